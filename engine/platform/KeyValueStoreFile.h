@@ -1,0 +1,82 @@
+#pragma once
+// The SQLite side of KeyValueStore (its only user): opens the store file, recovers from a damaged,
+// locked or unusable one, loads every entry and commits batches of changed keys.
+//
+// The file holds one table, key_values(key TEXT PRIMARY KEY, value), whose values are SQLite
+// integers (32-bit range) or texts; the application id and user version mark it as ours.
+// Journal: write-ahead log with synchronous=NORMAL, so a commit survives a killed process at the
+// cost of one write() and no fsync; SyncToDisk() checkpoints with syncs when durability matters.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+using StoredValue = std::variant<std::int32_t, std::string>;
+
+// Lets the maps be searched with a string_view without building a std::string.
+struct TransparentStringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+using StoredValueMap = std::unordered_map<std::string, StoredValue, TransparentStringHash, std::equal_to<>>;
+using ChangedKeySet = std::unordered_set<std::string, TransparentStringHash, std::equal_to<>>;
+
+enum class BusyWait {
+    None,         // a lock held elsewhere fails the commit at once (frame commits: never stall a frame)
+    UpToTimeout,  // wait up to the busy time-out given at open (Save, shutdown)
+};
+
+class KeyValueStoreFile {
+public:
+    // Opens or creates the file and fills `entries` with what it holds. Null (after one "store: " log
+    // line) when the session must run in memory. A damaged file is first moved aside.
+    static std::unique_ptr<KeyValueStoreFile> Open(const std::filesystem::path& filePath,
+                                                   std::chrono::milliseconds busyTimeout,
+                                                   StoredValueMap& entries);
+    ~KeyValueStoreFile();
+    KeyValueStoreFile(const KeyValueStoreFile&) = delete;
+    KeyValueStoreFile& operator=(const KeyValueStoreFile&) = delete;
+
+    // Writes each changed key's value from `entries` (absent: deleted) in one transaction.
+    // false: nothing was written; the first failure of a run of failures is logged.
+    bool Commit(const ChangedKeySet& changedKeys, const StoredValueMap& entries, BusyWait busyWait);
+
+    // Makes every committed transaction durable (full checkpoint, synced). false: logged.
+    bool SyncToDisk();
+
+private:
+    enum class OpenStatus { Ready, Damaged, Locked, Unusable };
+    struct OpenAttempt;
+    KeyValueStoreFile(std::filesystem::path filePath, sqlite3* db, std::chrono::milliseconds busyTimeout);
+    static OpenStatus StatusOf(int sqliteResultCode);
+    static OpenAttempt TryOpen(const std::filesystem::path& filePath, std::chrono::milliseconds busyTimeout,
+                               StoredValueMap& entries);
+    int PrepareStatements();
+    bool RunStatement(sqlite3_stmt* statement);
+    void FinalizeStatements();
+    void LogFailureOnce(std::string_view what);
+
+    std::filesystem::path filePath_;
+    sqlite3* db_ = nullptr;
+    std::chrono::milliseconds busyTimeout_;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    bool isFailureLogged_ = false;  // true from a logged failure until the next success
+};
+
+}  // namespace engine

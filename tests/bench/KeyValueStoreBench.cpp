@@ -1,0 +1,72 @@
+// Key-value store costs seen by a frame: reads and writes of the in-memory view, and the end of
+// frame commit with nothing pending (every frame) and with a few writes (a frame where coins,
+// best score and a name changed).
+#include "engine/platform/KeyValueStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// A store in a new temporary folder, removed with the folder afterwards.
+class BenchStore {
+public:
+    BenchStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "swerve-store-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
+        folder_ = pattern;
+        store_.emplace(folder_ / "store.sqlite");
+    }
+    ~BenchStore() {
+        store_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    engine::KeyValueStore& Store() { return *store_; }
+
+private:
+    std::filesystem::path folder_;
+    std::optional<engine::KeyValueStore> store_;
+};
+
+void BM_KeyValueStoreGetInt(benchmark::State& state) {
+    BenchStore bench;
+    bench.Store().SetInt("VANTRY_COINS", 150);
+    for (auto _ : state) benchmark::DoNotOptimize(bench.Store().GetInt("VANTRY_COINS"));
+}
+BENCHMARK(BM_KeyValueStoreGetInt);
+
+void BM_KeyValueStoreSetInt(benchmark::State& state) {
+    BenchStore bench;
+    bench.Store().SetInt("VANTRY_COINS", 0);
+    bench.Store().CommitPending();
+    std::int32_t coins = 0;
+    for (auto _ : state) bench.Store().SetInt("VANTRY_COINS", ++coins);  // the key stays pending after the first
+}
+BENCHMARK(BM_KeyValueStoreSetInt);
+
+void BM_KeyValueStoreCommitPendingWithNothingPending(benchmark::State& state) {
+    BenchStore bench;
+    for (auto _ : state) bench.Store().CommitPending();
+}
+BENCHMARK(BM_KeyValueStoreCommitPendingWithNothingPending);
+
+void BM_KeyValueStoreCommitPendingOfAFrameWithThreeWrites(benchmark::State& state) {
+    BenchStore bench;
+    std::int32_t frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        bench.Store().SetInt("VANTRY_COINS", frame);
+        bench.Store().SetInt("BESTSCORE", frame / 2);
+        bench.Store().SetString("RARIDEZ_SAVED_USERNAME", frame % 2 == 0 ? "Ana" : "Bo");
+        bench.Store().CommitPending();
+    }
+}
+BENCHMARK(BM_KeyValueStoreCommitPendingOfAFrameWithThreeWrites)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

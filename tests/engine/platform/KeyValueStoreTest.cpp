@@ -1,0 +1,187 @@
+// The key-value store's reads, writes, commits and durability.
+#include "engine/platform/KeyValueStore.h"
+
+#include "engine/core/Log.h"
+#include "tests/engine/platform/KeyValueStoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+using namespace std::string_literals;
+using testing::OtherConnection;
+using testing::TemporaryFolder;
+
+constexpr std::chrono::milliseconds kShortBusyTimeout{50};
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    TemporaryFolder folder_;
+    std::filesystem::path storePath_ = folder_.File("store.sqlite");
+};
+
+struct RoundTripCase {
+    const char* behaviour;
+    std::function<void(KeyValueStore&)> write;
+    bool hasKey;
+    std::int32_t expectedInt;      // GetInt("key", -7)
+    std::string expectedString;    // GetString("key", "fallback")
+};
+
+TEST_F(KeyValueStoreTest, ReadsGiveWhatWasWrittenOrTheDefaultForAnAbsentKeyOrTheOtherKindBothAtOnceAndAfterReopening) {
+    const std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const RoundTripCase cases[] = {
+        {"an absent key", [](KeyValueStore&) {}, false, -7, "fallback"},
+        {"an int", [](KeyValueStore& s) { s.SetInt("key", 42); }, true, 42, "fallback"},
+        {"the smallest int", [&](KeyValueStore& s) { s.SetInt("key", kMin); }, true, kMin, "fallback"},
+        {"the largest int", [&](KeyValueStore& s) { s.SetInt("key", kMax); }, true, kMax, "fallback"},
+        {"a zero int is not absent", [](KeyValueStore& s) { s.SetInt("key", 0); }, true, 0, "fallback"},
+        {"a text", [](KeyValueStore& s) { s.SetString("key", "Ana"); }, true, -7, "Ana"},
+        {"an empty text is not absent", [](KeyValueStore& s) { s.SetString("key", ""); }, true, -7, ""},
+        {"a text of digits is no int", [](KeyValueStore& s) { s.SetString("key", "42"); }, true, -7, "42"},
+        {"a text with a NUL and UTF-8", [](KeyValueStore& s) { s.SetString("key", "a\0b \xC3\xA9"s); }, true, -7,
+         "a\0b \xC3\xA9"s},
+        {"an int replaced by a text", [](KeyValueStore& s) { s.SetInt("key", 5); s.SetString("key", "x"); }, true, -7, "x"},
+        {"a text replaced by an int", [](KeyValueStore& s) { s.SetString("key", "x"); s.SetInt("key", 5); }, true, 5,
+         "fallback"},
+        {"a deleted key", [](KeyValueStore& s) { s.SetInt("key", 5); s.DeleteKey("key"); }, false, -7, "fallback"},
+        {"a key deleted and written again",
+         [](KeyValueStore& s) { s.SetInt("key", 5); s.CommitPending(); s.DeleteKey("key"); s.SetString("key", "y"); },
+         true, -7, "y"},
+    };
+    for (const RoundTripCase& testCase : cases) {
+        SCOPED_TRACE(testCase.behaviour);
+        std::filesystem::remove(storePath_);
+        const auto expectAsWritten = [&](const KeyValueStore& store) {
+            EXPECT_EQ(store.HasKey("key"), testCase.hasKey);
+            EXPECT_EQ(store.GetInt("key", -7), testCase.expectedInt);
+            EXPECT_EQ(store.GetString("key", "fallback"), testCase.expectedString);
+            EXPECT_EQ(store.GetInt("other key", -7), -7);
+        };
+        {
+            KeyValueStore store(storePath_);
+            store.SetString("other key", "not an int");
+            testCase.write(store);
+            expectAsWritten(store);
+            store.CommitPending();
+        }
+        KeyValueStore reopened(storePath_);
+        expectAsWritten(reopened);
+    }
+}
+
+TEST_F(KeyValueStoreTest, TheDefaultsAreZeroAndTheEmptyText) {
+    KeyValueStore store(storePath_);
+    EXPECT_EQ(store.GetInt("absent"), 0);
+    EXPECT_EQ(store.GetString("absent"), "");
+}
+
+TEST_F(KeyValueStoreTest, AKilledProcessKeepsWhatWasCommittedAtTheEndOfAFrameOrSavedAndLosesTheFrameInFlight) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Only the store runs here: no test assertions in the child.
+        KeyValueStore store(storePath_);
+        store.SetInt("BESTSCORE", 61);
+        store.SetString("name", "Ana");
+        store.CommitPending();  // end of frame 1
+        store.SetInt("VANTRY_COINS", 150);
+        if (!store.Save()) _exit(3);
+        store.SetInt("BESTSCORE", 62);  // frame in flight when the process dies
+        store.DeleteKey("name");
+        store.SetInt("lost", 1);
+        raise(SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    LogCapture log;
+    KeyValueStore store(storePath_);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("BESTSCORE"), 61);
+    EXPECT_EQ(store.GetString("name"), "Ana");
+    EXPECT_EQ(store.GetInt("VANTRY_COINS"), 150);
+    EXPECT_FALSE(store.HasKey("lost"));
+}
+
+TEST_F(KeyValueStoreTest, ACommitThatFailsKeepsItsWritesForTheNextCommitAndIsLoggedOnce) {
+    KeyValueStore store(storePath_, kShortBusyTimeout);
+    store.SetInt("kept", 1);
+    store.CommitPending();
+
+    LogCapture log;
+    auto writer = std::make_unique<OtherConnection>(storePath_);
+    writer->Execute("BEGIN IMMEDIATE");  // holds the write lock through the next frames
+    store.SetInt("frame 2", 2);
+    store.CommitPending();
+    store.SetString("frame 3", "three");
+    store.DeleteKey("kept");
+    store.CommitPending();
+    EXPECT_FALSE(store.Save()) << "a save that wrote nothing must not report success";
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("store: could not write", 0), 0u) << log.Lines()[0];
+    EXPECT_TRUE(store.HasPendingWrites());
+    EXPECT_EQ(store.GetInt("frame 2"), 2);
+
+    writer.reset();
+    store.CommitPending();
+    EXPECT_FALSE(store.HasPendingWrites());
+
+    KeyValueStore reopened(storePath_);
+    EXPECT_EQ(reopened.GetInt("frame 2"), 2);
+    EXPECT_EQ(reopened.GetString("frame 3"), "three");
+    EXPECT_FALSE(reopened.HasKey("kept"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Declared by hand: GCC's sanitizer headers leave it out, the runtime exports it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
+                                                         void (*freeHook)(const volatile void*));
+bool isCountingAllocations = false;
+int allocationCount = 0;
+void CountAllocation(const volatile void*, std::size_t) {
+    if (isCountingAllocations) ++allocationCount;
+}
+void IgnoreFree(const volatile void*) {}
+#endif
+
+TEST_F(KeyValueStoreTest, EndingAFrameWithoutWritesAndReadingAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    static const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+    ASSERT_NE(hooksInstalled, 0);
+    KeyValueStore store(storePath_);
+    store.SetInt("BESTSCORE", 7);
+    store.SetString("RARIDEZ_SAVED_USERNAME", "Ana");
+    store.CommitPending();
+
+    allocationCount = 0;
+    isCountingAllocations = true;
+    std::int32_t sum = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        sum += store.GetInt("BESTSCORE") + (store.HasKey("RARIDEZ_SAVED_USERNAME") ? 1 : 0);
+        store.CommitPending();
+    }
+    isCountingAllocations = false;
+    EXPECT_EQ(allocationCount, 0);
+    EXPECT_EQ(sum, 800);
+#else
+    GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
+#endif
+}
+
+}  // namespace
+}  // namespace engine
