@@ -1,0 +1,258 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+namespace {
+Engine* currentEngine = nullptr;
+// A frame that took very long runs at most this many physics steps, so that a slow frame
+// cannot cause an ever longer one.
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+}  // namespace
+
+Engine::Engine()
+    : activeScene_(std::make_unique<Scene>("")),
+      persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad")),
+      previous_(currentEngine) {
+    currentEngine = this;
+    components_.reserve(1024);
+    startQueue_.reserve(256);
+}
+
+Engine::~Engine() {
+    for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
+        while (!scene->roots_.empty()) SceneObject::Destroy(*scene->roots_.back());
+        while (!scene->templates_.empty()) SceneObject::Destroy(*scene->templates_.back());
+    }
+    CollectGarbage();
+    subsystems_.clear();
+    currentEngine = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(currentEngine != nullptr && "no Engine exists: create one before using scene objects");
+    return *currentEngine;
+}
+
+bool Engine::HasCurrent() { return currentEngine != nullptr; }
+
+void Engine::SetPointer(bool down, Vector2 positionPixels) {
+    rawPointerDown_ = down;
+    rawPointerPosition_ = positionPixels;
+}
+
+void Engine::SetScreenSize(int widthPixels, int heightPixels) {
+    screenWidth_ = std::max(1, widthPixels);
+    screenHeight_ = std::max(1, heightPixels);
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+void Engine::RequestSceneLoad(const std::string& name) {
+    pendingSceneLoad_ = name;
+    hasPendingSceneLoad_ = true;
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+    RequestSceneLoad(name);
+    CarryOutSceneLoad();
+    CollectGarbage();
+}
+
+// --- the frame -----------------------------------------------------------------------------
+
+void Engine::RunFrame(double realDeltaSeconds) {
+    realDeltaSeconds = std::max(0.0, realDeltaSeconds);
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
+    time_.deltaTime = static_cast<float>(realDeltaSeconds * time_.timeScale);
+    time_.gameTime += static_cast<double>(time_.deltaTime);
+    time_.realTime += realDeltaSeconds;
+    routines_.SetClock(time_.frameCount, time_.gameTime, time_.realTime);
+
+    // 1. Input
+    for (auto& subsystem : subsystems_) subsystem->PollInput();
+    pointer_.pressedThisFrame = rawPointerDown_ && !pointer_.held;
+    pointer_.releasedThisFrame = !rawPointerDown_ && pointer_.held;
+    pointer_.held = rawPointerDown_;
+    pointer_.positionPixels = rawPointerPosition_;
+
+    // 2. Physics, in fixed steps of game time
+    time_.physicsAccumulator += time_.deltaTime;
+    int steps = 0;
+    while (time_.physicsAccumulator + 1e-9 >= time_.fixedDeltaTime) {
+        if (steps == kMaxPhysicsStepsPerFrame) {
+            time_.physicsAccumulator = 0.0;
+            break;
+        }
+        time_.physicsAccumulator -= time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        for (auto& subsystem : subsystems_) subsystem->FixedStep(time_.fixedDeltaTime);
+        time_.inFixedStep = false;
+        routines_.ResumeAfterPhysicsStep();
+        ++steps;
+    }
+
+    // 3. Start steps, then Update
+    RunStartSteps();
+    RunUpdates();
+
+    // 4. Routines whose wait is over
+    for (auto& subsystem : subsystems_) subsystem->BeforeRoutines();
+    routines_.ResumeDueWaits();
+
+    // 5. LateUpdate, render, end of frame
+    RunLateUpdates();
+    for (auto& subsystem : subsystems_) subsystem->Render();
+    routines_.ResumeAtEndOfFrame();
+
+    // 6. Safe point
+    CarryOutSceneLoad();
+    CollectGarbage();
+    for (auto& subsystem : subsystems_) subsystem->EndFrame();
+}
+
+void Engine::RunStartSteps() {
+    // Starts may create components whose own start is then due in this same pass.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* component = startQueue_[i];
+        if (component == nullptr || component->started_ || !component->IsActiveAndEnabled()) continue;
+        component->started_ = true;
+        component->pendingStart_ = false;
+        startQueue_[i] = nullptr;
+        component->Start();
+    }
+    std::erase_if(startQueue_, [](Component* c) { return c == nullptr || c->started_; });
+}
+
+void Engine::RunUpdates() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* component = components_[i];
+        if (component->started_ && component->enabled_ && !component->destroyed_ &&
+            component->owner_->activeInHierarchy_) {
+            component->Update();
+        }
+    }
+}
+
+void Engine::RunLateUpdates() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* component = components_[i];
+        if (component->started_ && component->enabled_ && !component->destroyed_ &&
+            component->owner_->activeInHierarchy_) {
+            component->LateUpdate();
+        }
+    }
+}
+
+// --- components ----------------------------------------------------------------------------
+
+void Engine::RegisterComponent(Component& component) {
+    component.creationSequence_ = nextCreationSequence_++;
+    components_.push_back(&component);
+}
+
+void Engine::QueueStart(Component& component) {
+    component.pendingStart_ = true;
+    auto later = [](const Component* a, const Component* b) {
+        return a != nullptr && b != nullptr && a->creationSequence_ < b->creationSequence_;
+    };
+    if (startQueue_.empty() || startQueue_.back() == nullptr ||
+        startQueue_.back()->creationSequence_ < component.creationSequence_) {
+        startQueue_.push_back(&component);
+        return;
+    }
+    startQueue_.insert(std::upper_bound(startQueue_.begin(), startQueue_.end(), &component, later), &component);
+}
+
+void Engine::UnqueueStart(Component& component) {
+    if (!component.pendingStart_) return;
+    component.pendingStart_ = false;
+    // A tombstone, not an erase: the start pass may be walking the queue right now.
+    auto found = std::find(startQueue_.begin(), startQueue_.end(), &component);
+    if (found != startQueue_.end()) *found = nullptr;
+}
+
+void Engine::EndDeferredActivation(std::size_t firstComponent) {
+    assert(deferActivation_ > 0);
+    if (--deferActivation_ > 0) return;
+    // Every new component is created before any is enabled: first all Awakes, then OnEnables.
+    for (std::size_t i = firstComponent; i < components_.size(); ++i) {
+        Component* component = components_[i];
+        if (!component->destroyed_ && component->owner_->activeInHierarchy_) component->RunAwake();
+    }
+    for (std::size_t i = firstComponent; i < components_.size(); ++i) {
+        Component* component = components_[i];
+        if (!component->destroyed_ && component->owner_->activeInHierarchy_) component->RunOnEnable();
+    }
+}
+
+void Engine::Bury(std::unique_ptr<SceneObject> object) { graveyard_.push_back(std::move(object)); }
+
+void Engine::NoteDestroyedComponent(SceneObject& owner) {
+    ++destroyedComponents_;
+    objectsToCompact_.push_back(&owner);
+}
+
+std::size_t Engine::LiveComponentCount() const {
+    return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(),
+                                                  [](const Component* c) { return !c->destroyed_; }));
+}
+
+std::vector<SceneObject*>& Engine::BorrowWalkList() {
+    if (walkDepth_ == walkLists_.size()) walkLists_.push_back(std::make_unique<std::vector<SceneObject*>>());
+    std::vector<SceneObject*>& list = *walkLists_[walkDepth_++];
+    list.clear();
+    return list;
+}
+
+void Engine::ReturnWalkList() {
+    assert(walkDepth_ > 0);
+    --walkDepth_;
+}
+
+// --- safe point ----------------------------------------------------------------------------
+
+void Engine::CarryOutSceneLoad() {
+    if (!hasPendingSceneLoad_) return;
+    hasPendingSceneLoad_ = false;
+    const std::string name = pendingSceneLoad_;
+    auto builder = builders_.find(name);
+    if (builder == builders_.end()) {
+        Log::Error("scene: no scene named '" + name + "' is registered; register it with SceneManager::RegisterScene");
+        return;
+    }
+    Scene& old = *activeScene_;
+    while (!old.roots_.empty()) SceneObject::Destroy(*old.roots_.back());
+    while (!old.templates_.empty()) SceneObject::Destroy(*old.templates_.back());
+    // Destroyed objects still point at their scene until they are freed.
+    sceneGraveyard_.push_back(std::move(activeScene_));
+    activeScene_ = std::make_unique<Scene>(name);
+
+    const std::size_t firstComponent = components_.size();
+    BeginDeferredActivation();
+    builder->second(*activeScene_);
+    EndDeferredActivation(firstComponent);
+}
+
+void Engine::CollectGarbage() {
+    if (graveyard_.empty() && objectsToCompact_.empty() && sceneGraveyard_.empty()) return;
+    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    std::erase_if(startQueue_, [](const Component* c) { return c == nullptr || c->destroyed_; });
+    for (SceneObject* owner : objectsToCompact_) {
+        if (owner->destroyed_) continue;  // freed with its tree below
+        std::erase_if(owner->components_, [](const auto& c) { return c->destroyed_; });
+    }
+    objectsToCompact_.clear();
+    destroyedComponents_ = 0;
+    graveyard_.clear();
+    sceneGraveyard_.clear();
+}
+
+}  // namespace engine

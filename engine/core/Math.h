@@ -1,0 +1,41 @@
+#pragma once
+// Math types of the runtime: glm vectors and quaternions under the names the game uses.
+// World axes: +x right, +y up, +z forward; a positive yaw turns +z towards +x. These are the
+// standard rotation matrices read with that labelling, so glm's functions apply unchanged.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+using Vector2 = glm::vec2;
+using Vector3 = glm::vec3;
+using Vector4 = glm::vec4;
+using Quaternion = glm::quat;
+using Matrix4 = glm::mat4;
+
+// Red, green, blue, alpha, each 0..1.
+struct Color {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+
+    friend bool operator==(const Color&, const Color&) = default;
+    static Color Lerp(const Color& from, const Color& to, float t);  // t clamped to 0..1
+};
+
+namespace math {
+
+inline constexpr Vector3 kForward{0.0f, 0.0f, 1.0f};
+inline constexpr Vector3 kRight{1.0f, 0.0f, 0.0f};
+inline constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
+
+// Rotation of Euler angles in degrees, applied z first, then x, then y (yaw last).
+Quaternion FromEulerDegrees(const Vector3& degrees);
+// Euler angles in degrees of a rotation, each in 0..360 (the inverse of FromEulerDegrees).
+Vector3 ToEulerDegrees(const Quaternion& rotation);
+// An angle in degrees brought into 0..360 (360 itself reads as 0).
+float NormalizeDegrees(float degrees);
+Vector3 NormalizeDegrees(const Vector3& degrees);
+float Clamp01(float value);
+
+}  // namespace math
+}  // namespace engine

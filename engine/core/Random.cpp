@@ -1,0 +1,53 @@
+#include "engine/core/Random.h"
+
+#include <chrono>
+#include <random>
+
+namespace engine {
+namespace {
+
+std::mt19937& Generator() {
+    static std::mt19937 generator(5489u);
+    return generator;
+}
+
+std::int32_t (*tickSource)() = nullptr;
+
+// A fraction in 0..1 with both ends reachable: 24 random bits over 2^24 - 1.
+float UnitInclusive() {
+    constexpr std::uint32_t kSteps = (1u << 24) - 1u;
+    const std::uint32_t bits = Generator()() >> 8;
+    return static_cast<float>(bits) / static_cast<float>(kSteps);
+}
+
+}  // namespace
+
+void Random::InitState(std::int32_t seed) { Generator().seed(static_cast<std::uint32_t>(seed)); }
+
+std::int32_t Random::Range(std::int32_t minInclusive, std::int32_t maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    // In 64 bits: the span of two 32-bit ends can exceed the 32-bit range.
+    const std::int64_t span = static_cast<std::int64_t>(maxExclusive) - minInclusive;
+    std::uniform_int_distribution<std::int64_t> pick(0, span - 1);
+    return static_cast<std::int32_t>(minInclusive + pick(Generator()));
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    const float value = minInclusive + (maxInclusive - minInclusive) * UnitInclusive();
+    // Rounding can step just past an end; keep the result inside the range.
+    if (minInclusive <= maxInclusive) return value < minInclusive ? minInclusive : (value > maxInclusive ? maxInclusive : value);
+    return value;
+}
+
+float Random::Value() { return UnitInclusive(); }
+
+std::int32_t Random::TickCount() {
+    if (tickSource != nullptr) return tickSource();
+    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(milliseconds));
+}
+
+void Random::SetTickSourceForTesting(std::int32_t (*source)()) { tickSource = source; }
+
+}  // namespace engine

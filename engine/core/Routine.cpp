@@ -1,0 +1,94 @@
+#include "engine/core/Routine.h"
+
+#include <array>
+#include <cassert>
+#include <new>
+#include <vector>
+
+#include "engine/core/RoutineScheduler.h"
+
+namespace engine {
+namespace {
+
+// Free lists of coroutine frames by size class (64-byte steps); larger frames use the heap.
+constexpr std::size_t kFrameGranule = 64;
+constexpr std::size_t kPooledClasses = 32;
+
+std::array<std::vector<void*>, kPooledClasses>& FramePool() {
+    static auto* pool = new std::array<std::vector<void*>, kPooledClasses>;  // never destroyed
+    return *pool;
+}
+
+std::size_t SizeClass(std::size_t size) { return (size + kFrameGranule - 1) / kFrameGranule; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t sizeClass = SizeClass(size);
+    if (sizeClass >= kPooledClasses) return ::operator new(size);
+    auto& freeFrames = FramePool()[sizeClass];
+    if (!freeFrames.empty()) {
+        void* frame = freeFrames.back();
+        freeFrames.pop_back();
+        return frame;
+    }
+    return ::operator new(sizeClass * kFrameGranule);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) {
+    const std::size_t sizeClass = SizeClass(size);
+    if (sizeClass >= kPooledClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    FramePool()[sizeClass].push_back(frame);
+}
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle self) noexcept {
+    promise_type& promise = self.promise();
+    promise.finished = true;
+    if (promise.continuation) return promise.continuation;
+    return std::noop_coroutine();
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = other.handle_;
+        other.handle_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
+    handle_.promise().continuation = awaiting;
+    return handle_;
+}
+
+void Routine::await_resume() {
+    if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
+}
+
+bool RoutineHandle::IsRunning() const {
+    RoutineScheduler* scheduler = RoutineScheduler::Current();
+    return scheduler != nullptr && scheduler->IsRunning(id_);
+}
+
+void RoutineHandle::Stop() const {
+    if (RoutineScheduler* scheduler = RoutineScheduler::Current()) scheduler->Stop(id_);
+}
+
+namespace detail {
+void SuspendCurrentRoutine(std::coroutine_handle<> frame, WaitKind kind, double seconds,
+                           const AsyncOperation* operation) {
+    RoutineScheduler* scheduler = RoutineScheduler::Current();
+    assert(scheduler != nullptr && "a routine can only wait while an Engine runs it");
+    scheduler->Suspend(frame, kind, seconds, operation);
+}
+}  // namespace detail
+
+}  // namespace engine

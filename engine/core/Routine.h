@@ -1,0 +1,154 @@
+#pragma once
+// Routines: timed behaviour written as C++20 coroutines and run by the frame loop.
+//
+//   Routine GameManager::CountScore() {          // a member function taking arguments by value
+//       while (true) {
+//           co_await WaitForSeconds(1.0f);       // scaled game time
+//           ...
+//       }
+//   }
+//   RoutineHandle h = StartRoutine(CountScore());  // runs to the first wait, inside the call
+//   h.Stop();
+//
+// Waits: NextFrame, WaitForSeconds (scaled), WaitForSecondsRealtime, WaitForEndOfFrame,
+// WaitForFixedUpdate (the next physics step), WaitUntilDone(AsyncOperation) and another
+// Routine (co_await SubRoutine() runs it to its end first). Every wait except the end of the
+// frame and the physics step lasts at least until the next frame.
+//
+// A routine ends when its component's object is deactivated or destroyed, or when stopped.
+// Never write routines as lambdas that capture by reference: the captures dangle.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+
+namespace engine {
+
+inline constexpr std::uint32_t kNoRoutineSlot = 0xFFFFFFFFu;
+
+// Anything a routine can wait for that finishes by itself (an HTTP request, a file write).
+class AsyncOperation {
+public:
+    virtual ~AsyncOperation() = default;
+    virtual bool IsDone() const = 0;
+};
+
+struct RoutineId {
+    std::uint32_t slot = kNoRoutineSlot;
+    std::uint32_t generation = 0;
+};
+
+// A routine body not yet started. Move-only; pass it to Component::StartRoutine or co_await it.
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct promise_type {
+        std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
+        std::exception_ptr exception;
+        bool finished = false;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(Handle self) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+
+        // Frames come from a free list, so restarting routines does not touch the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size);
+    };
+
+    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    ~Routine();
+
+    // co_await of a routine: runs it inside the awaiting routine until it ends.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept;
+    void await_resume();
+
+private:
+    friend class RoutineScheduler;
+    explicit Routine(Handle handle) : handle_(handle) {}
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
+    Handle handle_;
+};
+
+// Names a started routine; can stop it. Reads as finished once the routine has ended.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    bool IsRunning() const;
+    void Stop() const;
+    RoutineId Id() const { return id_; }
+
+private:
+    friend class RoutineScheduler;
+    explicit RoutineHandle(RoutineId id) : id_(id) {}
+    RoutineId id_;
+};
+
+// --- waits -------------------------------------------------------------------------------
+
+namespace detail {
+enum class WaitKind : std::uint8_t { Frame, ScaledSeconds, RealSeconds, Async, EndOfFrame, PhysicsStep };
+// Registers the running routine (whose innermost frame is `frame`) for a wait.
+void SuspendCurrentRoutine(std::coroutine_handle<> frame, WaitKind kind, double seconds,
+                           const AsyncOperation* operation);
+
+template <WaitKind Kind>
+struct SimpleWait {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> frame) const { SuspendCurrentRoutine(frame, Kind, 0.0, nullptr); }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+using NextFrame = detail::SimpleWait<detail::WaitKind::Frame>;
+using WaitForEndOfFrame = detail::SimpleWait<detail::WaitKind::EndOfFrame>;
+using WaitForFixedUpdate = detail::SimpleWait<detail::WaitKind::PhysicsStep>;
+
+struct WaitForSeconds {
+    explicit WaitForSeconds(double seconds) : seconds(seconds) {}
+    double seconds;  // of scaled game time
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> frame) const {
+        detail::SuspendCurrentRoutine(frame, detail::WaitKind::ScaledSeconds, seconds, nullptr);
+    }
+    void await_resume() const noexcept {}
+};
+
+struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(double seconds) : seconds(seconds) {}
+    double seconds;  // of real time, unaffected by the time scale
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> frame) const {
+        detail::SuspendCurrentRoutine(frame, detail::WaitKind::RealSeconds, seconds, nullptr);
+    }
+    void await_resume() const noexcept {}
+};
+
+// The operation must outlive the wait (keep it in the routine's own locals).
+struct WaitUntilDone {
+    explicit WaitUntilDone(const AsyncOperation& operation) : operation(&operation) {}
+    const AsyncOperation* operation;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> frame) const {
+        detail::SuspendCurrentRoutine(frame, detail::WaitKind::Async, 0.0, operation);
+    }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine
