@@ -1,0 +1,52 @@
+#pragma once
+// Triangle geometry shared by renderers and mesh colliders: positions with optional normals,
+// vertex colours and texture coordinates, and indices (three per triangle). Meshes are shared
+// through std::shared_ptr; the bounds are computed once the geometry is set.
+//
+//   auto mesh = std::make_shared<Mesh>("Cube");
+//   mesh->SetGeometry(positions, indices);   // then SetNormals / SetColors / SetUvs as needed
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Mesh {
+public:
+    explicit Mesh(std::string name = "Mesh") : name_(std::move(name)) {}
+
+    const std::string& Name() const { return name_; }
+    // Indices refer to positions; a triangle whose index is out of range is dropped (logged).
+    void SetGeometry(std::vector<Vector3> positions, std::vector<std::uint32_t> indices);
+    void SetNormals(std::vector<Vector3> normals);  // one per position, or empty
+    void SetColors(std::vector<Color> colors);      // one per position, or empty
+    void SetUvs(std::vector<Vector2> uvs);          // one per position, or empty
+    void RecalculateNormals();                      // flat-ish: averaged face normals
+
+    const std::vector<Vector3>& Positions() const { return positions_; }
+    const std::vector<std::uint32_t>& Indices() const { return indices_; }
+    const std::vector<Vector3>& Normals() const { return normals_; }
+    const std::vector<Color>& Colors() const { return colors_; }
+    const std::vector<Vector2>& Uvs() const { return uvs_; }
+    const Bounds& LocalBounds() const { return bounds_; }
+    std::size_t TriangleCount() const { return indices_.size() / 3; }
+    std::uint64_t Version() const { return version_; }  // changes whenever the geometry does
+
+    static Mesh MakeBox(const Vector3& size, std::string name = "Box");  // centred on the origin
+
+private:
+    std::string name_;
+    std::vector<Vector3> positions_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<Vector3> normals_;
+    std::vector<Color> colors_;
+    std::vector<Vector2> uvs_;
+    Bounds bounds_;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace engine
