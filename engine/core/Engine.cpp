@@ -71,8 +71,9 @@ void Engine::RunFrame(double realDeltaSeconds) {
     realDeltaSeconds = std::max(0.0, realDeltaSeconds);
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
-    time_.deltaTime = static_cast<float>(realDeltaSeconds * time_.timeScale);
-    time_.gameTime += static_cast<double>(time_.deltaTime);
+    const double scaledDeltaSeconds = realDeltaSeconds * time_.timeScale;
+    time_.deltaTime = static_cast<float>(scaledDeltaSeconds);
+    time_.gameTime += scaledDeltaSeconds;
     time_.realTime += realDeltaSeconds;
     routines_.SetClock(time_.frameCount, time_.gameTime, time_.realTime);
 
@@ -84,7 +85,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
     pointer_.positionPixels = rawPointerPosition_;
 
     // 2. Physics, in fixed steps of game time
-    time_.physicsAccumulator += time_.deltaTime;
+    time_.physicsAccumulator += scaledDeltaSeconds;
     int steps = 0;
     while (time_.physicsAccumulator + 1e-9 >= time_.fixedDeltaTime) {
         if (steps == kMaxPhysicsStepsPerFrame) {

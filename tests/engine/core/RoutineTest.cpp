@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> events;
+
+// Counts live routine frames to prove that stopped and finished routines are cleaned up.
+struct FrameCounter {
+    static inline int live = 0;
+    FrameCounter() { ++live; }
+    FrameCounter(const FrameCounter&) { ++live; }
+    ~FrameCounter() { --live; }
+};
+
+struct ManualOperation : AsyncOperation {
+    bool done = false;
+    bool IsDone() const override { return done; }
+};
+
+class Runner : public Component {
+public:
+    Routine Steps(std::string name, int frames) {
+        FrameCounter counted;
+        events.push_back(name + ".begin");
+        for (int i = 0; i < frames; ++i) {
+            co_await NextFrame();
+            events.push_back(name + ".frame" + std::to_string(Time::FrameCount()));
+        }
+        events.push_back(name + ".end");
+    }
+    Routine Seconds(double seconds, bool real) {
+        FrameCounter counted;
+        if (real) {
+            co_await WaitForSecondsRealtime(seconds);
+        } else {
+            co_await WaitForSeconds(seconds);
+        }
+        events.push_back("waited@" + std::to_string(Time::FrameCount()));
+    }
+    Routine EndOfFrame() {
+        co_await WaitForEndOfFrame();
+        events.push_back("endOfFrame");
+    }
+    Routine PhysicsStep() {
+        co_await WaitForFixedUpdate();
+        events.push_back("physics@" + std::to_string(Time::FrameCount()));
+    }
+    Routine Await(ManualOperation* operation) {
+        co_await WaitUntilDone(*operation);
+        events.push_back("done@" + std::to_string(Time::FrameCount()));
+    }
+    Routine Outer() {
+        events.push_back("outer.begin");
+        co_await Steps("inner", 2);
+        events.push_back("outer.end");
+    }
+    Routine DeactivateSelf() {
+        co_await NextFrame();
+        Owner().SetActive(false);
+        events.push_back("after deactivate, same step");
+        co_await NextFrame();
+        events.push_back("never");
+    }
+    Routine DestroySelf() {
+        FrameCounter counted;
+        co_await NextFrame();
+        SceneObject::Destroy(Owner());
+        events.push_back("after destroy, same step");
+        co_await NextFrame();
+        events.push_back("never");
+    }
+    Routine Throws() {
+        co_await NextFrame();
+        throw std::runtime_error("boom");
+    }
+
+protected:
+    void Update() override { events.push_back("Update"); }
+    void LateUpdate() override { events.push_back("LateUpdate"); }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        events.clear();
+        FrameCounter::live = 0;
+        runner = &SceneObject::Create("runner").AddComponent<Runner>();
+    }
+    Engine engine;
+    HeadlessDriver driver{engine};
+    Runner* runner = nullptr;
+};
+
+TEST_F(RoutineTest, TheFirstStepRunsInsideStartAndEachFrameWaitResumesAfterUpdate) {
+    RoutineHandle handle = runner->StartRoutine(runner->Steps("r", 2));
+    EXPECT_EQ(events, (std::vector<std::string>{"r.begin"}));
+    EXPECT_TRUE(handle.IsRunning());
+    driver.RunFrames(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"r.begin", "Update", "r.frame1", "LateUpdate", "Update",
+                                                "r.frame2", "r.end", "LateUpdate", "Update", "LateUpdate"}));
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(FrameCounter::live, 0);
+}
+
+TEST_F(RoutineTest, RoutinesResumeInTheOrderTheyBeganToWait) {
+    runner->StartRoutine(runner->Steps("a", 1));
+    runner->StartRoutine(runner->Steps("b", 1));
+    runner->StartRoutine(runner->Steps("c", 1));
+    events.clear();
+    driver.RunFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Update", "a.frame1", "a.end", "b.frame1", "b.end", "c.frame1",
+                                                "c.end", "LateUpdate"}));
+}
+
+TEST_F(RoutineTest, ScaledWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
+    runner->StartRoutine(runner->Seconds(1.0, false));
+    runner->StartRoutine(runner->Seconds(1.0, true));
+    Time::SetTimeScale(0.5f);
+    driver.RunFrames(240);
+    // 1 s of real time is 60 frames; 1 s of game time at half speed is 120 frames.
+    EXPECT_EQ(events.size(), 240u * 2 + 2);
+    std::vector<std::string> waits;
+    for (const auto& e : events) {
+        if (e.rfind("waited", 0) == 0) waits.push_back(e);
+    }
+    EXPECT_EQ(waits, (std::vector<std::string>{"waited@60", "waited@120"}));
+}
+
+TEST_F(RoutineTest, EveryKindOfWaitResumesAtItsPointOfTheFrame) {
+    ManualOperation operation;
+    runner->StartRoutine(runner->EndOfFrame());
+    runner->StartRoutine(runner->Await(&operation));
+    runner->StartRoutine(runner->PhysicsStep());
+    driver.RunFrames(1);  // 1/60 s: no physics step yet (1/50 s)
+    EXPECT_EQ(events, (std::vector<std::string>{"Update", "LateUpdate", "endOfFrame"}));
+    driver.RunFrames(1);
+    EXPECT_EQ(events.back(), "LateUpdate");
+    EXPECT_EQ(events[3], "physics@2");  // before the frame's Update
+    operation.done = true;
+    driver.RunFrames(1);
+    EXPECT_NE(std::find(events.begin(), events.end(), "done@3"), events.end());
+}
+
+TEST_F(RoutineTest, AnAwaitedRoutineRunsToItsEndFirst) {
+    runner->StartRoutine(runner->Outer());
+    driver.RunFrames(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"outer.begin", "inner.begin", "Update", "inner.frame1",
+                                                "LateUpdate", "Update", "inner.frame2", "inner.end", "outer.end",
+                                                "LateUpdate", "Update", "LateUpdate"}));
+    EXPECT_EQ(FrameCounter::live, 0);
+}
+
+TEST_F(RoutineTest, StoppingAHandleEndsTheRoutineAndFreesItsFrame) {
+    RoutineHandle handle = runner->StartRoutine(runner->Steps("r", 100));
+    driver.RunFrames(2);
+    handle.Stop();
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(FrameCounter::live, 0);
+    driver.RunFrames(2);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto& e) { return e.find("r.frame") == 0; }), 2);
+    handle.Stop();  // stopping a finished routine is harmless
+}
+
+TEST_F(RoutineTest, ARoutineEndsWhenItsObjectIsDeactivatedEvenFromInsideItself) {
+    RoutineHandle other = runner->StartRoutine(runner->Steps("other", 100));
+    runner->StartRoutine(runner->DeactivateSelf());
+    driver.RunFrames(3);
+    EXPECT_FALSE(other.IsRunning());
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "never"), 0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "after deactivate, same step"), 1);
+    // Routines cannot start on an inactive object.
+    EXPECT_FALSE(runner->StartRoutine(runner->Steps("late", 1)).IsRunning());
+}
+
+TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectFinishesItsStepSafely) {
+    runner->StartRoutine(runner->DestroySelf());
+    driver.RunFrames(3);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "after destroy, same step"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "never"), 0);
+    EXPECT_EQ(FrameCounter::live, 0);
+    EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 0u);
+}
+
+TEST_F(RoutineTest, AnExceptionInARoutineReachesTheFrameLoop) {
+    runner->StartRoutine(runner->Throws());
+    EXPECT_THROW(driver.RunFrames(1), std::runtime_error);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
