@@ -1,0 +1,26 @@
+#pragma once
+// What every connection of one server shares: the service, the limits, the log and the
+// counters that a graceful stop waits on.
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include "server/ServerSettings.h"
+#include "server/service/LeaderboardService.h"
+
+namespace lb {
+
+using LogSink = std::function<void(std::string_view line)>;  // one line, no line feed
+
+struct HttpContext {
+    LeaderboardService& service;
+    const ServerSettings& settings;
+    LogSink log;
+    std::atomic<std::size_t> openConnections{0};
+    std::atomic<std::size_t> requestsInFlight{0};  // handed to the service, answer not yet sent
+    std::atomic<bool> stopping{false};             // answer with Connection: close from now on
+};
+
+}  // namespace lb

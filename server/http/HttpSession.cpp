@@ -1,0 +1,159 @@
+#include "server/http/HttpSession.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <chrono>
+
+namespace lb {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace net = boost::asio;
+
+namespace {
+
+std::chrono::steady_clock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds));
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+}  // namespace
+
+HttpSession::HttpSession(net::ip::tcp::socket&& socket, HttpContext& context)
+    : context_(context),
+      stream_(std::move(socket)),
+      // Room for a full header plus some pipelined bytes; the parser's own cap fires first.
+      buffer_(context.settings.maxHeaderBytes * 2 + 4096) {
+    ++context_.openConnections;
+    beast::error_code ignored;
+    const auto remote = stream_.socket().remote_endpoint(ignored);
+    clientAddress_ = ignored ? "unknown" : remote.address().to_string();
+}
+
+HttpSession::~HttpSession() {
+    if (requestInFlight_) --context_.requestsInFlight;
+    --context_.openConnections;
+}
+
+void HttpSession::Start() {
+    net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->WaitForRequest(); });
+}
+
+void HttpSession::WaitForRequest() {
+    if (buffer_.size() > 0) return ReadRequest();  // a pipelined request is already here
+    stream_.expires_after(Seconds(context_.settings.idleTimeoutSeconds));
+    stream_.async_read_some(buffer_.prepare(2048),
+                            beast::bind_front_handler(&HttpSession::OnFirstBytes, shared_from_this()));
+}
+
+void HttpSession::OnFirstBytes(beast::error_code error, std::size_t bytes) {
+    if (error) return Close();  // idle time-out, or the client went away
+    buffer_.commit(bytes);
+    ReadRequest();
+}
+
+void HttpSession::ReadRequest() {
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(context_.settings.maxHeaderBytes));
+    parser_->body_limit(0);  // every request of this service is a GET without a body
+    // The header time-out runs from the first byte: a client trickling its request is cut off.
+    stream_.expires_after(Seconds(context_.settings.headerTimeoutSeconds));
+    http::async_read(stream_, buffer_, *parser_,
+                     beast::bind_front_handler(&HttpSession::OnRequest, shared_from_this()));
+}
+
+void HttpSession::OnRequest(beast::error_code error, std::size_t) {
+    if (error == http::error::end_of_stream) return Close();
+    if (error == beast::error::timeout) {
+        context_.log("swerve-lb: cut off " + clientAddress_ + ": request not complete within the header time-out");
+        return Close();
+    }
+    if (error == http::error::header_limit || error == http::error::buffer_overflow) {
+        // Without a line end in what arrived, the request line alone is over the cap.
+        const auto* data = static_cast<const char*>(buffer_.data().data());
+        const bool lineEnded = std::string_view(data, buffer_.size()).find('\n') != std::string_view::npos;
+        if (!lineEnded) return RefuseAndClose(414, "request line too long");
+        return RefuseAndClose(431, "request header too large (at most " +
+                                       std::to_string(context_.settings.maxHeaderBytes) + " bytes)");
+    }
+    if (error == http::error::body_limit || error == http::error::unexpected_body) {
+        return RefuseAndClose(413, "requests of this service carry no body");
+    }
+    if (error) {
+        if (error == net::error::operation_aborted || error == net::error::eof ||
+            error == net::error::connection_reset) {
+            return Close();
+        }
+        return RefuseAndClose(400, "malformed HTTP request");
+    }
+
+    const auto& request = parser_->get();
+    const bool keepAlive = request.keep_alive();
+    if (request.method() != http::verb::get && request.method() != http::verb::head) {
+        return RefuseAndClose(405, "only GET and HEAD are served");
+    }
+    if (request.target().size() > context_.settings.maxTargetBytes) {
+        return RefuseAndClose(414, "request line too long");
+    }
+    stream_.expires_never();  // a write may wait for its commit; the answer has its own time-out
+    requestInFlight_ = true;
+    ++context_.requestsInFlight;
+    context_.service.Handle(
+        std::string_view(request.target().data(), request.target().size()), clientAddress_,
+        [self = shared_from_this(), keepAlive](ServiceReply reply) {
+            // May run on the writer thread: hop back onto this connection's strand.
+            net::post(self->stream_.get_executor(), [self, keepAlive, reply = std::move(reply)] {
+                self->Send(reply, keepAlive);
+            });
+        });
+}
+
+void HttpSession::RefuseAndClose(unsigned status, std::string reason) {
+    Send(MakeTextReply(status, std::move(reason)), false);
+}
+
+void HttpSession::Send(const ServiceReply& reply, bool keepAlive) {
+    if (reply.isRefusal()) {
+        context_.log("swerve-lb: refused " + std::to_string(reply.status) + " from " + clientAddress_ +
+                     ": " + FirstLine(*reply.body));
+    }
+    const bool isHead = parser_ && parser_->is_header_done() && parser_->get().method() == http::verb::head;
+    keepAlive = keepAlive && !context_.stopping;
+    responseBody_ = reply.body;
+    response_ = {};
+    response_.result(reply.status);
+    response_.version(11);
+    response_.set(http::field::content_type, reply.contentType);
+    response_.set(http::field::cache_control, "no-store");
+    if (reply.status == 429) response_.set(http::field::retry_after, "1");
+    if (reply.status == 405) response_.set(http::field::allow, "GET, HEAD");
+    if (isHead) {
+        response_.content_length(responseBody_->size());
+    } else {
+        response_.body() = http::span_body<const char>::value_type(responseBody_->data(), responseBody_->size());
+        response_.prepare_payload();
+    }
+    response_.keep_alive(keepAlive);
+    stream_.expires_after(Seconds(context_.settings.writeTimeoutSeconds));
+    http::async_write(stream_, response_,
+                      beast::bind_front_handler(&HttpSession::OnSent, shared_from_this(), keepAlive));
+}
+
+void HttpSession::OnSent(bool keepAlive, beast::error_code error, std::size_t) {
+    if (requestInFlight_) {
+        requestInFlight_ = false;
+        --context_.requestsInFlight;
+    }
+    if (error || !keepAlive) return Close();
+    WaitForRequest();
+}
+
+void HttpSession::Close() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    stream_.close();
+}
+
+}  // namespace lb

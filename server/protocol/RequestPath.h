@@ -1,0 +1,84 @@
+#pragma once
+// Reads the request target of the leaderboard's wire format into a command.
+//
+//   /lb/<private>/add/<name>/<score>[/<seconds>[/<text>]]   add or raise an entry, answers OK
+//   /lb/<private>/add-pipe/...                               same, answers the board in pipe form
+//   /lb/<private>/delete/<name>  and  /lb/<private>/clear
+//   /lb/<public>/<form>[<sort>][/<count> | /<start>/<count>] form: pipe json xml quote,
+//                                                             sort: -asc -seconds -seconds-asc
+//                                                             -date -date-asc; count 0 means all
+//   /lb/<public>/pipe-get/<name>                             one entry in pipe form
+//   /health                                                  liveness probe
+//
+// The parser only reads the shape; which code is private or public is the service's business.
+// A malformed command still reports its kind (write or read) so that the caller can rate-limit
+// and authenticate before it answers with the reason.
+//
+//   lb::ParsedTarget parsed = lb::ParseRequestTarget(req.target(), limits);
+//   if (parsed.error) { /* 400 with *parsed.error, once the code is known to be valid */ }
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace lb {
+
+enum class BoardForm { Pipe, Json, Xml, Quote };
+
+enum class BoardSort {
+    ScoreDescending,    // default: highest score first
+    ScoreAscending,     // "-asc"
+    SecondsDescending,  // "-seconds"
+    SecondsAscending,   // "-seconds-asc"
+    DateDescending,     // "-date": newest first
+    DateAscending,      // "-date-asc"
+};
+
+struct AddCommand {
+    std::string name;
+    std::int32_t score = 0;
+    std::int32_t seconds = 0;
+    std::string text;
+    bool answerWithBoard = false;  // add-pipe: answer the board in pipe form instead of OK
+};
+struct DeleteCommand {
+    std::string name;
+};
+struct ClearCommand {};
+struct ReadBoardCommand {
+    BoardForm form = BoardForm::Pipe;
+    BoardSort sort = BoardSort::ScoreDescending;
+    std::size_t start = 0;  // index of the first entry answered
+    std::size_t count = 0;  // 0 means every entry from start on
+};
+struct ReadEntryCommand {
+    std::string name;
+};
+struct HealthCommand {};
+
+using Command = std::variant<AddCommand, DeleteCommand, ClearCommand, ReadBoardCommand,
+                             ReadEntryCommand, HealthCommand>;
+
+enum class CommandKind { Unknown, Health, Write, Read };
+
+struct PathLimits {
+    std::size_t maxNameBytes = 64;   // after unescaping
+    std::size_t maxTextBytes = 256;  // the optional text of an add, after unescaping
+};
+
+struct ParsedTarget {
+    CommandKind kind = CommandKind::Unknown;  // Unknown: not a path of this service (404)
+    std::string code;                         // board code segment; empty for Health/Unknown
+    std::optional<Command> command;           // set when the command is well-formed
+    std::optional<std::string> error;         // one-line reason when it is not (400)
+};
+
+ParsedTarget ParseRequestTarget(std::string_view target, const PathLimits& limits);
+
+// A 32-bit signed decimal ("-" allowed, no "+", no white space); nullopt otherwise.
+std::optional<std::int32_t> ParseInt32(std::string_view digits);
+
+}  // namespace lb

@@ -1,0 +1,76 @@
+#include "server/protocol/BoardRendering.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace lb {
+namespace {
+
+BoardEntry Entry(std::string name, int score, int seconds, std::int64_t date, std::int64_t sequence,
+                 std::string text = "") {
+    return BoardEntry{std::move(name), score, seconds, std::move(text), date, sequence};
+}
+
+std::vector<std::string> Names(const std::vector<BoardEntry>& entries) {
+    std::vector<std::string> names;
+    for (const BoardEntry& e : entries) names.push_back(e.name);
+    return names;
+}
+
+TEST(BoardRendering, every_sort_breaks_ties_by_the_earlier_submission) {
+    const std::vector<BoardEntry> board = {
+        Entry("late-high", 300, 5, 3000, 4), Entry("early-mid", 200, 9, 1000, 1),
+        Entry("late-mid", 200, 9, 2000, 3), Entry("low", -2147483647 - 1, 1, 1500, 2)};
+    struct Case {
+        BoardSort sort;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {BoardSort::ScoreDescending, {"late-high", "early-mid", "late-mid", "low"}},
+        {BoardSort::ScoreAscending, {"low", "early-mid", "late-mid", "late-high"}},
+        {BoardSort::SecondsDescending, {"early-mid", "late-mid", "late-high", "low"}},
+        {BoardSort::SecondsAscending, {"low", "late-high", "early-mid", "late-mid"}},
+        {BoardSort::DateDescending, {"late-high", "late-mid", "low", "early-mid"}},
+        {BoardSort::DateAscending, {"early-mid", "low", "late-mid", "late-high"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<BoardEntry> sorted = board;
+        SortEntries(sorted, c.sort);
+        EXPECT_EQ(Names(sorted), c.names) << static_cast<int>(c.sort);
+    }
+}
+
+TEST(BoardRendering, pipe_form_has_six_fields_and_a_line_feed_per_entry) {
+    const std::vector<BoardEntry> board = {Entry("Bob", 340, 12, 0, 1, "gg"), Entry("Ann", 120, 0, 86400, 2)};
+    EXPECT_EQ(RenderBoard(board, BoardForm::Pipe, 0, 0),
+              "Bob|340|12|gg|1970-01-01T00:00:00Z|0\n"
+              "Ann|120|0||1970-01-02T00:00:00Z|1\n");
+}
+
+TEST(BoardRendering, start_and_count_cut_a_page_and_keep_the_places) {
+    std::vector<BoardEntry> board;
+    for (int i = 0; i < 5; ++i) board.push_back(Entry("p" + std::to_string(i), 100 - i, 0, 0, i));
+    EXPECT_EQ(RenderBoard(board, BoardForm::Pipe, 1, 2),
+              "p1|99|0||1970-01-01T00:00:00Z|1\np2|98|0||1970-01-01T00:00:00Z|2\n");
+    EXPECT_EQ(RenderBoard(board, BoardForm::Pipe, 4, 0), "p4|96|0||1970-01-01T00:00:00Z|4\n");
+    EXPECT_EQ(RenderBoard(board, BoardForm::Pipe, 3, 100).size(), 2 * std::string("p3|97|0||1970-01-01T00:00:00Z|3\n").size());
+    EXPECT_EQ(RenderBoard(board, BoardForm::Pipe, 9, 1), "");
+}
+
+TEST(BoardRendering, json_xml_and_quote_forms_escape_what_their_syntax_needs) {
+    const std::vector<BoardEntry> board = {Entry("A \"<&>'", 5, 1, 0, 1, "t,\"x\"")};
+    const auto json = nlohmann::json::parse(RenderBoard(board, BoardForm::Json, 0, 0));
+    EXPECT_EQ(json["entries"][0]["name"], "A \"<&>'");
+    EXPECT_EQ(json["entries"][0]["score"], 5);
+    EXPECT_EQ(json["entries"][0]["text"], "t,\"x\"");
+    EXPECT_EQ(json["entries"][0]["index"], 0);
+
+    const std::string xml = RenderBoard(board, BoardForm::Xml, 0, 0);
+    EXPECT_NE(xml.find("<name>A &quot;&lt;&amp;&gt;&apos;</name><score>5</score>"), std::string::npos) << xml;
+
+    EXPECT_EQ(RenderBoard(board, BoardForm::Quote, 0, 0),
+              "\"A \"\"<&>'\",\"5\",\"1\",\"t,\"\"x\"\"\",\"1970-01-01T00:00:00Z\",\"0\"\n");
+}
+
+}  // namespace
+}  // namespace lb

@@ -1,0 +1,109 @@
+#include "server/protocol/RequestPath.h"
+
+#include <gtest/gtest.h>
+
+namespace lb {
+namespace {
+
+const PathLimits kLimits{16, 32};
+
+TEST(RequestPath, the_upload_the_game_sends_is_an_add_answered_with_the_board) {
+    const ParsedTarget parsed = ParseRequestTarget("/lb/PRIV/add-pipe/Ann+Lee/75", kLimits);
+    ASSERT_EQ(parsed.kind, CommandKind::Write);
+    EXPECT_EQ(parsed.code, "PRIV");
+    ASSERT_TRUE(parsed.command);
+    const auto& add = std::get<AddCommand>(*parsed.command);
+    EXPECT_EQ(add.name, "Ann Lee");
+    EXPECT_EQ(add.score, 75);
+    EXPECT_TRUE(add.answerWithBoard);
+}
+
+TEST(RequestPath, an_add_may_carry_seconds_and_a_text) {
+    const ParsedTarget parsed = ParseRequestTarget("/lb/P/add/Bo/-3/42/hello+there", kLimits);
+    ASSERT_TRUE(parsed.command) << parsed.error.value_or("");
+    const auto& add = std::get<AddCommand>(*parsed.command);
+    EXPECT_EQ(add.score, -3);
+    EXPECT_EQ(add.seconds, 42);
+    EXPECT_EQ(add.text, "hello there");
+    EXPECT_FALSE(add.answerWithBoard);
+}
+
+TEST(RequestPath, reads_carry_form_sort_start_and_count) {
+    struct Case {
+        const char* target;
+        BoardForm form;
+        BoardSort sort;
+        std::size_t start, count;
+    };
+    const Case cases[] = {
+        {"/lb/PUB/pipe", BoardForm::Pipe, BoardSort::ScoreDescending, 0, 0},
+        {"/lb/PUB/json-asc", BoardForm::Json, BoardSort::ScoreAscending, 0, 0},
+        {"/lb/PUB/xml-seconds/10", BoardForm::Xml, BoardSort::SecondsDescending, 0, 10},
+        {"/lb/PUB/quote-seconds-asc/5/20", BoardForm::Quote, BoardSort::SecondsAscending, 5, 20},
+        {"/lb/PUB/pipe-date/0", BoardForm::Pipe, BoardSort::DateDescending, 0, 0},
+        {"/lb/PUB/pipe-date-asc/3/0", BoardForm::Pipe, BoardSort::DateAscending, 3, 0},
+        {"/lb/PUB/pipe?cache=1", BoardForm::Pipe, BoardSort::ScoreDescending, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ParsedTarget parsed = ParseRequestTarget(c.target, kLimits);
+        ASSERT_EQ(parsed.kind, CommandKind::Read) << c.target;
+        ASSERT_TRUE(parsed.command) << c.target << ": " << parsed.error.value_or("");
+        const auto& read = std::get<ReadBoardCommand>(*parsed.command);
+        EXPECT_EQ(read.form, c.form) << c.target;
+        EXPECT_EQ(read.sort, c.sort) << c.target;
+        EXPECT_EQ(read.start, c.start) << c.target;
+        EXPECT_EQ(read.count, c.count) << c.target;
+    }
+}
+
+TEST(RequestPath, malformed_commands_keep_their_kind_and_give_a_reason) {
+    struct Case {
+        const char* target;
+        CommandKind kind;
+    };
+    const Case cases[] = {
+        {"/lb/P/add//75", CommandKind::Write},
+        {"/lb/P/add/Ann", CommandKind::Write},
+        {"/lb/P/add/Ann/2147483648", CommandKind::Write},
+        {"/lb/P/add/Ann/-2147483649", CommandKind::Write},
+        {"/lb/P/add/Ann/+5", CommandKind::Write},
+        {"/lb/P/add/Ann/1.5", CommandKind::Write},
+        {"/lb/P/add/Ann/%2035", CommandKind::Write},
+        {"/lb/P/add/Ann/5/x", CommandKind::Write},
+        {"/lb/P/add/a%7cb/5", CommandKind::Write},
+        {"/lb/P/add/a%2fb/5", CommandKind::Write},
+        {"/lb/P/add/a%0ab/5", CommandKind::Write},
+        {"/lb/P/add/Ann/5/0/t/extra", CommandKind::Write},
+        {"/lb/P/delete", CommandKind::Write},
+        {"/lb/P/clear/now", CommandKind::Write},
+        {"/lb/P/pipe/x", CommandKind::Read},
+        {"/lb/P/pipe/1/2/3", CommandKind::Read},
+        {"/lb/P/pipe/9999999999", CommandKind::Read},
+        {"/lb/P/pipe-get", CommandKind::Read},
+    };
+    for (const Case& c : cases) {
+        const ParsedTarget parsed = ParseRequestTarget(c.target, kLimits);
+        EXPECT_EQ(parsed.kind, c.kind) << c.target;
+        EXPECT_FALSE(parsed.command) << c.target;
+        EXPECT_TRUE(parsed.error) << c.target;
+    }
+}
+
+TEST(RequestPath, the_largest_and_smallest_32_bit_scores_are_accepted) {
+    EXPECT_EQ(ParseInt32("2147483647"), 2147483647);
+    EXPECT_EQ(ParseInt32("-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(ParseInt32("007"), 7);
+    EXPECT_FALSE(ParseInt32(""));
+    EXPECT_FALSE(ParseInt32("-"));
+}
+
+TEST(RequestPath, paths_outside_the_service_are_unknown) {
+    for (const char* target : {"/", "/lb", "/lb/", "/lb/CODE", "/lb//pipe", "/lb/CODE/nope",
+                               "/lb/CODE/pipe-descending", "/health/x", "lb/CODE/pipe"}) {
+        EXPECT_EQ(ParseRequestTarget(target, kLimits).kind, CommandKind::Unknown) << target;
+    }
+    EXPECT_EQ(ParseRequestTarget("/health", kLimits).kind, CommandKind::Health);
+}
+
+}  // namespace
+}  // namespace lb

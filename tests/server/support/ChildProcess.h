@@ -1,0 +1,34 @@
+#pragma once
+// Starts a program with arguments, reads its standard output line by line, and signals it.
+// Used for swerve-lb itself (SIGTERM / SIGKILL tests) and for redis-server.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace lb::test {
+
+class ChildProcess {
+public:
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
+    ~ChildProcess();  // SIGKILL and reap if still running
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Reads standard output until a line containing `fragment` (returned), or "" at the end
+    // of the output or after `timeoutSeconds`.
+    std::string WaitForLine(const std::string& fragment, double timeoutSeconds);
+    void Signal(int signal);
+    int Wait(double timeoutSeconds);  // exit status (or 128 + signal); -1 when still running
+    bool Running() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+    int stdoutFd_ = -1;
+    std::string pending_;
+};
+
+// A port on 127.0.0.1 that was free a moment ago.
+unsigned short FreeLoopbackPort();
+
+}  // namespace lb::test
