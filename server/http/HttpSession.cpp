@@ -71,10 +71,12 @@ void HttpSession::OnRequest(beast::error_code error, std::size_t) {
         return Close();
     }
     if (error == http::error::header_limit || error == http::error::buffer_overflow) {
-        // Without a line end in what arrived, the request line alone is over the cap.
-        const auto* data = static_cast<const char*>(buffer_.data().data());
-        const bool lineEnded = std::string_view(data, buffer_.size()).find('\n') != std::string_view::npos;
-        if (!lineEnded) return RefuseAndClose(414, "request line too long");
+        // The parser consumes whole lines as it goes, so what is left starts either with the
+        // request line (method, space, path: it overflowed) or with a header field (name, colon).
+        const std::string_view left(static_cast<const char*>(buffer_.data().data()), buffer_.size());
+        const std::size_t firstSpace = left.find(' ');
+        const std::size_t firstColon = left.find(':');
+        if (firstSpace < firstColon) return RefuseAndClose(414, "request line too long");
         return RefuseAndClose(431, "request header too large (at most " +
                                        std::to_string(context_.settings.maxHeaderBytes) + " bytes)");
     }

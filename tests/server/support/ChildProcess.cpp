@@ -13,19 +13,27 @@
 
 namespace lb::test {
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+extern "C" char** environ;
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) std::abort();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry; ++entry) envp.push_back(*entry);
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(pipeFds[1], STDERR_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(pipeFds[1]);
@@ -59,6 +67,21 @@ std::string ChildProcess::WaitForLine(const std::string& fragment, double timeou
         if (got == 0) return {};
         if (got > 0) pending_.append(chunk, static_cast<std::size_t>(got));
     }
+}
+
+std::string ChildProcess::ReadAll(double timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd wanted{stdoutFd_, POLLIN, 0};
+        if (poll(&wanted, 1, 20) <= 0) continue;
+        char chunk[1024];
+        const ssize_t got = read(stdoutFd_, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (got > 0) pending_.append(chunk, static_cast<std::size_t>(got));
+    }
+    std::string all;
+    all.swap(pending_);
+    return all;
 }
 
 void ChildProcess::Signal(int signal) {

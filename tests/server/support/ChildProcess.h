@@ -10,7 +10,10 @@ namespace lb::test {
 
 class ChildProcess {
 public:
-    ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
+    // Standard output and standard error both go to the pipe that WaitForLine reads.
+    // `environment` entries ("NAME=value") are added to this process's environment.
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment = {});
     ~ChildProcess();  // SIGKILL and reap if still running
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -18,6 +21,7 @@ public:
     // Reads standard output until a line containing `fragment` (returned), or "" at the end
     // of the output or after `timeoutSeconds`.
     std::string WaitForLine(const std::string& fragment, double timeoutSeconds);
+    std::string ReadAll(double timeoutSeconds);  // everything until the output ends
     void Signal(int signal);
     int Wait(double timeoutSeconds);  // exit status (or 128 + signal); -1 when still running
     bool Running() const { return pid_ > 0; }
