@@ -1,0 +1,40 @@
+#pragma once
+// The coin wallet: the player's persistent coin balance and a per-run coin counter.
+// Reach it through ServicesManager::Instance()->CoinManager(); callers compare Coins() with a
+// price themselves before RemoveCoins.
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace VantryGames {
+
+class CoinManager : public engine::Component {
+public:
+    static constexpr std::string_view PPK_COINS = "VANTRY_COINS";
+    // Raised with the new balance after every change of the balance.
+    static inline engine::Event<int> CoinsUpdated = engine::Event<int>::WithNoOpHandler();
+
+    int initialCoins = 0;  // balance of a player who never stored one
+
+    int Coins() const { return currentCoins; }
+    int CoinsCountOnGame() const { return coinsCountOnGame_; }
+    void Reset();                    // reloads the balance from the store
+    void AddCoins(int amount);       // stores the new balance and raises CoinsUpdated
+    void RemoveCoins(int amount);    // may leave a negative balance; callers check first
+    void AddCoinsCount(int amount);  // the per-run counter only
+    void ResetCoinsCount() { coinsCountOnGame_ = 0; }
+
+protected:
+    void Start() override { Reset(); }
+
+private:
+    void Store();
+
+    int currentCoins = 0;
+    int coinsCountOnGame_ = 0;
+};
+
+}  // namespace VantryGames

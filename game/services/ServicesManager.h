@@ -1,0 +1,42 @@
+#pragma once
+// The service registry: one long-lived object that survives scene loads and hands out the
+// service components to the rest of the game.
+//
+//   VantryGames::ServicesManager::Instance()->CoinManager()->AddCoins(10);
+//
+// The first registry created stays for the whole run of the app; the copy that comes with each
+// later load of the gameplay scene destroys its own object (with its components) at creation.
+// The service components live on the registry's object or under it, so they survive with it.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace VantryGames {
+
+class CoinManager;
+class ScoreManager;
+
+class ServicesManager : public engine::Component {
+public:
+    // The registry that is alive, or nullptr before the first one was created.
+    static ServicesManager* Instance() { return instance_.Get(); }
+
+    // Editor references, set by the scene builder and never changed by code.
+    engine::Ref<VantryGames::ScoreManager> scoreManager;
+    engine::Ref<VantryGames::CoinManager> coinManager;
+
+    VantryGames::ScoreManager* ScoreManager() const;
+    VantryGames::CoinManager* CoinManager() const;
+
+    // The score keeper's hook on a rising best score: starts the leaderboard upload when a
+    // leaderboard name is stored.
+    static void UploadBestScoreIfNamed();
+
+protected:
+    void Awake() override;
+
+private:
+    static inline engine::Ref<ServicesManager> instance_;
+};
+
+}  // namespace VantryGames
