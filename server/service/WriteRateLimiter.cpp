@@ -25,6 +25,15 @@ bool WriteRateLimiter::TryAcquire(const std::string& clientAddress, Clock::time_
     return allowed;
 }
 
+std::size_t WriteRateLimiter::TrackedAddresses() {
+    std::size_t count = 0;
+    for (Shard& shard : shards_) {
+        std::lock_guard lock(shard.mutex);
+        count += shard.buckets.size();
+    }
+    return count;
+}
+
 void WriteRateLimiter::Prune(Shard& shard, Clock::time_point now) {
     const double secondsToRefill = burst_ / writesPerSecond_;
     std::erase_if(shard.buckets, [&](const auto& item) {

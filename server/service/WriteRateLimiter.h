@@ -22,6 +22,7 @@ public:
 
     bool TryAcquire(const std::string& clientAddress, Clock::time_point now);  // false: refused
     bool Enabled() const { return writesPerSecond_ > 0; }
+    std::size_t TrackedAddresses();  // addresses remembered now (for monitoring and tests)
 
 private:
     struct Bucket {
