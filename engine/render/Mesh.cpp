@@ -53,8 +53,8 @@ void Mesh::RecalculateNormals() {
         const Vector3& a = positions_[indices_[i]];
         const Vector3& b = positions_[indices_[i + 1]];
         const Vector3& c = positions_[indices_[i + 2]];
-        // Left-handed, clockwise front faces seen from outside: (b - a) x (c - a) points out
-        // once the back end mirrors z; here the cross product is taken in that order.
+        // Front faces run clockwise seen from outside in the left-handed world; for such a
+        // triangle glm's cross (b - a) x (c - a) points out of the face (see Mesh.h).
         const Vector3 face = glm::cross(b - a, c - a);
         normals[indices_[i]] += face;
         normals[indices_[i + 1]] += face;

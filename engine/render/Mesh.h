@@ -5,6 +5,11 @@
 //
 //   auto mesh = std::make_shared<Mesh>("Cube");
 //   mesh->SetGeometry(positions, indices);   // then SetNormals / SetColors / SetUvs as needed
+//
+// Winding: a triangle's front face is the side from which its corners a, b, c run clockwise.
+// In the left-handed world (+x right, +y up, +z forward) glm's cross (b - a) x (c - a) then
+// points out of the front face, and on screen the corners of a front face run clockwise too:
+// the GL back end culls with glFrontFace(GL_CW) (see Camera.h for the matrices).
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,41 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/RenderRegistry.h"
+
+namespace engine {
+
+MeshRenderer::MeshRenderer() { RenderRegistry<MeshRenderer>::Add(*this); }
+
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : Component(other),
+      mesh_(other.mesh_),
+      sharedMaterial_(other.sharedMaterial_),
+      // The clone's look starts as the original's, but a flash on one must not reach the other.
+      instance_(other.instance_ ? std::make_shared<Material>(*other.instance_) : nullptr),
+      castShadows_(other.castShadows_) {
+    RenderRegistry<MeshRenderer>::Add(*this);
+}
+
+MeshRenderer::~MeshRenderer() { RenderRegistry<MeshRenderer>::Remove(*this); }
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    sharedMaterial_ = std::move(material);
+    instance_.reset();
+}
+
+Material& MeshRenderer::GetMaterial() {
+    if (!instance_) {
+        instance_ = sharedMaterial_ ? sharedMaterial_->MakeInstance() : Material("Default").MakeInstance();
+    }
+    return *instance_;
+}
+
+const Material* MeshRenderer::DrawnMaterial() const { return instance_ ? instance_.get() : sharedMaterial_.get(); }
+
+Bounds MeshRenderer::WorldBounds() const {
+    const Transform& transform = GetTransform();
+    if (!mesh_) return {transform.Position(), Vector3(0.0f)};
+    return mesh_->LocalBounds().Transformed(transform.LocalToWorldMatrix());
+}
+
+}  // namespace engine

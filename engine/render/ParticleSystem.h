@@ -1,0 +1,91 @@
+#pragma once
+// A simulated particle effect: emission over time and in bursts, particles that move, fall
+// under gravity, change colour and die after their lifetime. The back end draws Particles().
+//
+//   auto& fire = effect.AddComponent<ParticleSystem>();
+//   fire.Main().startLifetimeSeconds = ParticleRange::Constant(1.0f);
+//   fire.Emission().bursts.push_back({0.0f, 40});
+//   fire.Play();
+//   float seconds = fire.Main().StartLifetimeMultiplier();  // how long a particle lives
+//
+// Life: Play() starts an emission cycle of durationSeconds (repeating while looping); Stop()
+// ends the emission and lets the live particles finish; Clear() removes them. IsPlaying() is
+// true from Play() until Stop(), or, without looping, until the cycle has ended and the last
+// particle has died. With playOnAwake the system plays whenever its object is activated; the
+// flag is read at the system's first step after the activation, so settings made right after
+// AddComponent count. Deactivating the object stops the system and clears its particles.
+//
+// The simulation steps in LateUpdate by Time::DeltaTime() (so a time scale of 0 freezes it).
+// Each step first ages, moves and retires the live particles, then emits, so a particle
+// emitted in one frame is first moved in the next. Variation between particles (ranges, the
+// cone) is drawn from the shared engine Random; settings without variation draw nothing.
+// Particles live in a pool of maxParticles slots that is only reallocated when that setting
+// changes: a warm system allocates nothing per frame.
+//
+// A clone (Instantiate) copies every setting and starts with no particles, not playing.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/ParticleModules.h"
+
+namespace engine {
+
+class ParticleSystem : public Component {
+public:
+    static constexpr float kGravityUnitsPerSecondSquared = 9.81f;
+
+    ParticleSystem();
+    ParticleSystem(const ParticleSystem& other);
+    ~ParticleSystem() override;
+
+    ParticleMainModule& Main() { return main_; }
+    const ParticleMainModule& Main() const { return main_; }
+    ParticleEmissionModule& Emission() { return emission_; }
+    ParticleShapeModule& Shape() { return shape_; }
+    ParticleColorOverLifetimeModule& ColorOverLifetime() { return colorOverLifetime_; }
+
+    void Play();                              // from the cycle start; nothing if already playing
+    void Stop(bool clearParticles = false);  // ends emission; optionally clears at once
+    void Clear();                             // removes every live particle
+    bool IsPlaying() const { return isPlaying_ || PlayOnAwakeDue(); }
+    bool IsEmitting() const { return isEmitting_ || PlayOnAwakeDue(); }
+    bool IsAlive() const { return IsPlaying() || particleCount_ > 0; }  // playing or particles left
+    // Emits `count` particles now (dropped beyond maxParticles), playing or not.
+    void Emit(int count);
+    // Runs the simulation by `deltaSeconds`; LateUpdate calls it with Time::DeltaTime().
+    void Simulate(float deltaSeconds);
+
+    std::span<const Particle> Particles() const { return {pool_.data(), particleCount_}; }
+    std::size_t ParticleCount() const { return particleCount_; }
+    float CycleTimeSeconds() const { return cycleTimeSeconds_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    bool PlayOnAwakeDue() const { return awaitingPlayOnAwake_ && main_.playOnAwake; }
+    void FitPoolToSettings();
+    void StepParticles(float deltaSeconds);
+    void StepEmission(float deltaSeconds);
+    void EmitOne(const Matrix4& emitterToSimulation, const Quaternion& emitterRotation);
+
+    ParticleMainModule main_;
+    ParticleEmissionModule emission_;
+    ParticleShapeModule shape_;
+    ParticleColorOverLifetimeModule colorOverLifetime_;
+
+    std::vector<Particle> pool_;  // live particles are [0, particleCount_)
+    std::size_t particleCount_ = 0;
+    float cycleTimeSeconds_ = 0.0f;
+    float emissionCarry_ = 0.0f;  // fractional particles owed by the rate
+    bool isPlaying_ = false;
+    bool isEmitting_ = false;
+    bool awaitingPlayOnAwake_ = false;  // activated; playOnAwake is honoured at the next step
+};
+
+}  // namespace engine
