@@ -51,6 +51,10 @@ struct BoardWrite {
 
 struct StoreSettings {
     std::size_t maxEntriesPerBoard = 10000;
+    // Shared stores only: how long a board version read from the store is trusted before it is
+    // asked again. Writes through this process are seen at once; writes through other server
+    // processes within this time.
+    double versionRecheckSeconds = 0.005;
 };
 
 // A failure to open or to reach a store; the message starts with "store: " and says what to fix.

@@ -176,6 +176,9 @@ std::vector<WriteOutcome> RedisBoardStore::Commit(const std::vector<BoardWrite>&
         else if (answer == "missing") outcomes[i] = WriteOutcome::NotFound;
         else if (answer == "cleared") outcomes[i] = WriteOutcome::Cleared;
     }
+    std::lock_guard lock(knownVersionsMutex_);
+    for (const BoardWrite& write : writes) knownVersions_.erase(write.board);
+    ++localCommits_;
     return outcomes;
 }
 
@@ -204,6 +207,17 @@ std::vector<BoardEntry> RedisBoardStore::ReadBoard(const std::string& board) {
 }
 
 std::uint64_t RedisBoardStore::BoardVersion(const std::string& board) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto recheck = std::chrono::duration<double>(settings_.versionRecheckSeconds);
+    std::uint64_t commitsBefore = 0;
+    {
+        std::lock_guard lock(knownVersionsMutex_);
+        auto known = knownVersions_.find(board);
+        if (known != knownVersions_.end() && now - known->second.readAt < recheck) {
+            return known->second.version;
+        }
+        commitsBefore = localCommits_;
+    }
     redisContext* reader = TakeReader();
     const std::string key = KeyOf(board, "version");
     const char* argv[] = {"GET", key.c_str()};
@@ -213,9 +227,10 @@ std::uint64_t RedisBoardStore::BoardVersion(const std::string& board) {
         DropAndThrow(reader, "read of a board version");
     }
     ReturnReader(reader);
-    if (reply->type == REDIS_REPLY_NIL) return 0;
     std::uint64_t version = 0;
-    std::from_chars(reply->str, reply->str + reply->len, version);
+    if (reply->type == REDIS_REPLY_STRING) std::from_chars(reply->str, reply->str + reply->len, version);
+    std::lock_guard lock(knownVersionsMutex_);
+    if (localCommits_ == commitsBefore) knownVersions_[board] = KnownVersion{version, now};
     return version;
 }
 

@@ -6,7 +6,9 @@
 // runs on Redis Cluster. A batch is sent as one pipeline; a write is acknowledged when Redis has
 // answered it (durability is then Redis's own: appendonly with appendfsync as the studio sets).
 
+#include <chrono>
 #include <hiredis/hiredis.h>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,6 +40,17 @@ private:
     redisContext* writer_ = nullptr;  // writer thread only; reconnected after a failure
     std::mutex readersMutex_;
     std::vector<redisContext*> idleReaders_;
+
+    // Versions read recently, so that a busy board costs one round trip per recheck period
+    // rather than one per request; a commit from this process drops its boards' entries.
+    struct KnownVersion {
+        std::uint64_t version;
+        std::chrono::steady_clock::time_point readAt;
+    };
+    std::mutex knownVersionsMutex_;
+    std::map<std::string, KnownVersion> knownVersions_;
+    std::uint64_t localCommits_ = 0;  // guarded by knownVersionsMutex_; a read that raced a
+                                      // commit of this process is not kept
 };
 
 }  // namespace lb

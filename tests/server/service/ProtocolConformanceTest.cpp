@@ -260,3 +260,30 @@ INSTANTIATE_TEST_SUITE_P(Stores, ProtocolConformance, ::testing::ValuesIn(kAllSt
 
 }  // namespace
 }  // namespace lb::test
+
+namespace lb::test {
+namespace {
+
+TEST(SharedRedisStore, servers_sharing_one_redis_serve_each_others_writes) {
+    if (!StoreUnderTest::Available(StoreKind::Redis)) GTEST_SKIP() << "redis-server is not installed";
+    StoreUnderTest redis(StoreKind::Redis);
+    ServerUnderTest first(TestSettings(redis.Address()));
+    ServerUnderTest second(TestSettings(redis.Address()));
+    EXPECT_EQ(Get(second.Port(), ReadPath("pipe")).body, "");  // second now knows the empty board
+    EXPECT_EQ(Get(first.Port(), WritePath("add/Ann/120")).status, 200u);
+
+    // The second server trusts the version it read for a few milliseconds at most.
+    std::string seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (seen.empty() && std::chrono::steady_clock::now() < deadline) {
+        seen = Get(second.Port(), ReadPath("pipe")).body;
+        if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(seen.substr(0, 8), "Ann|120|");
+    const std::string fromSecond = Get(second.Port(), WritePath("add-pipe/Bob/340")).body;
+    EXPECT_EQ(fromSecond.substr(0, 8), "Bob|340|");  // its own write shows in its answer at once
+    EXPECT_NE(fromSecond.find("\nAnn|120|"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lb::test
