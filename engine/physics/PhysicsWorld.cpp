@@ -1,0 +1,556 @@
+// The physics world. Sections (search for "// ---"):
+//   set-up          Bullet objects, the pair filter
+//   registration    colliders and bodies joining and leaving
+//   attachment      building a collider's Bullet shape and placing it alone or in its body
+//   the step        catch-up, pose sync, Bullet's step, write-back, trigger enters
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRuntime.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using physics_detail::BodyRuntime;
+using physics_detail::ColliderPair;
+using physics_detail::ColliderPlacement;
+using physics_detail::ColliderRuntime;
+using physics_detail::FromBullet;
+using physics_detail::MakeBulletTransform;
+using physics_detail::ProxyOwner;
+using physics_detail::ToBullet;
+
+namespace physics_detail {
+
+std::uint64_t NextCreationSequence() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+// Decides which Bullet objects are paired at all. The group/mask test it replaces would keep a
+// kinematic body away from static colliders; here two objects meet unless both are static
+// colliders or both belong to the same body.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const ProxyOwner* a = OwnerOf(proxy0);
+        const ProxyOwner* b = OwnerOf(proxy1);
+        if (a == nullptr || b == nullptr) return false;
+        if (a->body == nullptr && b->body == nullptr) return false;
+        return a->body != b->body;
+    }
+
+private:
+    static const ProxyOwner* OwnerOf(const btBroadphaseProxy* proxy) {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object ? static_cast<const ProxyOwner*>(object->getUserPointer()) : nullptr;
+    }
+};
+
+}  // namespace physics_detail
+
+namespace {
+
+struct Pose {
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    friend bool operator==(const Pose&, const Pose&) = default;
+};
+
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Pose& pose) {
+    return IsFinite(pose.position) && std::isfinite(pose.rotation.w) && std::isfinite(pose.rotation.x) &&
+           std::isfinite(pose.rotation.y) && std::isfinite(pose.rotation.z);
+}
+
+Pose WorldPose(const Transform& transform) { return {transform.Position(), transform.Rotation()}; }
+
+btTransform ToBullet(const Pose& pose) { return MakeBulletTransform(pose.position, pose.rotation); }
+
+template <class T>
+void InsertBySequence(std::vector<T*>& list, T& item) {
+    auto at = std::lower_bound(list.begin(), list.end(), &item,
+                               [](const T* a, const T* b) { return a->CreationSequence() < b->CreationSequence(); });
+    list.insert(at, &item);
+}
+
+template <class T>
+void EraseItem(std::vector<T*>& list, T& item) {
+    list.erase(std::remove(list.begin(), list.end(), &item), list.end());
+}
+
+}  // namespace
+
+// --- set-up ----------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      pairFilter_(std::make_unique<physics_detail::PairFilter>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get())) {
+    world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    world_->setGravity(ToBullet(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Normally every component has left already (the engine destroys objects first); any that
+    // remain lose their Bullet objects here so that nothing points into a dead world.
+    while (!bodies_.empty()) RemoveBody(*bodies_.back());
+    while (!colliders_.empty()) RemoveCollider(*colliders_.back());
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    if (PhysicsWorld* world = engine.GetSubsystem<PhysicsWorld>()) return *world;
+    return engine.AddSubsystem(std::make_unique<PhysicsWorld>());
+}
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    if (!IsFinite(gravity)) {
+        Log::Warning("physics: refused a gravity that is not finite; kept the previous one");
+        return;
+    }
+    gravity_ = gravity;
+    world_->setGravity(ToBullet(gravity_));
+    for (Rigidbody* body : bodies_) UpdateMassProperties(*body);
+}
+
+// --- registration ----------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (!collider.runtime_) collider.runtime_ = std::make_unique<ColliderRuntime>();
+    ColliderRuntime& runtime = *collider.runtime_;
+    assert(runtime.world == nullptr && "physics: a collider joined a world twice");
+    runtime.world = this;
+    runtime.registration += 1;
+    runtime.owner.collider = &collider;
+    InsertBySequence(colliders_, collider);
+    Attach(collider, FindBodyInWorld(collider));
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (!collider.runtime_ || collider.runtime_->world != this) return;
+    Detach(collider);
+    EraseItem(colliders_, collider);
+    contacts_.Forget(collider.CreationSequence());
+    collider.runtime_->world = nullptr;
+}
+
+void PhysicsWorld::RefreshCollider(Collider& collider) {
+    Detach(collider);
+    Attach(collider, FindBodyInWorld(collider));
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    body.runtime_ = std::make_unique<BodyRuntime>();
+    BodyRuntime& runtime = *body.runtime_;
+    runtime.world = this;
+    runtime.owner.body = &body;
+    runtime.compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, runtime.compound.get());
+    info.m_linearDamping = 0.0f;  // drag is applied by the world, as Drag() describes it
+    info.m_angularDamping = 0.0f;
+    runtime.body = std::make_unique<btRigidBody>(info);
+    runtime.body->setUserPointer(&runtime.owner);
+    // Sleeping bodies stop meeting triggers and would report a fresh enter on waking.
+    runtime.body->setActivationState(DISABLE_DEACTIVATION);
+    const btTransform pose = ToBullet(WorldPose(body.GetTransform()));
+    runtime.body->setWorldTransform(pose);
+    runtime.body->setInterpolationWorldTransform(pose);
+    UpdateMassProperties(body);
+    if (!body.isKinematic_) {
+        runtime.body->setLinearVelocity(ToBullet(body.velocity_));
+        runtime.body->setAngularVelocity(ToBullet(body.angularVelocity_));
+    }
+    InsertBySequence(bodies_, body);
+    AddBodyToBullet(body);
+    ReattachCollidersOf(body);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    if (!body.runtime_ || body.runtime_->world != this) return;
+    BodyRuntime& runtime = *body.runtime_;
+    world_->removeRigidBody(runtime.body.get());
+    runtime.world = nullptr;  // from here on the body is gone: its riders must not rebuild it
+    EraseItem(bodies_, body);
+    body.velocity_ = Vector3{0.0f};
+    body.angularVelocity_ = Vector3{0.0f};
+
+    std::vector<Collider*> riders;
+    for (Collider* collider : colliders_) {
+        if (collider->runtime_->body == &body) riders.push_back(collider);
+    }
+    for (Collider* collider : riders) Detach(*collider);
+    body.runtime_.reset();
+    // The riders stay in the world: static now, or on a body further up.
+    for (Collider* collider : riders) Attach(*collider, FindBodyInWorld(*collider));
+}
+
+void PhysicsWorld::RefreshBodyMotion(Rigidbody& body) {
+    BodyRuntime& runtime = *body.runtime_;
+    // Bullet keeps dynamic and kinematic bodies in different lists: leave and join again.
+    world_->removeRigidBody(runtime.body.get());
+    const btTransform pose = ToBullet(WorldPose(body.GetTransform()));
+    runtime.body->setWorldTransform(pose);
+    runtime.body->setInterpolationWorldTransform(pose);
+    runtime.body->setLinearVelocity(btVector3(0, 0, 0));
+    runtime.body->setAngularVelocity(btVector3(0, 0, 0));
+    runtime.body->clearForces();
+    runtime.hasWritten = false;
+    UpdateMassProperties(body);
+    AddBodyToBullet(body);
+}
+
+void PhysicsWorld::UpdateMassProperties(Rigidbody& body) {
+    BodyRuntime& runtime = *body.runtime_;
+    btRigidBody& bullet = *runtime.body;
+    if (body.isKinematic_) {
+        bullet.setMassProps(0.0f, btVector3(0, 0, 0));
+        bullet.setCollisionFlags((bullet.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (runtime.compound->getNumChildShapes() > 0) {
+            runtime.compound->calculateLocalInertia(body.mass_, inertia);
+        } else {
+            // No solid collider: spin like a solid ball of radius 0.5.
+            const btScalar moment = 0.1f * body.mass_;
+            inertia.setValue(moment, moment, moment);
+        }
+        bullet.setMassProps(body.mass_, inertia);
+        bullet.setCollisionFlags(bullet.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    if (body.useGravity_ && !body.isKinematic_) {
+        bullet.setFlags(bullet.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        bullet.setGravity(ToBullet(gravity_));
+    } else {
+        bullet.setFlags(bullet.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        bullet.setGravity(btVector3(0, 0, 0));
+    }
+    bullet.updateInertiaTensor();
+}
+
+void PhysicsWorld::AddBodyToBullet(Rigidbody& body) {
+    const int group = body.isKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
+    world_->addRigidBody(body.runtime_->body.get(), group, btBroadphaseProxy::AllFilter);
+}
+
+// --- attachment ------------------------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::FindBodyInWorld(const Collider& collider) const {
+    for (const Transform* node = &collider.GetTransform(); node != nullptr; node = node->Parent()) {
+        const SceneObject& object = node->Owner();
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            auto* body = dynamic_cast<Rigidbody*>(&object.GetComponentAt(i));
+            if (body != nullptr && body->IsAlive() && body->runtime_ && body->runtime_->world == this) return body;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+// Where a collider's shape sits: in the world (standalone) or relative to its body (a part).
+Pose StandalonePose(const Collider& collider, const Vector3& localCenter) {
+    const Transform& transform = collider.GetTransform();
+    Pose pose = WorldPose(transform);
+    if (localCenter != Vector3{0.0f}) pose.position += pose.rotation * (localCenter * transform.LossyScale());
+    return pose;
+}
+
+Pose PartPose(const Collider& collider, const Vector3& localCenter, const Rigidbody& body) {
+    const Transform& transform = collider.GetTransform();
+    if (&transform == &body.GetTransform()) {
+        // On the body's own object: exact, so that a spinning body does not rebuild its compound.
+        return {localCenter * transform.LossyScale(), Quaternion{1.0f, 0.0f, 0.0f, 0.0f}};
+    }
+    const Pose bodyPose = WorldPose(body.GetTransform());
+    const Pose colliderPose = StandalonePose(collider, localCenter);
+    const Quaternion inverse = glm::inverse(bodyPose.rotation);
+    return {inverse * (colliderPose.position - bodyPose.position), glm::normalize(inverse * colliderPose.rotation)};
+}
+}  // namespace
+
+bool PhysicsWorld::NeedsRebuild(const Collider& collider, Rigidbody* body) const {
+    const ColliderRuntime& runtime = *collider.runtime_;
+    return runtime.body != body || runtime.builtTrigger != collider.isTrigger_ ||
+           runtime.builtRevision != collider.shapeRevision_ ||
+           runtime.builtGeometryVersion != collider.GeometryVersion() || runtime.builtConvex != (body != nullptr) ||
+           runtime.builtScale != collider.GetTransform().LossyScale();
+}
+
+void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
+    ColliderRuntime& runtime = *collider.runtime_;
+    const Vector3 scale = collider.GetTransform().LossyScale();
+    Collider::BuiltShape built = collider.BuildShape(scale, body != nullptr);
+    runtime.body = body;
+    runtime.owner.body = body;
+    runtime.builtScale = scale;
+    runtime.builtRevision = collider.shapeRevision_;
+    runtime.builtGeometryVersion = collider.GeometryVersion();
+    runtime.builtConvex = body != nullptr;
+    runtime.builtTrigger = collider.isTrigger_;
+    if (!built.shape) {
+        runtime.placement = ColliderPlacement::None;
+        return;
+    }
+    runtime.triangles = std::move(built.triangles);
+    runtime.shape = std::move(built.shape);
+
+    if (body != nullptr && !collider.isTrigger_) {
+        runtime.placement = ColliderPlacement::BodyPart;
+        InsertBySequence(body->runtime_->parts, collider);
+        RebuildCompound(*body);
+        return;
+    }
+
+    // A trigger (on a body or not) or a static collider: a Bullet object of its own, so that a
+    // trigger never pushes and its contacts name exactly this collider.
+    runtime.placement = ColliderPlacement::Standalone;
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(runtime.shape.get());
+    object->setUserPointer(&runtime.owner);
+    int flags = body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    object->setActivationState(DISABLE_DEACTIVATION);
+    const Pose pose = StandalonePose(collider, collider.LocalCenter());
+    runtime.syncedPosition = pose.position;
+    runtime.syncedRotation = pose.rotation;
+    if (IsFinite(pose)) {
+        object->setWorldTransform(ToBullet(pose));
+        object->setInterpolationWorldTransform(ToBullet(pose));
+    }
+    // Explicit group and mask: Bullet's defaults would keep a kinematic trigger from seeing
+    // static colliders (the pair filter above has the final say).
+    const int group = collider.isTrigger_ ? btBroadphaseProxy::SensorTrigger
+                      : body != nullptr   ? btBroadphaseProxy::KinematicFilter
+                                          : btBroadphaseProxy::StaticFilter;
+    world_->addCollisionObject(object.get(), group, btBroadphaseProxy::AllFilter);
+    runtime.object = std::move(object);
+}
+
+void PhysicsWorld::Detach(Collider& collider) {
+    ColliderRuntime& runtime = *collider.runtime_;
+    if (runtime.placement == ColliderPlacement::Standalone) {
+        world_->removeCollisionObject(runtime.object.get());
+        runtime.object.reset();
+    } else if (runtime.placement == ColliderPlacement::BodyPart && runtime.body != nullptr) {
+        EraseItem(runtime.body->runtime_->parts, collider);
+        // A body that is leaving the world drops its compound as a whole.
+        if (runtime.body->runtime_->world == this) RebuildCompound(*runtime.body);
+    }
+    runtime.placement = ColliderPlacement::None;
+    runtime.body = nullptr;
+    runtime.owner.body = nullptr;
+    runtime.shape.reset();
+    runtime.triangles.reset();
+}
+
+void PhysicsWorld::ReattachCollidersOf(Rigidbody& body) {
+    std::vector<Collider*> candidates;
+    body.Owner().GetComponentsInChildren(candidates);
+    for (Collider* collider : candidates) {
+        if (!collider->runtime_ || collider->runtime_->world != this) continue;
+        Rigidbody* wanted = FindBodyInWorld(*collider);
+        if (wanted == collider->runtime_->body) continue;
+        Detach(*collider);
+        Attach(*collider, wanted);
+    }
+}
+
+void PhysicsWorld::RebuildCompound(Rigidbody& body) {
+    BodyRuntime& runtime = *body.runtime_;
+    // Child indices in contacts must match `parts`, so the compound is rebuilt in that order,
+    // outside the world (its cached pairs refer to the old children).
+    world_->removeRigidBody(runtime.body.get());
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(runtime.parts.size()));
+    for (Collider* part : runtime.parts) {
+        ColliderRuntime& partRuntime = *part->runtime_;
+        const Pose pose = PartPose(*part, part->LocalCenter(), body);
+        partRuntime.syncedPosition = pose.position;
+        partRuntime.syncedRotation = pose.rotation;
+        compound->addChildShape(ToBullet(IsFinite(pose) ? pose : Pose{}), partRuntime.shape.get());
+    }
+    runtime.body->setCollisionShape(compound.get());
+    runtime.compound = std::move(compound);
+    UpdateMassProperties(body);
+    AddBodyToBullet(body);
+}
+
+// --- the step --------------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float stepSeconds) {
+    CatchUpWithScene();
+    SyncPosesToBullet(stepSeconds);
+    world_->stepSimulation(stepSeconds, 0);  // exactly one step of stepSeconds, no sub-steps
+    WriteDynamicPoses();
+    ReportEnters(contacts_.Update(FindTouchingPairs()));
+}
+
+void PhysicsWorld::CatchUpWithScene() {
+    // Parents change, bodies appear above a collider, scales and meshes change: a collider
+    // whose Bullet form no longer fits is rebuilt.
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& collider = *colliders_[i];
+        Rigidbody* body = FindBodyInWorld(collider);
+        if (!NeedsRebuild(collider, body)) continue;
+        Detach(collider);
+        Attach(collider, body);
+    }
+}
+
+void PhysicsWorld::SyncPosesToBullet(float stepSeconds) {
+    for (Rigidbody* body : bodies_) {
+        BodyRuntime& runtime = *body->runtime_;
+        btRigidBody& bullet = *runtime.body;
+        const Pose pose = WorldPose(body->GetTransform());
+        const bool finite = IsFinite(pose);
+        if (body->isKinematic_) {
+            // Bullet derives the kinematic velocity (what it pushes with) from this move.
+            if (finite) bullet.setWorldTransform(ToBullet(pose));
+        } else {
+            const bool movedByGame =
+                !runtime.hasWritten || pose.position != runtime.writtenPosition || pose.rotation != runtime.writtenRotation;
+            if (movedByGame && finite) {
+                bullet.setWorldTransform(ToBullet(pose));
+                bullet.setInterpolationWorldTransform(ToBullet(pose));
+            }
+            const btScalar linearKeep = std::max(0.0f, 1.0f - body->drag_ * stepSeconds);
+            const btScalar angularKeep = std::max(0.0f, 1.0f - body->angularDrag_ * stepSeconds);
+            bullet.setLinearVelocity(bullet.getLinearVelocity() * linearKeep);
+            bullet.setAngularVelocity(bullet.getAngularVelocity() * angularKeep);
+        }
+        bool partsMoved = false;
+        for (std::size_t i = 0; i < runtime.parts.size(); ++i) {
+            Collider& part = *runtime.parts[i];
+            ColliderRuntime& partRuntime = *part.runtime_;
+            const Pose partPose = PartPose(part, part.LocalCenter(), *body);
+            if (partPose.position == partRuntime.syncedPosition && partPose.rotation == partRuntime.syncedRotation) continue;
+            if (!IsFinite(partPose)) continue;
+            partRuntime.syncedPosition = partPose.position;
+            partRuntime.syncedRotation = partPose.rotation;
+            runtime.compound->updateChildTransform(static_cast<int>(i), ToBullet(partPose), false);
+            partsMoved = true;
+        }
+        if (partsMoved) runtime.compound->recalculateLocalAabb();
+    }
+
+    for (Collider* collider : colliders_) {
+        ColliderRuntime& runtime = *collider->runtime_;
+        if (runtime.placement != ColliderPlacement::Standalone) continue;
+        const Pose pose = StandalonePose(*collider, collider->LocalCenter());
+        if (pose.position == runtime.syncedPosition && pose.rotation == runtime.syncedRotation) continue;
+        if (!IsFinite(pose)) continue;
+        runtime.syncedPosition = pose.position;
+        runtime.syncedRotation = pose.rotation;
+        runtime.object->setWorldTransform(ToBullet(pose));
+        runtime.object->setInterpolationWorldTransform(ToBullet(pose));
+    }
+}
+
+void PhysicsWorld::WriteDynamicPoses() {
+    for (Rigidbody* body : bodies_) {
+        if (body->isKinematic_) continue;
+        BodyRuntime& runtime = *body->runtime_;
+        const btTransform& pose = runtime.body->getWorldTransform();
+        Transform& transform = body->GetTransform();
+        transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), physics_detail::FromBullet(pose.getRotation()));
+        // Kept as the Transform reads it back, so that only a move by game code differs.
+        runtime.writtenPosition = transform.Position();
+        runtime.writtenRotation = transform.Rotation();
+        runtime.hasWritten = true;
+    }
+}
+
+std::vector<ColliderPair> PhysicsWorld::FindTouchingPairs() const {
+    std::vector<ColliderPair> touching;
+    // The collider behind one side of a contact point: the object's own collider, or the part
+    // of a body's compound that the point's child index names.
+    auto resolve = [](const btCollisionObject* object, int childIndex) -> Collider* {
+        const auto* owner = static_cast<const ProxyOwner*>(object->getUserPointer());
+        if (owner == nullptr) return nullptr;
+        if (owner->collider != nullptr) return owner->collider;
+        if (owner->body == nullptr || !owner->body->runtime_) return nullptr;
+        const std::vector<Collider*>& parts = owner->body->runtime_->parts;
+        if (parts.size() == 1) return parts.front();
+        if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= parts.size()) return nullptr;
+        return parts[static_cast<std::size_t>(childIndex)];
+    };
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > 0.0f) continue;  // near, not yet overlapping
+            Collider* a = resolve(manifold->getBody0(), point.m_index0);
+            Collider* b = resolve(manifold->getBody1(), point.m_index1);
+            if (a == nullptr || b == nullptr || a == b) continue;
+            if (!a->isTrigger_ && !b->isTrigger_) continue;
+            const Rigidbody* bodyA = a->runtime_->body;
+            const Rigidbody* bodyB = b->runtime_->body;
+            if ((bodyA == nullptr && bodyB == nullptr) || bodyA == bodyB) continue;
+            touching.push_back(ColliderPair::Of(a->CreationSequence(), b->CreationSequence()));
+        }
+    }
+    return touching;
+}
+
+Collider* PhysicsWorld::FindCollider(std::uint64_t sequence) const {
+    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), sequence,
+                               [](const Collider* c, std::uint64_t s) { return c->CreationSequence() < s; });
+    return at != colliders_.end() && (*at)->CreationSequence() == sequence ? *at : nullptr;
+}
+
+namespace {
+// Every component of `self`'s object hears about `other`, while both still exist.
+void DeliverEnter(const Ref<Collider>& self, const Ref<Collider>& other) {
+    Collider* first = self.Get();
+    if (first == nullptr) return;
+    const Ref<SceneObject> object(first->Owner());
+    for (std::size_t i = 0;; ++i) {
+        SceneObject* receiver = object.Get();
+        Collider* touched = other.Get();
+        if (receiver == nullptr || touched == nullptr || self.Get() == nullptr) return;
+        if (i >= receiver->ComponentCount()) return;  // re-read: call-backs may add components
+        ComponentEvents::TriggerEnter(receiver->GetComponentAt(i), *touched);
+    }
+}
+}  // namespace
+
+void PhysicsWorld::ReportEnters(const std::vector<ColliderPair>& entered) {
+    if (entered.empty()) return;
+    // Call-backs may deactivate, destroy or re-flag anything: take weak references first, and
+    // deliver a pair only while both colliders are still in the world they met in.
+    struct Pending {
+        Ref<Collider> a, b;
+        std::uint32_t registrationA, registrationB;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(entered.size());
+    for (const ColliderPair& pair : entered) {
+        Collider* a = FindCollider(pair.first);
+        Collider* b = FindCollider(pair.second);
+        if (a == nullptr || b == nullptr) continue;
+        pending.push_back({a, b, a->runtime_->registration, b->runtime_->registration});
+    }
+    auto stillMet = [this](const Ref<Collider>& ref, std::uint32_t registration) {
+        const Collider* collider = ref.Get();
+        return collider != nullptr && collider->runtime_ && collider->runtime_->world == this &&
+               collider->runtime_->registration == registration;
+    };
+    for (const Pending& pair : pending) {
+        if (!stillMet(pair.a, pair.registrationA) || !stillMet(pair.b, pair.registrationB)) continue;
+        DeliverEnter(pair.a, pair.b);
+        DeliverEnter(pair.b, pair.a);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Internal to engine/physics: which collider pairs are touching, so that each pair reports its
+// trigger enter once when it starts touching, and again only after it has separated.
+// Pairs are named by the colliders' creation sequences, so their order never depends on
+// addresses.
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::physics_detail {
+
+struct ColliderPair {
+    std::uint64_t first = 0;   // the smaller creation sequence
+    std::uint64_t second = 0;  // the larger one
+
+    static ColliderPair Of(std::uint64_t a, std::uint64_t b) { return a < b ? ColliderPair{a, b} : ColliderPair{b, a}; }
+    friend bool operator==(const ColliderPair&, const ColliderPair&) = default;
+    friend auto operator<=>(const ColliderPair&, const ColliderPair&) = default;
+};
+
+class TriggerContacts {
+public:
+    // Takes the pairs touching after a step (any order, duplicates allowed) and returns those
+    // that were not touching before, sorted.
+    std::vector<ColliderPair> Update(std::vector<ColliderPair> touchingNow);
+    // The collider left the world: its pairs are no longer touching.
+    void Forget(std::uint64_t colliderSequence);
+    std::size_t TouchingCount() const { return touching_.size(); }
+
+private:
+    std::vector<ColliderPair> touching_;  // sorted, unique
+};
+
+}  // namespace engine::physics_detail
