@@ -132,25 +132,19 @@ void Engine::RunStartSteps() {
     std::erase_if(startQueue_, [](Component* c) { return c == nullptr || c->started_; });
 }
 
-void Engine::RunUpdates() {
+void Engine::RunFrameStep(void (Component::*step)()) {
+    // Components created during the pass are appended and have not started: they step next frame.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* component = components_[i];
         if (component->started_ && component->enabled_ && !component->destroyed_ &&
             component->owner_->activeInHierarchy_) {
-            component->Update();
+            (component->*step)();
         }
     }
 }
 
-void Engine::RunLateUpdates() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* component = components_[i];
-        if (component->started_ && component->enabled_ && !component->destroyed_ &&
-            component->owner_->activeInHierarchy_) {
-            component->LateUpdate();
-        }
-    }
-}
+void Engine::RunUpdates() { RunFrameStep(&Component::Update); }
+void Engine::RunLateUpdates() { RunFrameStep(&Component::LateUpdate); }
 
 // --- components ----------------------------------------------------------------------------
 

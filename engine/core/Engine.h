@@ -93,6 +93,7 @@ private:
     void RegisterComponent(Component& component);  // at creation: update order, start queue
     void QueueStart(Component& component);
     void RunStartSteps();
+    void RunFrameStep(void (Component::*step)());  // Update or LateUpdate of every stepping component
     void RunUpdates();
     void RunLateUpdates();
     void CarryOutSceneLoad();

@@ -234,25 +234,18 @@ void SceneObject::CollectTree(std::vector<SceneObject*>& out) {
 // The walks below call out into components, which may create, destroy or move objects: the
 // subtree is listed first, and each node is checked again before its call-backs run.
 
-void SceneObject::CallAwake() {
+void SceneObject::CallOnActiveSubtree(void (Component::*step)()) {
     WalkList walk;
     CollectTree(walk.Objects());
     for (SceneObject* node : walk.Objects()) {
         for (std::size_t i = 0; i < node->components_.size() && node->activeInHierarchy_; ++i) {
-            node->components_[i]->RunAwake();
+            (node->components_[i].get()->*step)();
         }
     }
 }
 
-void SceneObject::CallOnEnable() {
-    WalkList walk;
-    CollectTree(walk.Objects());
-    for (SceneObject* node : walk.Objects()) {
-        for (std::size_t i = 0; i < node->components_.size() && node->activeInHierarchy_; ++i) {
-            node->components_[i]->RunOnEnable();
-        }
-    }
-}
+void SceneObject::CallAwake() { CallOnActiveSubtree(&Component::RunAwake); }
+void SceneObject::CallOnEnable() { CallOnActiveSubtree(&Component::RunOnEnable); }
 
 void SceneObject::CallOnDisable() {
     Engine& engine = Engine::Current();
