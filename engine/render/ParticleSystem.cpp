@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderRegistry.h"
@@ -17,8 +17,15 @@ constexpr float kMinDurationSeconds = 0.05f;
 // A very long frame runs at most this many emission cycles; the rest of it is skipped.
 constexpr int kMaxCyclesPerStep = 1000;
 
+// Effects draw from a generator of their own: the game's shared generator is reseeded and
+// read in a fixed order by gameplay, and a burst of sparks must not shift that sequence.
+float EffectRandom(float min, float max) {
+    static std::minstd_rand generator(20240101u);
+    return std::uniform_real_distribution<float>(min, max)(generator);
+}
+
 float Draw(const ParticleRange& range) {
-    return range.min == range.max ? range.min : Random::Range(range.min, range.max);
+    return range.min == range.max ? range.min : EffectRandom(range.min, range.max);
 }
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -188,8 +195,8 @@ void ParticleSystem::EmitOne(const Matrix4& emitterToSimulation, const Quaternio
     if (coneDegrees > 0.0f || shape_.radiusUnits != 0.0f) {
         // A uniform point on the unit disk sets both where the particle starts and how far it
         // leans out of the cone's axis, so particles spread out evenly.
-        const float distance = std::sqrt(Random::Value());
-        const float angle = Random::Range(0.0f, glm::two_pi<float>());
+        const float distance = std::sqrt(EffectRandom(0.0f, 1.0f));
+        const float angle = EffectRandom(0.0f, glm::two_pi<float>());
         const Vector2 onDisk(std::cos(angle) * distance, std::sin(angle) * distance);
         localOffset = Vector3(onDisk * shape_.radiusUnits, 0.0f);
         const float lean = std::tan(glm::radians(coneDegrees));

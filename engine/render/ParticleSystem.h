@@ -18,7 +18,8 @@
 // The simulation steps in LateUpdate by Time::DeltaTime() (so a time scale of 0 freezes it).
 // Each step first ages, moves and retires the live particles, then emits, so a particle
 // emitted in one frame is first moved in the next. Variation between particles (ranges, the
-// cone) is drawn from the shared engine Random; settings without variation draw nothing.
+// cone) comes from a generator of the effects' own, so effects never shift the game's shared
+// random sequence.
 // Particles live in a pool of maxParticles slots that is only reallocated when that setting
 // changes: a warm system allocates nothing per frame.
 //

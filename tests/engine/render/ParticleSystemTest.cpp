@@ -182,10 +182,10 @@ TEST_F(ParticleSystemTest, APausedGameFreezesTheSimulation) {
     EXPECT_EQ(system.ParticleCount(), 0u);
 }
 
-TEST_F(ParticleSystemTest, SettingsWithoutVariationTakeNothingFromTheSharedRandomGenerator) {
+TEST_F(ParticleSystemTest, ParticlesTakeNothingFromTheSharedRandomGenerator) {
     ParticleSystem& steady = MakeBurst(50, 1.0f);
-    steady.Shape().coneAngleDegrees = 0.0f;
-    steady.Shape().radiusUnits = 0.0f;
+    steady.Shape().coneAngleDegrees = 25.0f;
+    steady.Shape().radiusUnits = 0.5f;
     Random::InitState(7);
     const float expected = Random::Value();
     Random::InitState(7);
