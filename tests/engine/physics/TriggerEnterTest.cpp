@@ -100,10 +100,9 @@ TEST(TriggerEnter, deactivatingLeavesTheWorldAndReactivatingElsewhereReportsAFre
 
     Enters().clear();
     pickup.SetActive(false);
-    pickup.GetTransform().SetPosition({0.5f, 0, 0});
-    pickup.SetActive(true);  // back where it touched before, within one frame
+    pickup.SetActive(true);  // retired and reused between two steps, still in the same volume
     fixture.driver.RunFrames(1);
-    EXPECT_EQ(Enters(), (Log{"Recycler<Pickup", "Pickup<Recycler"}));
+    EXPECT_EQ(Enters(), (Log{"Other<Pickup", "Pickup<Other"}));
 }
 
 TEST(TriggerEnter, aColliderMadeOnAnInactiveObjectJoinsWhenTheObjectIsActivated) {

@@ -1,0 +1,55 @@
+// One physics step of a busy road: 200 kinematic trigger boxes (cars, pickups, the recycler's
+// kind) driving past 100 static boxes (walls, lamps), with their contacts found and reported.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+constexpr float kRoadLength = 200.0f;
+constexpr float kStepSeconds = 1.0f / 50.0f;
+constexpr float kSpeedUnitsPerSecond = 20.0f;
+
+void BM_PhysicsStep_200KinematicTriggersPast100StaticBoxes(benchmark::State& state) {
+    engine::Engine engine;
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(engine);
+
+    // Two rows of static boxes along the road's sides.
+    for (int i = 0; i < 100; ++i) {
+        engine::SceneObject& wall = engine::SceneObject::Create("Wall");
+        wall.GetTransform().SetPosition({i % 2 == 0 ? -6.0f : 6.0f, 0.0f, 4.0f * static_cast<float>(i / 2)});
+        wall.AddComponent<engine::BoxCollider>(engine::Vector3{1.0f, 2.0f, 2.0f});
+    }
+    // Four lanes of moving triggers; the outer lanes brush the walls as they pass.
+    std::vector<engine::Transform*> movers;
+    for (int i = 0; i < 200; ++i) {
+        engine::SceneObject& car = engine::SceneObject::Create("Car");
+        const float lane = -6.0f + 4.0f * static_cast<float>(i % 4);
+        car.GetTransform().SetPosition({lane, 0.0f, 4.0f * static_cast<float>(i / 4) + 1.0f});
+        car.AddComponent<engine::Rigidbody>().SetKinematic(true);
+        car.AddComponent<engine::BoxCollider>(engine::Vector3{2.0f, 1.0f, 3.0f}).SetTrigger(true);
+        movers.push_back(&car.GetTransform());
+    }
+    world.FixedStep(kStepSeconds);
+
+    for (auto _ : state) {
+        for (engine::Transform* mover : movers) {
+            engine::Vector3 position = mover->Position();
+            position.z += kSpeedUnitsPerSecond * kStepSeconds;
+            if (position.z > kRoadLength) position.z -= kRoadLength;
+            mover->SetPosition(position);
+        }
+        world.FixedStep(kStepSeconds);
+    }
+    state.counters["touching_pairs"] = static_cast<double>(world.TouchingPairCount());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PhysicsStep_200KinematicTriggersPast100StaticBoxes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
