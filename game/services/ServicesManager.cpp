@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/services/CoinManager.h"
+#include "game/services/DailyRewardManager.h"
 #include "game/services/ScoreManager.h"
 
 namespace VantryGames {
@@ -17,6 +18,7 @@ void ServicesManager::Awake() {
 
 VantryGames::ScoreManager* ServicesManager::ScoreManager() const { return scoreManager.Get(); }
 VantryGames::CoinManager* ServicesManager::CoinManager() const { return coinManager.Get(); }
+VantryGames::DailyRewardManager* ServicesManager::DailyRewardManager() const { return dailyRewardManager.Get(); }
 
 void ServicesManager::UploadBestScoreIfNamed() {
     // The leaderboard client adds the upload here.

@@ -14,6 +14,7 @@
 namespace VantryGames {
 
 class CoinManager;
+class DailyRewardManager;
 class ScoreManager;
 
 class ServicesManager : public engine::Component {
@@ -24,9 +25,11 @@ public:
     // Editor references, set by the scene builder and never changed by code.
     engine::Ref<VantryGames::ScoreManager> scoreManager;
     engine::Ref<VantryGames::CoinManager> coinManager;
+    engine::Ref<VantryGames::DailyRewardManager> dailyRewardManager;
 
     VantryGames::ScoreManager* ScoreManager() const;
     VantryGames::CoinManager* CoinManager() const;
+    VantryGames::DailyRewardManager* DailyRewardManager() const;
 
     // The score keeper's hook on a rising best score: starts the leaderboard upload when a
     // leaderboard name is stored.
