@@ -1,0 +1,33 @@
+#pragma once
+// Puts an audio back end into the engine: AudioSource components of the current engine play
+// through it, and it advances by the real length of each frame at the frame's end.
+//
+//   AudioSubsystem::AddDevice(engine);                     // the game: SDL2_mixer (or silent dummy)
+//   RecordingAudioBackend& audio = AudioSubsystem::AddRecording(engine);  // tests, --headless
+//   AudioSubsystem::Of(engine).Backend().LoadClip("hit.wav");
+
+#include <memory>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class AudioSubsystem final : public EngineSubsystem {
+public:
+    explicit AudioSubsystem(std::unique_ptr<AudioBackend> backend);
+
+    static AudioSubsystem& Of(Engine& engine);  // asserts that one was added
+    static AudioSubsystem* Find();              // the current engine's, or nullptr
+    static RecordingAudioBackend& AddRecording(Engine& engine);
+    static AudioSubsystem& AddDevice(Engine& engine);  // SdlMixerAudioBackend
+
+    AudioBackend& Backend() { return *backend_; }
+    void EndFrame() override;
+
+private:
+    std::unique_ptr<AudioBackend> backend_;
+};
+
+}  // namespace engine

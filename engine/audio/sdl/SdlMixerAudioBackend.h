@@ -1,0 +1,84 @@
+#pragma once
+// The device audio back end on SDL2_mixer. Every voice is a mixer channel: a source's clip
+// voice (music, loops) takes one channel, each one-shot another, so a generated clip and a
+// decoded file play the same way and a source's mute silences all its channels while they keep
+// running (their volume goes to 0). Channels grow from 16 up to 256 as plays overlap; past that a
+// one-shot is dropped (logged once).
+//
+// Opening: the default device at 44.1 kHz, 16-bit stereo. When that fails (no sound card: ALSA
+// refuses) it opens SDL's silent "dummy" driver instead and logs one "audio: ..." line; when even
+// that fails every call is a no-op. One instance at a time: the mixer is process-wide.
+
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class SdlMixerAudioBackend final : public AudioBackend {
+public:
+    static constexpr int kOutputRateHz = 44100;
+    static constexpr int kInitialChannels = 16;
+    static constexpr int kMaxChannels = 256;
+
+    SdlMixerAudioBackend();
+    ~SdlMixerAudioBackend() override;
+    SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
+    SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
+
+    bool IsOpen() const { return open_; }  // false: no driver at all, sounds are not played
+    std::string DriverName() const;        // SDL's audio driver in use ("alsa", "dummy", ...)
+    int ChannelCount() const { return static_cast<int>(channels_.size()); }
+
+    AudioSourceId CreateSource(bool muted, float volume) override;
+    void DestroySource(AudioSourceId source) override;
+    void Play(AudioSourceId source, const AudioClipRef& clip, bool loop) override;
+    void Pause(AudioSourceId source) override;
+    void UnPause(AudioSourceId source) override;
+    void Stop(AudioSourceId source) override;
+    bool IsPlaying(AudioSourceId source) const override;
+    void PlayOneShot(AudioSourceId source, const AudioClipRef& clip, float volumeScale) override;
+    void SetMute(AudioSourceId source, bool muted) override;
+    void SetVolume(AudioSourceId source, float volume) override;
+    AudioClipRef LoadClip(const std::filesystem::path& file) override;  // WAV, Ogg, ... via Mix_LoadWAV
+
+private:
+    // Who plays on a channel; `play` tells this play from a later one on the same channel.
+    struct Channel {
+        AudioSourceId owner = kNoAudioSource;
+        std::uint64_t play = 0;
+        float volumeScale = 1.0f;
+    };
+    struct Source {
+        bool muted = false;
+        float volume = 1.0f;
+        int clipChannel = -1;
+        std::uint64_t clipPlay = 0;
+    };
+    struct CachedChunk {
+        AudioClipRef clip;  // keeps the key's clip alive as long as its chunk
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    Source* Find(AudioSourceId source);
+    int ClipChannel(AudioSourceId id, const Source& source) const;  // -1: the clip voice is gone
+    Mix_Chunk* ChunkFor(const AudioClipRef& clip);
+    int FreeChannel();  // grows the channel count when all are busy; -1 at the cap
+    int Start(AudioSourceId id, const Source& source, Mix_Chunk* chunk, int loops, float volumeScale);
+    void ApplyVolume(int channel, const Source& source);
+
+    bool open_ = false;
+    bool warnedChannelsFull_ = false;
+    std::vector<Channel> channels_;
+    std::unordered_map<AudioSourceId, Source> sources_;
+    std::unordered_map<const AudioClip*, CachedChunk> chunks_;
+    std::uint64_t nextPlay_ = 1;
+    AudioSourceId nextId_ = 1;
+};
+
+}  // namespace engine

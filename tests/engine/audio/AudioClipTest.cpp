@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "tests/engine/audio/AudioTestSupport.h"
+
+namespace engine {
+namespace {
+
+TEST(AudioClip, ALengthIsItsFramesOverItsSampleRate) {
+    AudioClipRef stereo = AudioClip::FromSamples("pair", 100, 2, std::vector<std::int16_t>(50, 0));
+    EXPECT_EQ(stereo->FrameCount(), 25u);
+    EXPECT_DOUBLE_EQ(stereo->LengthSeconds(), 0.25);
+    EXPECT_DOUBLE_EQ(AudioClip::Silence("pad", 1.5)->LengthSeconds(), 1.5);
+    EXPECT_DOUBLE_EQ(AudioClip::Silence("none", -3.0)->LengthSeconds(), 0.0);
+}
+
+TEST(AudioClip, SamplesThatCannotMakeAClipAreRefusedWithTheReason) {
+    struct Case {
+        int rateHz;
+        int channels;
+        std::size_t samples;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {0, 1, 10, "sample rate"},        {-44100, 1, 10, "sample rate"}, {500000, 1, 10, "sample rate"},
+        {22050, 0, 10, "channels"},       {22050, 6, 12, "channels"},     {22050, 2, 11, "whole number"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)AudioClip::FromSamples("bad", c.rateHz, c.channels, std::vector<std::int16_t>(c.samples, 0));
+            ADD_FAILURE() << "accepted rate " << c.rateHz << ", channels " << c.channels;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(AudioClip, AWavFileLoadsAsSixteenBitSamplesWithoutADevice) {
+    // 8-bit unsigned: 128 is silence, 255 is near full scale.
+    testing::TemporaryFile file(testing::EightBitWav(8000, 1, std::vector<std::uint8_t>(4000, 255)));
+    AudioClipRef clip = AudioClip::LoadWav(file.Path());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_EQ(clip->SampleRateHz(), 8000);
+    EXPECT_DOUBLE_EQ(clip->LengthSeconds(), 0.5);
+    EXPECT_GT(clip->Samples()[100], 30000);
+    EXPECT_EQ(clip->Name(), file.Path().stem().string());
+}
+
+TEST(AudioClip, AFileThatIsNoSoundLoadsAsNothingAndIsLogged) {
+    testing::TemporaryFile notWav("this is not a sound file at all, just text");
+    LogCapture capture;
+    EXPECT_EQ(AudioClip::LoadWav(notWav.Path()), nullptr);
+    EXPECT_EQ(AudioClip::LoadWav("/nonexistent/folder/hit.wav"), nullptr);
+    ASSERT_EQ(capture.Lines().size(), 2u);
+    EXPECT_TRUE(capture.Contains("audio: cannot load '/nonexistent/folder/hit.wav'"));
+}
+
+}  // namespace
+}  // namespace engine
