@@ -3,6 +3,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -160,6 +161,40 @@ TEST(TriggerEnter, destroyingEitherObjectInsideTheCallBackIsSafe) {
         EXPECT_EQ(PhysicsWorld::Of(fixture.engine).ColliderCount(), destroySelf ? 2u : 1u);
         EXPECT_EQ(PhysicsWorld::Of(fixture.engine).TouchingPairCount(), 0u);
     }
+}
+
+TEST(TriggerEnter, aTriggerTouchingOnePartOfABodyNamesThatPart) {
+    PhysicsFixture fixture;
+    SceneObject& truck = SceneObject::Create("Truck");
+    truck.AddComponent<Rigidbody>().SetUseGravity(false);
+    for (const auto& [name, x] : {std::pair{"Cab", -2.0f}, std::pair{"Trailer", 0.0f}, std::pair{"Tail", 2.0f}}) {
+        SceneObject& part = SceneObject::Create(name);
+        part.GetTransform().SetParent(&truck.GetTransform());
+        part.GetTransform().SetLocalPosition({x, 0, 0});
+        part.AddComponent<BoxCollider>();
+        part.AddComponent<testing::EnterRecorder>();
+    }
+    SceneObject& gate = MakeBox({"Gate", {2.5f, 0, 0}, true});  // overlaps the tail only
+    fixture.driver.RunFrames(2);
+    EXPECT_EQ(Enters(), (Log{"Tail<Gate", "Gate<Tail"}));
+
+    Enters().clear();
+    gate.GetTransform().SetPosition({-2.5f, 0, 0});
+    fixture.driver.RunFrames(2);
+    EXPECT_EQ(Enters(), (Log{"Cab<Gate", "Gate<Cab"}));
+}
+
+TEST(TriggerEnter, aCarThatTurnsSolidInItsCallBackDoesNotReportTheSameTouchAgain) {
+    PhysicsFixture fixture;
+    MakeBox({"Player", {0, 0, 0}, true, BodyKind::Kinematic});
+    SceneObject& car = MakeBox({"Traffic", {0.8f, 0, 0}, true, BodyKind::Kinematic});
+    car.GetComponent<testing::EnterRecorder>()->onEnter = [&car](Collider&) {
+        car.GetComponent<BoxCollider>()->SetTrigger(false);
+        car.GetComponent<Rigidbody>()->SetKinematic(false);
+    };
+    fixture.driver.RunFrames(5);  // the car floats (no gravity) and stays in the player's trigger
+    EXPECT_EQ(Enters(), (Log{"Player<Traffic", "Traffic<Player"}));
+    EXPECT_EQ(PhysicsWorld::Of(fixture.engine).TouchingPairCount(), 1u);
 }
 
 TEST(TriggerEnter, clonesOfATemplateEachGetTheirOwnBodyAndCollider) {
