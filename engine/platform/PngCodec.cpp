@@ -1,0 +1,73 @@
+#include "engine/platform/PngCodec.h"
+
+#include <png.h>
+
+#include <cstring>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+PngBytes EncodePngRgb(const RgbImage& image) {
+    PngBytes result;
+    if (!image.HasValidSize() || image.width > Texture::kMaxDimensionPixels || image.height > Texture::kMaxDimensionPixels) {
+        result.error = "png: cannot encode an image of " + std::to_string(image.width) + " x " +
+                       std::to_string(image.height) + " pixels with " + std::to_string(image.rgb.size()) + " bytes";
+        return result;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB;
+    // A negative stride walks the rows from the last in memory (the top) to the first.
+    const png_int_32 rowStride = -static_cast<png_int_32>(image.width * 3);
+    png_alloc_size_t size = 0;
+    if (png_image_write_get_memory_size(png, size, 0, image.rgb.data(), rowStride, nullptr) == 0) {
+        result.error = std::string("png: cannot encode: ") + png.message;
+        png_image_free(&png);
+        return result;
+    }
+    result.bytes.resize(size);
+    if (png_image_write_to_memory(&png, result.bytes.data(), &size, 0, image.rgb.data(), rowStride, nullptr) == 0) {
+        result.error = std::string("png: cannot encode: ") + png.message;
+        result.bytes.clear();
+    } else {
+        result.bytes.resize(size);
+    }
+    png_image_free(&png);
+    return result;
+}
+
+std::string DecodePngIntoTexture(std::span<const std::uint8_t> pngBytes, Texture& texture) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&png, pngBytes.data(), pngBytes.size()) == 0) {
+        std::string error = std::string("png: cannot decode: ") + png.message;
+        png_image_free(&png);
+        return error;
+    }
+    if (png.width == 0 || png.height == 0 || png.width > Texture::kMaxDimensionPixels ||
+        png.height > Texture::kMaxDimensionPixels) {
+        png_image_free(&png);
+        return "png: cannot decode an image of " + std::to_string(png.width) + " x " + std::to_string(png.height) +
+               " pixels: at most " + std::to_string(Texture::kMaxDimensionPixels) + " on each side";
+    }
+    png.format = PNG_FORMAT_RGBA;
+    const int width = static_cast<int>(png.width);
+    const int height = static_cast<int>(png.height);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const png_int_32 rowStride = -static_cast<png_int_32>(width * 4);  // bottom row first, as Texture keeps them
+    if (png_image_finish_read(&png, nullptr, rgba.data(), rowStride, nullptr) == 0) {
+        std::string error = std::string("png: cannot decode: ") + png.message;
+        png_image_free(&png);
+        return error;
+    }
+    png_image_free(&png);
+    if (!texture.Reset(width, height, std::move(rgba))) return "png: the texture refused the decoded pixels";
+    return {};
+}
+
+}  // namespace engine
