@@ -110,6 +110,7 @@ SqliteBoardStore::SqliteBoardStore(const std::string& path, const StoreSettings&
     try {
         Exec(writer_, "PRAGMA journal_mode=WAL");
         Exec(writer_, "PRAGMA synchronous=FULL");
+        Exec(writer_, "PRAGMA wal_autocheckpoint=0");  // RunCheckpoints does it off the commit path
         Exec(writer_, kSchema);
         statements_ = std::make_unique<Statements>(writer_);
         Statement maxSequence(writer_, "SELECT COALESCE(MAX(sequence), 0) FROM entries");
@@ -120,9 +121,36 @@ SqliteBoardStore::SqliteBoardStore(const std::string& path, const StoreSettings&
         sqlite3_close(writer_);
         throw;
     }
+    checkpointer_ = std::thread([this] { RunCheckpoints(); });
+}
+
+void SqliteBoardStore::RunCheckpoints() {
+    sqlite3* db = nullptr;
+    try {
+        db = OpenConnection();
+    } catch (const StoreError&) {
+        return;  // the WAL then grows until the last connection closes and checkpoints it
+    }
+    std::unique_lock lock(checkpointMutex_);
+    while (!stopping_) {
+        checkpointWakeUp_.wait_for(lock, std::chrono::milliseconds(250));
+        if (stopping_) break;
+        lock.unlock();
+        // PASSIVE never blocks the writer or the readers; it copies what it can.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);
 }
 
 SqliteBoardStore::~SqliteBoardStore() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWakeUp_.notify_one();
+    if (checkpointer_.joinable()) checkpointer_.join();
     statements_.reset();
     for (sqlite3* reader : idleReaders_) sqlite3_close(reader);
     sqlite3_close(writer_);  // the last connection checkpoints the WAL into the file

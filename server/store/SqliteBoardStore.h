@@ -1,12 +1,16 @@
 #pragma once
 // The embedded store: one SQLite file in WAL mode. A commit is one transaction with
 // synchronous=FULL, so an acknowledged write survives a crash of the process and of the machine.
-// Readers use their own connections and never wait for the writer.
+// Readers use their own connections and never wait for the writer. Checkpoints (copying the
+// WAL back into the database file) run on a thread of their own, so that a commit never pays
+// for one and write latency stays flat as the file grows.
 //
 // One process owns the file: board versions are counted in memory.
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
@@ -46,6 +50,12 @@ private:
 
     std::mutex versionsMutex_;
     std::map<std::string, std::uint64_t> versions_;
+
+    void RunCheckpoints();
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWakeUp_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace lb
