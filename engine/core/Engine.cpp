@@ -67,6 +67,12 @@ void Engine::LoadSceneNow(const std::string& name) {
 
 // --- the frame -----------------------------------------------------------------------------
 
+template <class Hook>
+void Engine::ForEachSubsystem(Hook&& hook) {
+    // By index: a hook may add a subsystem (a component finding its world on first use).
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) hook(*subsystems_[i]);
+}
+
 void Engine::RunFrame(double realDeltaSeconds) {
     realDeltaSeconds = std::max(0.0, realDeltaSeconds);
     time_.frameCount += 1;
@@ -78,7 +84,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
     routines_.SetClock(time_.frameCount, time_.gameTime, time_.realTime);
 
     // 1. Input
-    for (auto& subsystem : subsystems_) subsystem->PollInput();
+    ForEachSubsystem([&](EngineSubsystem& s) { s.PollInput(); });
     pointer_.pressedThisFrame = rawPointerDown_ && !pointer_.held;
     pointer_.releasedThisFrame = !rawPointerDown_ && pointer_.held;
     pointer_.held = rawPointerDown_;
@@ -94,7 +100,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
         }
         time_.physicsAccumulator -= time_.fixedDeltaTime;
         time_.inFixedStep = true;
-        for (auto& subsystem : subsystems_) subsystem->FixedStep(time_.fixedDeltaTime);
+        ForEachSubsystem([&](EngineSubsystem& s) { s.FixedStep(time_.fixedDeltaTime); });
         time_.inFixedStep = false;
         routines_.ResumeAfterPhysicsStep();
         ++steps;
@@ -105,18 +111,18 @@ void Engine::RunFrame(double realDeltaSeconds) {
     RunUpdates();
 
     // 4. Routines whose wait is over
-    for (auto& subsystem : subsystems_) subsystem->BeforeRoutines();
+    ForEachSubsystem([&](EngineSubsystem& s) { s.BeforeRoutines(); });
     routines_.ResumeDueWaits();
 
     // 5. LateUpdate, render, end of frame
     RunLateUpdates();
-    for (auto& subsystem : subsystems_) subsystem->Render();
+    ForEachSubsystem([&](EngineSubsystem& s) { s.Render(); });
     routines_.ResumeAtEndOfFrame();
 
     // 6. Safe point
     CarryOutSceneLoad();
     CollectGarbage();
-    for (auto& subsystem : subsystems_) subsystem->EndFrame();
+    ForEachSubsystem([&](EngineSubsystem& s) { s.EndFrame(); });
 }
 
 void Engine::RunStartSteps() {

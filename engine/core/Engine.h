@@ -92,6 +92,8 @@ private:
 
     void RegisterComponent(Component& component);  // at creation: update order, start queue
     void QueueStart(Component& component);
+    template <class Hook>
+    void ForEachSubsystem(Hook&& hook);
     void RunStartSteps();
     void RunFrameStep(void (Component::*step)());  // Update or LateUpdate of every stepping component
     void RunUpdates();
