@@ -16,6 +16,7 @@ namespace VantryGames {
 class CoinManager;
 class DailyRewardManager;
 class ScoreManager;
+class SoundManager;
 
 class ServicesManager : public engine::Component {
 public:
@@ -26,10 +27,12 @@ public:
     engine::Ref<VantryGames::ScoreManager> scoreManager;
     engine::Ref<VantryGames::CoinManager> coinManager;
     engine::Ref<VantryGames::DailyRewardManager> dailyRewardManager;
+    engine::Ref<VantryGames::SoundManager> soundManager;
 
     VantryGames::ScoreManager* ScoreManager() const;
     VantryGames::CoinManager* CoinManager() const;
     VantryGames::DailyRewardManager* DailyRewardManager() const;
+    VantryGames::SoundManager* SoundManager() const;
 
     // The score keeper's hook on a rising best score: starts the leaderboard upload when a
     // leaderboard name is stored.
