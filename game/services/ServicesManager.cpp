@@ -4,6 +4,7 @@
 #include "game/services/CoinManager.h"
 #include "game/services/DailyRewardManager.h"
 #include "game/services/ScoreManager.h"
+#include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
 
 namespace VantryGames {
@@ -20,6 +21,7 @@ void ServicesManager::Awake() {
 VantryGames::ScoreManager* ServicesManager::ScoreManager() const { return scoreManager.Get(); }
 VantryGames::CoinManager* ServicesManager::CoinManager() const { return coinManager.Get(); }
 VantryGames::DailyRewardManager* ServicesManager::DailyRewardManager() const { return dailyRewardManager.Get(); }
+VantryGames::ShareManager* ServicesManager::ShareManager() const { return shareManager.Get(); }
 VantryGames::SoundManager* ServicesManager::SoundManager() const { return soundManager.Get(); }
 
 void ServicesManager::UploadBestScoreIfNamed() {

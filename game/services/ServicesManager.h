@@ -15,6 +15,7 @@ namespace VantryGames {
 
 class CoinManager;
 class DailyRewardManager;
+class ShareManager;
 class ScoreManager;
 class SoundManager;
 
@@ -27,11 +28,13 @@ public:
     engine::Ref<VantryGames::ScoreManager> scoreManager;
     engine::Ref<VantryGames::CoinManager> coinManager;
     engine::Ref<VantryGames::DailyRewardManager> dailyRewardManager;
+    engine::Ref<VantryGames::ShareManager> shareManager;
     engine::Ref<VantryGames::SoundManager> soundManager;
 
     VantryGames::ScoreManager* ScoreManager() const;
     VantryGames::CoinManager* CoinManager() const;
     VantryGames::DailyRewardManager* DailyRewardManager() const;
+    VantryGames::ShareManager* ShareManager() const;
     VantryGames::SoundManager* SoundManager() const;
 
     // The score keeper's hook on a rising best score: starts the leaderboard upload when a

@@ -1,0 +1,68 @@
+#pragma once
+// The share service: links that open a Twitter post form, a Facebook feed dialog or the app's
+// store page in the system's browser, and the screenshot of a crash kept in the cache folder for
+// sharing. Reach it through ServicesManager::Instance()->ShareManager().
+//
+//   share->TwitterShare();                      // opens titterAddress?text=...&amp;lang=...
+//   engine::OpenUrl(share->AppUrl());           // the rate button
+//   share->CreateScreenshot();                  // the screen at the end of this frame -> Screenshot.png
+//   auto loaded = share->LoadScreenshot();      // loaded.texture, or loaded.error when there is no file
+//
+// The settings below are the defaults of a build; the store page, the Facebook application and
+// the picture are deployment values to be set in the scene. The Twitter text is escaped for the
+// address; the Facebook values go into the address exactly as configured.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Texture;
+}
+
+namespace VantryGames {
+
+class ShareManager : public engine::Component {
+public:
+    static constexpr std::string_view kFacebookFeedDialogAddress = "https://www.facebook.com/dialog/feed?app_id=";
+    static constexpr std::string_view kScreenshotFileName = "Screenshot.png";
+
+    std::string shareText = "Can you beat my score!!!";  // read by nothing; kept for scene bindings
+    std::string shareSubject = "Share With";             // read by nothing; kept for scene bindings
+    std::string appUrl = "https://play.google.com/store/apps/details?id=com.vantrygames.swerve";
+    std::string titterAddress = "http://twitter.com/intent/tweet";
+    std::string textToDisplay = "Hey Guys! Check out my score: ";
+    std::string tweetLanguage = "en";
+    std::string fbAppID = "1000000000000000";  // placeholder: the 16-digit id of the deployed app
+    std::string caption = "Check out My New Score: ";
+    std::string pictureUrl = "https://www.vantrygames.com/swerve/share.jpg";  // empty: no picture part
+    std::string description =
+        "Enjoy Fun, free games! Challenge yourself or share with friends. Fun and easy to use games.";
+
+    const std::string& AppUrl() const { return appUrl; }
+
+    void TwitterShare() const;   // opens TwitterShareAddress() through engine::OpenUrl
+    void FacebookShare() const;  // opens FacebookShareAddress() through engine::OpenUrl
+    std::string TwitterShareAddress() const;   // titterAddress?text=<escaped>&amp;lang=<escaped>
+    std::string FacebookShareAddress() const;  // feed dialog + app id, link, [picture,] caption, description
+
+    // --- screenshot
+    std::string ScreenshotFilePath() const;  // the cache folder joined with "Screenshot.png"
+    void CreateScreenshot();                 // starts CRTakeScreenshot on this component
+    // Waits for the end of the frame, then writes the screen as a 24-bit RGB PNG of the
+    // screen's size to ScreenshotFilePath(), replacing the last one. A failed write is logged.
+    engine::Routine CRTakeScreenshot();
+
+    struct LoadedScreenshot {
+        std::shared_ptr<engine::Texture> texture;  // null on failure
+        std::string error;                         // the file or image error; empty on success
+    };
+    // The last screenshot as a new texture (the caller owns it) of the image's size; with no
+    // readable file, the read error and no texture.
+    LoadedScreenshot LoadScreenshot() const;
+};
+
+}  // namespace VantryGames
