@@ -1,8 +1,10 @@
 #include "game/services/ServicesManager.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/platform/StoreSubsystem.h"
 #include "game/services/CoinManager.h"
 #include "game/services/DailyRewardManager.h"
+#include "game/services/LeaderboardManager.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
@@ -23,9 +25,13 @@ VantryGames::CoinManager* ServicesManager::CoinManager() const { return coinMana
 VantryGames::DailyRewardManager* ServicesManager::DailyRewardManager() const { return dailyRewardManager.Get(); }
 VantryGames::ShareManager* ServicesManager::ShareManager() const { return shareManager.Get(); }
 VantryGames::SoundManager* ServicesManager::SoundManager() const { return soundManager.Get(); }
+VantryGames::LeaderboardManager* ServicesManager::LeaderboardManager() const { return leaderboardManager.Get(); }
 
 void ServicesManager::UploadBestScoreIfNamed() {
-    // The leaderboard client adds the upload here.
+    if (engine::PlayerStore().GetString(VantryGames::LeaderboardManager::SAVED_USER_NAME_PPK, "").empty()) return;
+    ServicesManager* services = Instance();
+    if (services == nullptr || services->LeaderboardManager() == nullptr) return;
+    services->LeaderboardManager()->SetPlayerLeaderboardData();
 }
 
 }  // namespace VantryGames

@@ -15,6 +15,7 @@ namespace VantryGames {
 
 class CoinManager;
 class DailyRewardManager;
+class LeaderboardManager;
 class ShareManager;
 class ScoreManager;
 class SoundManager;
@@ -30,12 +31,14 @@ public:
     engine::Ref<VantryGames::DailyRewardManager> dailyRewardManager;
     engine::Ref<VantryGames::ShareManager> shareManager;
     engine::Ref<VantryGames::SoundManager> soundManager;
+    engine::Ref<VantryGames::LeaderboardManager> leaderboardManager;
 
     VantryGames::ScoreManager* ScoreManager() const;
     VantryGames::CoinManager* CoinManager() const;
     VantryGames::DailyRewardManager* DailyRewardManager() const;
     VantryGames::ShareManager* ShareManager() const;
     VantryGames::SoundManager* SoundManager() const;
+    VantryGames::LeaderboardManager* LeaderboardManager() const;
 
     // The score keeper's hook on a rising best score: starts the leaderboard upload when a
     // leaderboard name is stored.
