@@ -97,7 +97,7 @@ ServiceReply LeaderboardService::ReplyForWrite(const std::string& board, bool an
                                                WriteOutcome outcome) {
     switch (outcome) {
         case WriteOutcome::StoreFailed:
-            return MakeTextReply(503, "store unavailable; the write was not saved");
+            return MakeTextReply(503, "store unavailable; the write was not confirmed (sending it again is safe)");
         case WriteOutcome::BoardFull:
             return MakeTextReply(409, "board is full (" + std::to_string(maxEntriesPerBoard_) +
                                           " entries); only names already on it can improve");

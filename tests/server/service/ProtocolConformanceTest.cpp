@@ -287,3 +287,25 @@ TEST(SharedRedisStore, servers_sharing_one_redis_serve_each_others_writes) {
 
 }  // namespace
 }  // namespace lb::test
+
+namespace lb::test {
+namespace {
+
+TEST(SharedRedisStore, with_redis_gone_writes_and_reads_answer_503_instead_of_ok) {
+    if (!StoreUnderTest::Available(StoreKind::Redis)) GTEST_SKIP() << "redis-server is not installed";
+    auto redis = std::make_unique<RedisTestServer>();
+    const std::string address = redis->Address();
+    ServerUnderTest server(TestSettings(address));
+    ASSERT_EQ(Get(server.Port(), WritePath("add/Ann/1")).status, 200u);
+    redis.reset();
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the version recheck
+    const HttpAnswer write = Get(server.Port(), WritePath("add/Bob/2"));
+    EXPECT_EQ(write.status, 503u);
+    EXPECT_NE(write.body.find("not confirmed"), std::string::npos);
+    EXPECT_EQ(Get(server.Port(), ReadPath("pipe")).status, 503u);
+    EXPECT_TRUE(server.LogContains("refused 503"));
+}
+
+}  // namespace
+}  // namespace lb::test
