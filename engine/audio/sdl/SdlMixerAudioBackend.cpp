@@ -127,6 +127,10 @@ void SdlMixerAudioBackend::DestroySource(AudioSourceId source) {
 Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClipRef& clip) {
     if (!open_ || !clip || clip->FrameCount() == 0) return nullptr;
     if (auto found = chunks_.find(clip.get()); found != chunks_.end()) return found->second.chunk;
+    if (clip->Samples().size() > (static_cast<std::size_t>(INT32_MAX) - 44) / sizeof(std::int16_t)) {
+        Log::Warning("audio: clip '" + clip->Name() + "' is too long for one mixer chunk; split it");
+        return nullptr;
+    }
     const std::vector<Uint8> wav = WavImage(*clip);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (chunk == nullptr) {
