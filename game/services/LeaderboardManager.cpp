@@ -1,5 +1,6 @@
 #include "game/services/LeaderboardManager.h"
 
+#include <cassert>
 #include <variant>
 
 #include "engine/core/Engine.h"
@@ -41,6 +42,7 @@ bool LeaderboardManager::IsSetUsername() const {
 }
 
 void LeaderboardManager::CheckUsernameExists(std::string username, BoolCallback callback) {
+    assert(callback && "LeaderboardManager::CheckUsernameExists needs a callback for its answer");
     GetPlayerLeaderboardData([username = std::move(username), callback = std::move(callback)](
                                  std::vector<PlayerLeaderboardData> board) {
         for (const PlayerLeaderboardData& entry : board) {
