@@ -1,0 +1,36 @@
+#pragma once
+// A pressable control. It fires onClick when the primary pointer is pressed and released over
+// it while it is interactable, active and enabled (see UiInput for the routing). Its target
+// graphic (the Image on its object unless set) is tinted by the state so that a disabled button
+// looks disabled: the image's colour times normalColor, pressedColor while held, disabledColor
+// when not interactable.
+//
+//   auto& play = playObject.AddComponent<Button>();
+//   play.onClick.AddListener(&ui, &UIManager::PlayButtonSound);
+//   play.onClick.AddListener(&ui, &UIManager::PlayBtn);
+//   play.interactable = false;     // greyed out; presses stop here and fire nothing
+
+#include "engine/core/Component.h"
+#include "engine/ui/HandlerList.h"
+
+namespace engine {
+
+class Image;
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    Ref<Image> targetGraphic;                            // empty: the Image on this object
+    Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    HandlerList onClick;
+
+    // Interactable, active and enabled, and no CanvasGroup above forbids interaction.
+    bool IsInteractable() const;
+    Image* TargetGraphic() const;
+    // The tint of the target graphic for a given state.
+    const Color& TintFor(bool interactableNow, bool pressedNow) const;
+};
+
+}  // namespace engine

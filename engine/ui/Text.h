@@ -1,0 +1,38 @@
+#pragma once
+// A text label over its object's RectTransform. The renderer lays the glyphs out inside the
+// rectangle with the alignment and resolves fontName to a font file; this layer never measures
+// text.
+//
+//   auto& score = object.AddComponent<Text>();
+//   score.text = "00:01:05";
+//   score.fontSize = 64;                        // canvas units per line
+//   score.alignment = TextAlignment::MiddleRight;
+//
+// Labels are not raycast targets by default, so a caption never keeps a press from the button
+// beneath it; set raycastTarget to make a label stop presses.
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class TextAlignment {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text : public Component {
+public:
+    static constexpr const char* kDefaultFontName = "DejaVuSans";
+
+    std::string text;                       // UTF-8
+    std::string fontName = kDefaultFontName;
+    float fontSize = 40.0f;                 // canvas units: the height of one line
+    Color color{0.196f, 0.196f, 0.196f, 1.0f};
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    bool raycastTarget = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiTraversal.h"
+
+namespace engine {
+namespace {
+
+Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct ItemFrame {
+    UiRect rectPixels;
+    Vector2 pivotPixels;
+    float rotationDegrees;
+    Vector2 unitsToPixels;  // per axis, the canvas scale times the placement's scale
+};
+
+// A rectangle of the node's own frame (canvas units about its pivot) on screen. A negative
+// scale mirrors: the rectangle is flipped back and mirrored reports the axes.
+ItemFrame FrameOf(const UiNode& node, UiRect local, float canvasScale, bool mirrored[2]) {
+    ItemFrame frame;
+    frame.unitsToPixels = node.placement.scale * canvasScale;
+    frame.pivotPixels = node.placement.pivotInCanvas * canvasScale;
+    frame.rotationDegrees = node.placement.rotationDegrees;
+    Vector2 min = local.min * frame.unitsToPixels;
+    Vector2 size = local.size * frame.unitsToPixels;
+    for (int axis = 0; axis < 2; ++axis) {
+        mirrored[axis] = size[axis] < 0.0f;
+        if (mirrored[axis]) {
+            min[axis] += size[axis];
+            size[axis] = -size[axis];
+        }
+        frame.unitsToPixels[axis] = std::abs(frame.unitsToPixels[axis]);
+    }
+    frame.rectPixels = {frame.pivotPixels + min, size};
+    return frame;
+}
+
+bool IsVisible(const UiRect& rect, const Color& color) {
+    return rect.size.x > 0.0f && rect.size.y > 0.0f && color.a > 0.0f;
+}
+
+// Each button's tint by the graphic it colours, for the buttons of one canvas.
+using TintByImage = std::unordered_map<const Image*, Color>;
+
+void CollectTints(Canvas& canvas, TintByImage& tints) {
+    const UiInput* input = UiInput::Current();
+    const Component* pressed = input != nullptr && Input::PointerHeld() ? input->PressedControl() : nullptr;
+    UiTraversal::Walk(canvas, [&](const UiNode& node) {
+        std::vector<Button*> buttons;
+        node.object->GetComponents(buttons);
+        for (Button* button : buttons) {
+            if (!button->IsActiveAndEnabled()) continue;
+            if (const Image* graphic = button->TargetGraphic()) {
+                tints[graphic] = button->TintFor(button->interactable && node.interactable, button == pressed);
+            }
+        }
+    });
+}
+
+void AddImage(const UiNode& node, const Image& image, const TintByImage& tints, float canvasScale,
+              std::vector<UiDrawItem>& items) {
+    UiQuad quad;
+    quad.color = image.color;
+    if (auto tint = tints.find(&image); tint != tints.end()) quad.color = Times(quad.color, tint->second);
+    quad.color.a *= node.alpha;
+
+    UiRect local = node.placement.localRect;
+    image.CutForFill(local, quad.uv);
+    bool mirrored[2];
+    const ItemFrame frame = FrameOf(node, local, canvasScale, mirrored);
+    if (!IsVisible(frame.rectPixels, quad.color)) return;
+    quad.rectPixels = frame.rectPixels;
+    quad.pivotPixels = frame.pivotPixels;
+    quad.rotationDegrees = frame.rotationDegrees;
+    quad.texture = image.sprite.texture;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (mirrored[axis]) {
+            quad.uv.min[axis] += quad.uv.size[axis];
+            quad.uv.size[axis] = -quad.uv.size[axis];
+        }
+    }
+
+    const Texture* texture = image.sprite.texture.get();
+    if (image.type == ImageType::Sliced && image.sprite.HasBorders() && texture != nullptr && texture->Width() > 0 &&
+        texture->Height() > 0) {
+        const Vector4 border = glm::max(image.sprite.borderPixels, Vector4(0.0f));
+        Vector4 onScreen{border.x * frame.unitsToPixels.x, border.y * frame.unitsToPixels.y,
+                         border.z * frame.unitsToPixels.x, border.w * frame.unitsToPixels.y};
+        const float horizontal = onScreen.x + onScreen.z;
+        const float vertical = onScreen.y + onScreen.w;
+        if (horizontal > quad.rectPixels.size.x) {
+            const float shrink = quad.rectPixels.size.x / horizontal;
+            onScreen.x *= shrink;
+            onScreen.z *= shrink;
+        }
+        if (vertical > quad.rectPixels.size.y) {
+            const float shrink = quad.rectPixels.size.y / vertical;
+            onScreen.y *= shrink;
+            onScreen.w *= shrink;
+        }
+        const float width = static_cast<float>(texture->Width());
+        const float height = static_cast<float>(texture->Height());
+        quad.borderPixels = onScreen;
+        quad.borderUv = {border.x / width, border.y / height, border.z / width, border.w / height};
+    }
+    items.emplace_back(std::move(quad));
+}
+
+void AddText(const UiNode& node, const Text& label, float canvasScale, std::vector<UiDrawItem>& items) {
+    if (label.text.empty()) return;
+    UiTextRun run;
+    run.color = label.color;
+    run.color.a *= node.alpha;
+    bool mirrored[2];
+    const ItemFrame frame = FrameOf(node, node.placement.localRect, canvasScale, mirrored);
+    if (!IsVisible(frame.rectPixels, run.color)) return;
+    run.text = label.text;
+    run.fontName = label.fontName;
+    run.fontSizePixels = std::max(0.0f, label.fontSize) * frame.unitsToPixels.y;
+    run.alignment = label.alignment;
+    run.rectPixels = frame.rectPixels;
+    run.pivotPixels = frame.pivotPixels;
+    run.rotationDegrees = frame.rotationDegrees;
+    if (const UiInput* input = UiInput::Current()) {
+        const InputField* field = input->FocusedField();
+        if (field != nullptr && field->textComponent.Get() == &label && field->CaretVisible()) {
+            run.caretIndex = field->CaretPosition();
+        }
+    }
+    items.emplace_back(std::move(run));
+}
+
+}  // namespace
+
+void UiDrawList::Rebuild() {
+    items_.clear();
+    TintByImage tints;
+    for (Canvas* canvas : UiTraversal::CanvasesInDrawOrder()) {
+        const float canvasScale = canvas->ScaleFactor();
+        tints.clear();
+        CollectTints(*canvas, tints);
+        UiTraversal::Walk(*canvas, [&](const UiNode& node) {
+            if (!node.hasRect) return;
+            const SceneObject& object = *node.object;
+            for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+                Component& component = object.GetComponentAt(i);
+                if (!component.IsAlive() || !component.IsActiveAndEnabled()) continue;
+                if (const auto* image = dynamic_cast<const Image*>(&component)) {
+                    AddImage(node, *image, tints, canvasScale, items_);
+                } else if (const auto* label = dynamic_cast<const Text*>(&component)) {
+                    AddText(node, *label, canvasScale, items_);
+                }
+            }
+        });
+    }
+}
+
+}  // namespace engine

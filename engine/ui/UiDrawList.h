@@ -1,0 +1,68 @@
+#pragma once
+// What the renderer draws of the UI this frame, free of any graphics API: quads and text runs
+// in screen pixels, bottom first. Rebuild it once per frame, after LateUpdate:
+//
+//   UiDrawList list;
+//   list.Rebuild();                                   // walks every active canvas
+//   for (const UiDrawItem& item : list.Items()) {
+//       if (auto* quad = std::get_if<UiQuad>(&item)) ...   // a textured, tinted rectangle
+//       if (auto* run = std::get_if<UiTextRun>(&item)) ... // a label laid out in a rectangle
+//   }
+//
+// Order: canvases by sort order (then creation order); inside a canvas, parents before
+// children, siblings in order, and on one object its images and labels in component order.
+// Each item's rectangle is axis-aligned in its own frame and then turned by rotationDegrees
+// about pivotPixels (zero for unturned UI). Colours already carry the image's or label's
+// colour, a button's state tint and the CanvasGroup alpha; items that would be invisible
+// (alpha 0, an empty rectangle, an empty label) are left out.
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+struct UiQuad {
+    UiRect rectPixels;                  // already cut to a Filled image's fill amount
+    UiRect uv{Vector2(0.0f), Vector2(1.0f)};  // part of the texture, 0..1 from the bottom-left
+    float rotationDegrees = 0.0f;       // counter-clockwise about pivotPixels
+    Vector2 pivotPixels{0.0f};
+    std::shared_ptr<Texture> texture;   // empty: a plain rectangle of colour
+    Color color;
+    // Nine-slice: the border widths on screen (left, bottom, right, top) and in the texture
+    // (uv); all zero for one plain quad. The borders never overlap: on a rectangle too small for
+    // them they shrink in proportion.
+    Vector4 borderPixels{0.0f};
+    Vector4 borderUv{0.0f};
+};
+
+struct UiTextRun {
+    std::string text;                   // UTF-8
+    std::string fontName;
+    float fontSizePixels = 0.0f;        // the height of one line on screen
+    Color color;
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    UiRect rectPixels;                  // the box the text is laid out in
+    float rotationDegrees = 0.0f;
+    Vector2 pivotPixels{0.0f};
+    int caretIndex = -1;                // characters before a caret to draw; -1 for none
+};
+
+using UiDrawItem = std::variant<UiQuad, UiTextRun>;
+
+class UiDrawList {
+public:
+    void Rebuild();  // replaces the items with this frame's
+    const std::vector<UiDrawItem>& Items() const { return items_; }
+
+private:
+    std::vector<UiDrawItem> items_;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/ui/UiInput.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTraversal.h"
+
+namespace engine {
+namespace {
+
+bool IsRaycastTarget(const SceneObject& object) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& component = object.GetComponentAt(i);
+        if (!component.IsAlive() || !component.IsActiveAndEnabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(&component)) {
+            if (image->raycastTarget) return true;
+        } else if (const auto* text = dynamic_cast<const Text*>(&component)) {
+            if (text->raycastTarget) return true;
+        } else if (dynamic_cast<const Button*>(&component) || dynamic_cast<const InputField*>(&component)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Component* ControlOf(const SceneObject& object) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& component = object.GetComponentAt(i);
+        if (!component.IsAlive() || !component.IsActiveAndEnabled()) continue;
+        if (dynamic_cast<Button*>(&component) || dynamic_cast<InputField*>(&component)) return &component;
+    }
+    return nullptr;
+}
+
+// The control that takes a press on target: on it or above it, up to its canvas.
+Component* ControlAbove(SceneObject& target, const SceneObject& canvasObject) {
+    for (Transform* node = &target.GetTransform(); node != nullptr; node = node->Parent()) {
+        if (Component* control = ControlOf(node->Owner())) return control;
+        if (&node->Owner() == &canvasObject) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UiInput* UiInput::Current() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<UiInput>() : nullptr; }
+
+UiInput::Hit UiInput::HitAt(Vector2 screenPixels) {
+    const std::vector<Canvas*> canvases = UiTraversal::CanvasesInDrawOrder();
+    std::vector<std::pair<SceneObject*, UiPlacement>> targets;
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        targets.clear();
+        UiTraversal::Walk(**canvas, [&](const UiNode& node) {
+            if (node.hasRect && node.blocksRaycasts && IsRaycastTarget(*node.object)) {
+                targets.emplace_back(node.object, node.placement);
+            }
+        });
+        const Vector2 canvasPoint = (*canvas)->ScreenToCanvas(screenPixels);
+        for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
+            if (target->second.ContainsCanvasPoint(canvasPoint)) {
+                return {target->first, ControlAbove(*target->first, (*canvas)->Owner())};
+            }
+        }
+    }
+    return {};
+}
+
+bool UiInput::IsPointerOverUi() { return HitAt(Input::PointerPosition()).target != nullptr; }
+
+void UiInput::BeforeRoutines() {
+    if (InputField* field = focused_.Get(); field != nullptr ? !field->IsInteractable() : !focused_.GetHandle().IsEmpty()) {
+        ClearFocus();  // hidden, disabled or destroyed while editing
+    }
+
+    const PointerState& pointer = Engine::Current().Pointer();
+    if (pointer.pressedThisFrame) {
+        Component* control = HitAt(pointer.positionPixels).control;
+        pressed_ = control;
+        if (!focused_.GetHandle().IsEmpty() && control != focused_.Get()) ClearFocus();
+    } else if (pointer.releasedThisFrame) {
+        Component* pressed = pressed_.Get();
+        pressed_ = nullptr;
+        if (pressed == nullptr || HitAt(pointer.positionPixels).control != pressed) return;
+        if (auto* button = dynamic_cast<Button*>(pressed)) {
+            if (button->IsInteractable()) button->onClick.Invoke();
+        } else if (auto* field = dynamic_cast<InputField*>(pressed)) {
+            if (field->IsInteractable() && field != focused_.Get()) Focus(*field);
+        }
+    }
+}
+
+InputField* UiInput::FocusedField() const { return focused_.Get(); }
+
+void UiInput::Focus(InputField& field) {
+    if (focused_.Get() == &field) return;
+    if (!focused_.GetHandle().IsEmpty()) ClearFocus();
+    focused_ = &field;
+    field.SetCaretPosition(field.CharacterCount());
+    if (sink_ != nullptr) {
+        const auto* rect = field.GetComponent<RectTransform>();
+        sink_->StartTextInput(rect != nullptr ? rect->RectInScreen() : UiRect{});
+    }
+}
+
+void UiInput::ClearFocus() {
+    InputField* field = focused_.Get();
+    const bool hadFocus = !focused_.GetHandle().IsEmpty();
+    focused_ = nullptr;
+    if (!hadFocus) return;
+    if (sink_ != nullptr) sink_->StopTextInput();
+    if (field != nullptr) field->onEndEdit.Invoke();
+}
+
+void UiInput::TypeText(std::string_view utf8) {
+    if (InputField* field = focused_.Get()) field->InsertAtCaret(utf8);
+}
+
+void UiInput::PressKey(UiKey key) {
+    InputField* field = focused_.Get();
+    if (field == nullptr) return;
+    if (key == UiKey::Submit) {
+        ClearFocus();
+    } else {
+        field->ApplyKey(key);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Routes the primary pointer to buttons and input fields, once per frame, and typed text to the
+// focused input field. Add one to the engine; the game, the window and tests share it.
+//
+//   engine.AddSubsystem(std::make_unique<UiInput>());
+//   driver.Tap(buttonCentre);                  // the button's onClick runs in the second frame
+//   UiInput::Current()->TypeText("Ann");       // into the focused field
+//
+// When: after Update, before routines resume (the subsystems' BeforeRoutines hook), reading the
+// pointer the frame polled. Handlers therefore run after every Update of the frame in which the
+// pointer is released, and routines they start run to their first wait inside the handler.
+//
+// Which control: a press goes to the topmost raycast target under the pointer (canvases by sort
+// order, then later siblings above earlier ones; images, raycast-target labels, buttons and
+// input fields count, unless a CanvasGroup above stops raycasts). The nearest Button or
+// InputField on that object or above it takes the press; a target with none above swallows it,
+// so a panel keeps presses from the controls beneath it. A release over the same control, while
+// it is interactable, clicks it: a button calls onClick, an input field takes the focus.
+
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/ui/TextInputSink.h"
+
+namespace engine {
+
+class InputField;
+class SceneObject;
+
+class UiInput : public EngineSubsystem {
+public:
+    static UiInput* Current();  // the current engine's, or null
+
+    struct Hit {
+        SceneObject* target = nullptr;  // the topmost raycast target under the point
+        Component* control = nullptr;   // the Button or InputField that takes it, if any
+    };
+    static Hit HitAt(Vector2 screenPixels);
+    static bool IsPointerOverUi();  // the pointer lies over a raycast target now
+
+    void BeforeRoutines() override;
+
+    Component* PressedControl() const { return pressed_.Get(); }  // between press and release
+    InputField* FocusedField() const;
+    void Focus(InputField& field);
+    void ClearFocus();  // ends the edit: onEndEdit, and the window stops text input
+
+    void SetTextInputSink(TextInputSink* sink) { sink_ = sink; }  // null detaches
+    void TypeText(std::string_view utf8);  // at the focused field's caret; ignored without focus
+    void PressKey(UiKey key);
+
+private:
+    Ref<Component> pressed_;
+    Ref<InputField> focused_;
+    TextInputSink* sink_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/ui/UiTraversal.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiGroups.h"
+
+namespace engine {
+namespace {
+
+void ApplyOwnGroup(const SceneObject& object, UiNode& node) {
+    const CanvasGroup* group = object.GetComponent<CanvasGroup>();
+    if (group == nullptr || !group->Enabled()) return;
+    node.alpha *= group->UsableAlpha();
+    node.interactable = node.interactable && group->interactable;
+    node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
+}
+
+void WalkChildren(const UiNode& parent, const std::function<void(const UiNode&)>& visit) {
+    const Transform& transform = parent.object->GetTransform();
+    // By index: the count is read each time, and a visit never adds or removes children.
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+        SceneObject& child = transform.GetChild(i).Owner();
+        if (child.IsDestroyed() || !child.ActiveInHierarchy()) continue;
+        if (child.GetComponent<Canvas>() != nullptr) continue;  // a root of its own
+        UiNode node = parent;
+        node.object = &child;
+        if (const RectTransform* rect = child.GetComponent<RectTransform>()) {
+            node.hasRect = true;
+            node.placement = rect->PlacementIn(parent.placement);
+        } else {
+            node.hasRect = false;
+        }
+        ApplyOwnGroup(child, node);
+        visit(node);
+        WalkChildren(node, visit);
+    }
+}
+
+}  // namespace
+
+std::vector<Canvas*> UiTraversal::CanvasesInDrawOrder() {
+    std::vector<Canvas*> canvases;
+    RenderRegistry<Canvas>::ForEachActive([&](Canvas& canvas) { canvases.push_back(&canvas); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return canvases;
+}
+
+void UiTraversal::Walk(Canvas& canvas, const std::function<void(const UiNode&)>& visit) {
+    SceneObject& object = canvas.Owner();
+    UiNode root;
+    root.object = &object;
+    root.canvas = &canvas;
+    root.hasRect = true;
+    root.placement = canvas.RootPlacement();
+    root.alpha = UiGroups::Alpha(object.GetTransform());
+    root.interactable = UiGroups::AllowInteraction(object.GetTransform());
+    root.blocksRaycasts = UiGroups::AllowRaycasts(object.GetTransform());
+    visit(root);
+    WalkChildren(root, visit);
+}
+
+}  // namespace engine
