@@ -1,0 +1,120 @@
+#pragma once
+// The 2D pass the UI layer draws through: coloured and textured quads and TTF text in screen
+// pixels (origin bottom-left, y up, like Input's pointer), drawn over the 3D scene in the
+// order the painters ask for. GL-free: the UI includes this header and nothing of GL, and in
+// a headless run nothing calls its painters.
+//
+//   class CanvasPainter : public Canvas2DPainter {          // e.g. the UI's Canvas component
+//       int PaintOrder() const override { return sortingOrder; }   // lower paints first
+//       void Paint(Canvas2D& canvas) override {
+//           canvas.DrawQuad({20, 20, 200, 40}, Color{0, 0, 0, 0.5f});
+//           canvas.DrawImage({20, 80, 64, 64}, iconTexture);
+//           canvas.DrawText("00:42", {0, 900, 540, 60}, TextStyle{.sizePixels = 48, .bold = true});
+//       }
+//   };
+//   Canvas2DPainters::Add(painter);     // e.g. in OnEnable;  Remove(painter) in OnDisable
+//
+// Painters belong to the Engine that was current when they were added; the GL renderer calls
+// the current engine's painters at the end of each frame's render, after particles and trails.
+// A painter must be removed before it is destroyed. Text metrics (MeasureText) work without a
+// window too, for layout code that runs headless.
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct Rect2D {
+    float x = 0.0f;       // left edge, pixels
+    float y = 0.0f;       // bottom edge, pixels
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+enum class TextAlignX { Left, Center, Right };
+enum class TextAlignY { Bottom, Middle, Top };
+
+struct TextStyle {
+    float sizePixels = 32.0f;            // the font's pixel height (used clamped to 1..512)
+    Color color{};                       // white
+    bool bold = false;                   // DejaVu Sans Bold instead of DejaVu Sans
+    TextAlignX alignX = TextAlignX::Center;
+    TextAlignY alignY = TextAlignY::Middle;
+};
+
+class Canvas2D {
+public:
+    virtual ~Canvas2D() = default;
+
+    virtual int WidthPixels() const = 0;
+    virtual int HeightPixels() const = 0;
+
+    virtual void DrawQuad(const Rect2D& rect, const Color& color) = 0;
+    // uvRect: the part of the texture, 0..1 with (0, 0) at its bottom-left (its first row).
+    virtual void DrawImage(const Rect2D& rect, const std::shared_ptr<Texture>& texture, const Color& tint = Color{},
+                           const Rect2D& uvRect = Rect2D{0.0f, 0.0f, 1.0f, 1.0f}) = 0;
+    // Any four corners (rotated or skewed widgets), counter-clockwise from the bottom-left, with
+    // their texture coordinates; an empty texture draws the tint alone.
+    virtual void DrawCorners(const std::array<Vector2, 4>& cornersPixels, const std::array<Vector2, 4>& uvs,
+                             const std::shared_ptr<Texture>& texture, const Color& tint) = 0;
+    // UTF-8 text placed in `box` by the style's alignment; "\n" starts a new line. Text larger
+    // than the box is not clipped.
+    virtual void DrawText(std::string_view utf8, const Rect2D& box, const TextStyle& style) = 0;
+};
+
+// Width and height in pixels of the text as DrawText would draw it (0 x 0 when the font is
+// missing). Defined in TextRasterizer.cpp.
+Vector2 MeasureText(std::string_view utf8, float sizePixels, bool bold = false);
+
+class Canvas2DPainter {
+public:
+    virtual ~Canvas2DPainter() = default;
+    virtual int PaintOrder() const { return 0; }  // lower paints first (further back)
+    virtual void Paint(Canvas2D& canvas) = 0;
+};
+
+class Canvas2DPainters {
+public:
+    static void Add(Canvas2DPainter& painter) {
+        entries_.push_back({&painter, Engine::HasCurrent() ? &Engine::Current() : nullptr});
+    }
+    static void Remove(Canvas2DPainter& painter) {
+        std::erase_if(entries_, [&](const Entry& entry) { return entry.painter == &painter; });
+    }
+    // The current engine's painters by PaintOrder (equal orders: the order they were added).
+    static void PaintAll(Canvas2D& canvas) {
+        if (!Engine::HasCurrent()) return;
+        const Engine* current = &Engine::Current();
+        std::vector<Canvas2DPainter*> painting;
+        for (const Entry& entry : entries_) {
+            if (entry.engine == current) painting.push_back(entry.painter);
+        }
+        std::stable_sort(painting.begin(), painting.end(), [](const Canvas2DPainter* a, const Canvas2DPainter* b) {
+            return a->PaintOrder() < b->PaintOrder();
+        });
+        // Walks a copy, so a painter may add or remove painters while painting; one removed
+        // during the walk is skipped.
+        for (Canvas2DPainter* painter : painting) {
+            if (Contains(*painter)) painter->Paint(canvas);
+        }
+    }
+    static bool Contains(const Canvas2DPainter& painter) {
+        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.painter == &painter; });
+    }
+
+private:
+    struct Entry {
+        Canvas2DPainter* painter;
+        const Engine* engine;
+    };
+    static inline std::vector<Entry> entries_;
+};
+
+}  // namespace engine

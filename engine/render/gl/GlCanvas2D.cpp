@@ -1,0 +1,115 @@
+#include "engine/render/gl/GlCanvas2D.h"
+
+#include <cmath>
+
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace engine::gl {
+
+GlCanvas2D::GlCanvas2D(GlResourceCache& resources, std::string* error) : resources_(resources) {
+    program_ = BuildProgram(shaders::kCanvasVertex, shaders::kCanvasFragment, "canvas", error);
+    if (program_ == 0) return;
+    screenUniform_ = glGetUniformLocation(program_, "uScreenPixels");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindVertexArray(0);
+    vertices_.reserve(6 * 256);
+}
+
+GlCanvas2D::~GlCanvas2D() {
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteProgram(program_);
+}
+
+void GlCanvas2D::Begin(int widthPixels, int heightPixels) {
+    width_ = std::max(1, widthPixels);
+    height_ = std::max(1, heightPixels);
+    vertices_.clear();
+    runTexture_ = resources_.WhiteTexture();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
+}
+
+void GlCanvas2D::End() {
+    Flush();
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlCanvas2D::UseTexture(GLuint texture) {
+    if (texture == runTexture_) return;
+    Flush();
+    runTexture_ = texture;
+}
+
+void GlCanvas2D::Flush() {
+    if (vertices_.empty()) return;
+    glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, runTexture_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+}
+
+void GlCanvas2D::DrawCorners(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
+                             const std::shared_ptr<Texture>& texture, const Color& tint) {
+    if (tint.a <= 0.0f) return;
+    UseTexture(resources_.TextureFor(texture));
+    auto vertex = [&](int i) {
+        return Vertex{corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, tint.r, tint.g, tint.b, tint.a};
+    };
+    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(vertex(i));
+}
+
+void GlCanvas2D::DrawQuad(const Rect2D& rect, const Color& color) {
+    DrawImage(rect, nullptr, color, Rect2D{0.0f, 0.0f, 1.0f, 1.0f});
+}
+
+void GlCanvas2D::DrawImage(const Rect2D& rect, const std::shared_ptr<Texture>& texture, const Color& tint,
+                           const Rect2D& uv) {
+    const float right = rect.x + rect.width;
+    const float top = rect.y + rect.height;
+    DrawCorners({Vector2{rect.x, rect.y}, Vector2{right, rect.y}, Vector2{right, top}, Vector2{rect.x, top}},
+                {Vector2{uv.x, uv.y}, Vector2{uv.x + uv.width, uv.y}, Vector2{uv.x + uv.width, uv.y + uv.height},
+                 Vector2{uv.x, uv.y + uv.height}},
+                texture, tint);
+}
+
+void GlCanvas2D::DrawText(std::string_view utf8, const Rect2D& box, const TextStyle& style) {
+    if (utf8.empty() || style.color.a <= 0.0f) return;
+    const TextImage* image = TextRasterizer::Shared().Rasterize(utf8, style.sizePixels, style.bold, style.alignX);
+    if (image == nullptr || !image->texture) return;
+    const auto width = static_cast<float>(image->texture->Width());
+    const auto height = static_cast<float>(image->texture->Height());
+    float x = box.x;
+    if (style.alignX == TextAlignX::Center) x = box.x + (box.width - width) * 0.5f;
+    if (style.alignX == TextAlignX::Right) x = box.x + box.width - width;
+    float y = box.y + box.height - height;  // Top
+    if (style.alignY == TextAlignY::Middle) y = box.y + (box.height - height) * 0.5f;
+    if (style.alignY == TextAlignY::Bottom) y = box.y;
+    // Whole pixels keep the glyphs as crisp as SDL_ttf drew them.
+    DrawImage({std::round(x), std::round(y), width, height}, image->texture, style.color, Rect2D{0.0f, 0.0f, 1.0f, 1.0f});
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,51 @@
+#pragma once
+// The GL side of Canvas2D: quads are collected into one vertex stream and drawn in runs that
+// share a texture (so a screen of flat panels is one draw call, and each distinct text image
+// or sprite adds at most one). Owned by GlRenderer; Begin / End bracket one frame's 2D pass.
+
+#include <vector>
+
+#include "engine/render/gl/Canvas2D.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlResourceCache.h"
+#include "engine/render/gl/TextRasterizer.h"
+
+namespace engine::gl {
+
+class GlCanvas2D final : public Canvas2D {
+public:
+    GlCanvas2D(GlResourceCache& resources, std::string* error);
+    ~GlCanvas2D() override;
+    bool Ready() const { return program_ != 0; }
+
+    void Begin(int widthPixels, int heightPixels);
+    void End();  // draws what is left and restores the 3D state the renderer expects
+
+    int WidthPixels() const override { return width_; }
+    int HeightPixels() const override { return height_; }
+    void DrawQuad(const Rect2D& rect, const Color& color) override;
+    void DrawImage(const Rect2D& rect, const std::shared_ptr<Texture>& texture, const Color& tint,
+                   const Rect2D& uvRect) override;
+    void DrawCorners(const std::array<Vector2, 4>& cornersPixels, const std::array<Vector2, 4>& uvs,
+                     const std::shared_ptr<Texture>& texture, const Color& tint) override;
+    void DrawText(std::string_view utf8, const Rect2D& box, const TextStyle& style) override;
+
+private:
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    void UseTexture(GLuint texture);
+    void Flush();
+
+    GlResourceCache& resources_;
+    GLuint program_ = 0;
+    GLint screenUniform_ = -1;
+    GLuint vertexArray_ = 0;
+    GLuint vertexBuffer_ = 0;
+    std::vector<Vertex> vertices_;
+    GLuint runTexture_ = 0;
+    int width_ = 1;
+    int height_ = 1;
+};
+
+}  // namespace engine::gl

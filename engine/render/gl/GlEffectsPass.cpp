@@ -1,0 +1,162 @@
+// Particles as camera-facing soft quads and trails as ribbons; each kind is one draw call.
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/gl/GlScenePasses.h"
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace engine::gl {
+
+EffectsPass::EffectsPass(std::string* error) {
+    const std::string particleFragment = std::string(shaders::kFogFunction) + shaders::kParticleFragment;
+    particleProgram_ = BuildProgram(shaders::kParticleVertex, particleFragment.c_str(), "particle", error);
+    const std::string trailFragment = std::string(shaders::kFogFunction) + shaders::kTrailFragment;
+    trailProgram_ = BuildProgram(shaders::kTrailVertex, trailFragment.c_str(), "trail", error);
+
+    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+    glGenVertexArrays(1, &particleVertexArray_);
+    glGenBuffers(1, &particleCornerBuffer_);
+    glGenBuffers(1, &particleInstanceBuffer_);
+    glBindVertexArray(particleVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCornerBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer_);
+    const auto particleStride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, particleStride, reinterpret_cast<void*>(offsetof(ParticleInstance, positionAndSize)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride, reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &trailVertexArray_);
+    glGenBuffers(1, &trailVertexBuffer_);
+    glBindVertexArray(trailVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, trailVertexBuffer_);
+    const auto trailStride = static_cast<GLsizei>(sizeof(TrailVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, trailStride, reinterpret_cast<void*>(offsetof(TrailVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, trailStride, reinterpret_cast<void*>(offsetof(TrailVertex, color)));
+    glBindVertexArray(0);
+}
+
+EffectsPass::~EffectsPass() {
+    glDeleteBuffers(1, &particleCornerBuffer_);
+    glDeleteBuffers(1, &particleInstanceBuffer_);
+    glDeleteBuffers(1, &trailVertexBuffer_);
+    glDeleteVertexArrays(1, &particleVertexArray_);
+    glDeleteVertexArrays(1, &trailVertexArray_);
+    glDeleteProgram(particleProgram_);
+    glDeleteProgram(trailProgram_);
+}
+
+void EffectsPass::Draw(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);  // effects blend over each other and never hide what lies behind
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    DrawParticles(view, environment, stats);
+    DrawTrails(view, environment);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void EffectsPass::DrawParticles(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats) {
+    particles_.clear();
+    RenderRegistry<ParticleSystem>::ForEachActive([&](ParticleSystem& system) {
+        const std::span<const Particle> live = system.Particles();
+        if (live.empty()) return;
+        const bool local = system.Main().simulationSpace == ParticleSimulationSpace::Local;
+        const Matrix4 toWorld = local ? system.GetTransform().LocalToWorldMatrix() : Matrix4(1.0f);
+        for (const Particle& particle : live) {
+            if (particle.color.a <= 0.0f || particle.sizeUnits <= 0.0f) continue;
+            const Vector3 world = local ? Vector3(toWorld * Vector4(particle.position, 1.0f)) : particle.position;
+            particles_.push_back(ParticleInstance{{world.x, world.y, world.z, particle.sizeUnits},
+                                                  {particle.color.r, particle.color.g, particle.color.b, particle.color.a}});
+        }
+    });
+    stats.particlesDrawn = static_cast<int>(particles_.size());
+    if (particles_.empty()) return;
+    glUseProgram(particleProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform3fv(glGetUniformLocation(particleProgram_, "uCameraRight"), 1, &view.cameraRight[0]);
+    glUniform3fv(glGetUniformLocation(particleProgram_, "uCameraUp"), 1, &view.cameraUp[0]);
+    glUniform3fv(glGetUniformLocation(particleProgram_, "uCameraPosition"), 1, &view.cameraPosition[0]);
+    SetFogUniforms(particleProgram_, environment.fog);
+    glBindVertexArray(particleVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles_.size() * sizeof(ParticleInstance)), particles_.data(),
+                 GL_STREAM_DRAW);
+    DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
+}
+
+void EffectsPass::DrawTrails(const FrameView& view, const RenderEnvironment& environment) {
+    trailVertices_.clear();
+    RenderRegistry<TrailRenderer>::ForEachActive([&](TrailRenderer& trail) {
+        trailPoints_.clear();
+        trailAlphas_.clear();
+        const float lifetime = std::max(trail.timeSeconds, 1e-4f);
+        for (const TrailPoint& point : trail.Points()) {
+            trailPoints_.push_back(point.position);
+            trailAlphas_.push_back(1.0f - std::clamp(trail.PointAgeSeconds(point) / lifetime, 0.0f, 1.0f));
+        }
+        if (trail.emitting && !trailPoints_.empty()) {
+            const Vector3 present = trail.GetTransform().Position();
+            if (glm::distance(present, trailPoints_.back()) > 1e-4f) {
+                trailPoints_.push_back(present);
+                trailAlphas_.push_back(1.0f);
+            }
+        }
+        if (trailPoints_.size() < 2) return;
+        const float halfWidth = trail.widthUnits * 0.5f;
+        const Color& color = trail.color;
+        // Each point gets a pair of vertices across the ribbon, facing the camera.
+        auto sideAt = [&](std::size_t i) {
+            const std::size_t before = i == 0 ? 0 : i - 1;
+            const std::size_t after = std::min(i + 1, trailPoints_.size() - 1);
+            const Vector3 along = trailPoints_[after] - trailPoints_[before];
+            const Vector3 toCamera = view.cameraPosition - trailPoints_[i];
+            Vector3 side = glm::cross(along, toCamera);
+            const float length = glm::length(side);
+            return length > 1e-6f ? side * (halfWidth / length) : Vector3(halfWidth, 0.0f, 0.0f);
+        };
+        Vector3 previousSide = sideAt(0);
+        for (std::size_t i = 0; i + 1 < trailPoints_.size(); ++i) {
+            const Vector3 nextSide = sideAt(i + 1);
+            const Vector3& a = trailPoints_[i];
+            const Vector3& b = trailPoints_[i + 1];
+            const float alphaA = color.a * trailAlphas_[i];
+            const float alphaB = color.a * trailAlphas_[i + 1];
+            auto vertex = [&](const Vector3& p, float alpha) {
+                return TrailVertex{{p.x, p.y, p.z}, {color.r, color.g, color.b, alpha}};
+            };
+            const TrailVertex a0 = vertex(a - previousSide, alphaA), a1 = vertex(a + previousSide, alphaA);
+            const TrailVertex b0 = vertex(b - nextSide, alphaB), b1 = vertex(b + nextSide, alphaB);
+            trailVertices_.insert(trailVertices_.end(), {a0, a1, b1, a0, b1, b0});
+            previousSide = nextSide;
+        }
+    });
+    if (trailVertices_.empty()) return;
+    glUseProgram(trailProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(trailProgram_, "uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform3fv(glGetUniformLocation(trailProgram_, "uCameraPosition"), 1, &view.cameraPosition[0]);
+    SetFogUniforms(trailProgram_, environment.fog);
+    glBindVertexArray(trailVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, trailVertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailVertices_.size() * sizeof(TrailVertex)), trailVertices_.data(),
+                 GL_STREAM_DRAW);
+    DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailVertices_.size()));
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,256 @@
+// Mesh batches (instanced by mesh + material) and the blob shadows of their casters.
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/gl/GlScenePasses.h"
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace engine::gl {
+namespace {
+
+// What a renderer without any material draws with.
+const Material& DefaultMaterial() {
+    static const Material material("Default");
+    return material;
+}
+
+constexpr float kOpaqueAlpha = 0.999f;
+constexpr float kBlobLiftUnits = 0.02f;  // above the ground plane, against z-fighting
+
+}  // namespace
+
+MeshPass::MeshPass(GlResourceCache& resources, std::string* error) : resources_(resources) {
+    const std::string meshFragment = std::string(shaders::kFogFunction) + shaders::kMeshFragment;
+    meshProgram_ = BuildProgram(shaders::kMeshVertex, meshFragment.c_str(), "mesh", error);
+    const std::string blobFragment = std::string(shaders::kFogFunction) + shaders::kBlobFragment;
+    blobProgram_ = BuildProgram(shaders::kBlobVertex, blobFragment.c_str(), "blob shadow", error);
+    if (meshProgram_ != 0) {
+        viewProjectionUniform_ = glGetUniformLocation(meshProgram_, "uViewProjection");
+        materialColorUniform_ = glGetUniformLocation(meshProgram_, "uMaterialColor");
+        lightDirectionUniform_ = glGetUniformLocation(meshProgram_, "uLightDirection");
+        lightColorUniform_ = glGetUniformLocation(meshProgram_, "uLightColor");
+        ambientSkyUniform_ = glGetUniformLocation(meshProgram_, "uAmbientSky");
+        ambientGroundUniform_ = glGetUniformLocation(meshProgram_, "uAmbientGround");
+        cameraPositionUniform_ = glGetUniformLocation(meshProgram_, "uCameraPosition");
+        glUseProgram(meshProgram_);
+        glUniform1i(glGetUniformLocation(meshProgram_, "uMainTexture"), 0);
+    }
+    glGenBuffers(1, &instanceBuffer_);
+
+    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+    glGenVertexArrays(1, &blobVertexArray_);
+    glGenBuffers(1, &blobCornerBuffer_);
+    glGenBuffers(1, &blobInstanceBuffer_);
+    glBindVertexArray(blobVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobCornerBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, blobInstanceBuffer_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Blob), reinterpret_cast<void*>(offsetof(Blob, centerAndHalfX)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Blob), reinterpret_cast<void*>(offsetof(Blob, halfZAndOpacity)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+}
+
+MeshPass::~MeshPass() {
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &blobCornerBuffer_);
+    glDeleteBuffers(1, &blobInstanceBuffer_);
+    glDeleteVertexArrays(1, &blobVertexArray_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(blobProgram_);
+}
+
+// --- gathering -----------------------------------------------------------------------------
+
+void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats) {
+    for (std::size_t i = 0; i < batchCount_; ++i) batches_[i].instances.clear();
+    batchCount_ = 0;
+    batchIndex_.clear();
+    blobs_.clear();
+
+    RenderRegistry<MeshRenderer>::ForEachActive([&](MeshRenderer& renderer) {
+        const std::shared_ptr<Mesh>& mesh = renderer.SharedMesh();
+        if (!mesh || mesh->Indices().empty()) return;
+        const Matrix4 model = renderer.GetTransform().LocalToWorldMatrix();
+        const Bounds world = mesh->LocalBounds().Transformed(model);
+        if (renderer.CastShadows() && environment.shadows.enabled) AddBlob(world, environment.shadows, view);
+        if (!view.MayBeVisible(world)) {
+            ++stats.meshRenderersCulled;
+            return;
+        }
+        ++stats.meshRenderersDrawn;
+        const Material* material = renderer.DrawnMaterial();
+        if (material == nullptr) material = &DefaultMaterial();
+
+        const BatchKey key{mesh.get(), material};
+        auto [found, added] = batchIndex_.try_emplace(key, batchCount_);
+        if (added) {
+            if (batchCount_ == batches_.size()) batches_.emplace_back();
+            Batch& batch = batches_[batchCount_++];
+            batch.mesh = mesh;
+            batch.material = material;
+            batch.transparent = material->GetColor().a < kOpaqueAlpha;
+            batch.nearestDistance = std::numeric_limits<float>::max();
+        }
+        Batch& batch = batches_[found->second];
+        batch.nearestDistance = std::min(batch.nearestDistance, glm::distance(world.center, view.cameraPosition));
+
+        Instance& instance = batch.instances.emplace_back();
+        std::copy_n(&model[0][0], 16, instance.model);
+        const glm::mat3 linear(model);
+        // A zero scale has no inverse; such an object is flat and its normals barely matter.
+        const glm::mat3 normalMatrix = std::abs(glm::determinant(linear)) > 1e-12f ? glm::inverseTranspose(linear) : linear;
+        std::copy_n(&normalMatrix[0][0], 9, instance.normalMatrix);
+    });
+    stats.meshBatches = static_cast<int>(batchCount_);
+    stats.shadowBlobs = static_cast<int>(blobs_.size());
+    UploadInstances();
+}
+
+void MeshPass::AddBlob(const Bounds& bounds, const BlobShadowSettings& shadows, const FrameView& view) {
+    const float halfWidest = std::max(bounds.extents.x, bounds.extents.z);
+    if (halfWidest <= 0.0f || halfWidest * 2.0f > shadows.maxFootprintUnits) return;
+    if (bounds.extents.y < shadows.minHeightToWidth * halfWidest) return;
+    const float heightAbove = std::max(0.0f, bounds.Min().y - shadows.groundHeightUnits);
+    if (bounds.Max().y < shadows.groundHeightUnits) return;  // under the ground
+    const float fade = 1.0f - std::clamp(heightAbove / std::max(shadows.fadeHeightUnits, 1e-3f), 0.0f, 1.0f);
+    const float opacity = shadows.opacity * fade;
+    if (opacity <= 0.0f) return;
+    const float halfX = bounds.extents.x * shadows.sizeScale;
+    const float halfZ = bounds.extents.z * shadows.sizeScale;
+    const Vector3 center{bounds.center.x, shadows.groundHeightUnits + kBlobLiftUnits, bounds.center.z};
+    if (!view.MayBeVisible(Bounds{center, Vector3(halfX, 0.0f, halfZ)})) return;
+    blobs_.push_back(Blob{{center.x, center.y, center.z, halfX}, {halfZ, opacity}});
+}
+
+void MeshPass::UploadInstances() {
+    upload_.clear();
+    for (std::size_t i = 0; i < batchCount_; ++i) {
+        Batch& batch = batches_[i];
+        batch.firstUploaded = upload_.size();
+        upload_.insert(upload_.end(), batch.instances.begin(), batch.instances.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // A fresh store each frame: the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+}
+
+// --- drawing -------------------------------------------------------------------------------
+
+void MeshPass::UseMeshProgram(const FrameView& view, const RenderEnvironment& environment) {
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(viewProjectionUniform_, 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform3fv(lightDirectionUniform_, 1, &view.lightDirection[0]);
+    glUniform3fv(lightColorUniform_, 1, &view.lightColor[0]);
+    const AmbientSettings& ambient = environment.ambient;
+    glUniform3f(ambientSkyUniform_, ambient.skyColor.r, ambient.skyColor.g, ambient.skyColor.b);
+    glUniform3f(ambientGroundUniform_, ambient.groundColor.r, ambient.groundColor.g, ambient.groundColor.b);
+    glUniform3fv(cameraPositionUniform_, 1, &view.cameraPosition[0]);
+    SetFogUniforms(meshProgram_, environment.fog);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void MeshPass::DrawBatch(const Batch& batch, const FrameView& view) {
+    const GpuMesh& gpu = resources_.MeshFor(batch.mesh);
+    const GLuint texture = resources_.TextureFor(batch.material->MainTexture());
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const Color& color = batch.material->GetColor();
+    glUniform4f(materialColorUniform_, color.r, color.g, color.b, color.a);
+    glBindVertexArray(gpu.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = batch.firstUploaded * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(kModelSlot + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + column * 4 * sizeof(float)));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glVertexAttribPointer(kNormalMatrixSlot + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + column * 3 * sizeof(float)));
+    }
+    DrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, static_cast<GLsizei>(batch.instances.size()));
+}
+
+void MeshPass::DrawOpaque(const FrameView& view, const RenderEnvironment& environment) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    UseMeshProgram(view, environment);
+    for (std::size_t i = 0; i < batchCount_; ++i) {
+        if (!batches_[i].transparent) DrawBatch(batches_[i], view);
+    }
+    glBindVertexArray(0);
+}
+
+void MeshPass::DrawShadows(const FrameView& view, const RenderEnvironment& environment) {
+    if (blobs_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    glUseProgram(blobProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(blobProgram_, "uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform3fv(glGetUniformLocation(blobProgram_, "uCameraPosition"), 1, &view.cameraPosition[0]);
+    SetFogUniforms(blobProgram_, environment.fog);
+    glBindVertexArray(blobVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobInstanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs_.size() * sizeof(Blob)), blobs_.data(), GL_STREAM_DRAW);
+    DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(blobs_.size()));
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void MeshPass::DrawTransparent(const FrameView& view, const RenderEnvironment& environment) {
+    transparentOrder_.clear();
+    for (std::size_t i = 0; i < batchCount_; ++i) {
+        if (batches_[i].transparent) transparentOrder_.push_back(i);
+    }
+    if (transparentOrder_.empty()) return;
+    // Far batches first; within a batch the order is the renderers' (instancing has no sort).
+    std::sort(transparentOrder_.begin(), transparentOrder_.end(), [&](std::size_t a, std::size_t b) {
+        return batches_[a].nearestDistance > batches_[b].nearestDistance;
+    });
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    UseMeshProgram(view, environment);
+    for (std::size_t index : transparentOrder_) DrawBatch(batches_[index], view);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void MeshPass::EndFrame() {
+    for (std::size_t i = 0; i < batchCount_; ++i) {
+        batches_[i].mesh.reset();
+        batches_[i].material = nullptr;
+    }
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,91 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlCanvas2D.h"
+#include "engine/render/gl/GlResourceCache.h"
+#include "engine/render/gl/GlScenePasses.h"
+#include "engine/render/gl/TextRasterizer.h"
+
+namespace engine {
+namespace {
+constexpr std::uint64_t kSweepEveryFrames = 120;  // how often freed meshes' GPU copies go
+}  // namespace
+
+GlRenderer::GlRenderer(Window& window) : surface_(window.Surface()), window_(window) {
+    surface_->MakeCurrent();
+    resources_ = std::make_unique<gl::GlResourceCache>();
+    passes_ = std::make_unique<gl::ScenePasses>(*resources_, &error_);
+    canvas_ = std::make_unique<gl::GlCanvas2D>(*resources_, &error_);
+    ready_ = passes_->Ready() && canvas_->Ready();
+    if (!ready_) Log::Error(error_.empty() ? "render: the GL back end did not start" : error_);
+}
+
+GlRenderer::~GlRenderer() {
+    // The surface outlives this renderer (shared), so its context is still there to free in.
+    surface_->MakeCurrent();
+    canvas_.reset();
+    passes_.reset();
+    resources_.reset();
+}
+
+GlRenderer* GlRenderer::Find() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<GlRenderer>() : nullptr; }
+
+void GlRenderer::Render() {
+    gl::CurrentStats() = gl::FrameStats{};
+    stats_ = RenderFrameStats{};
+    if (!ready_) return;
+    const int width = window_.DrawableWidth();
+    const int height = window_.DrawableHeight();
+    glViewport(0, 0, width, height);
+    DrawScene(width, height);
+
+    canvas_->Begin(width, height);
+    Canvas2DPainters::PaintAll(*canvas_);
+    canvas_->End();
+    TextRasterizer::Shared().Tick();
+
+    const gl::FrameStats& counted = gl::CurrentStats();
+    stats_.drawCalls = counted.drawCalls;
+    stats_.instances = counted.instances;
+    stats_.triangles = counted.triangles;
+    if (++framesRendered_ % kSweepEveryFrames == 0) resources_->Sweep();
+}
+
+void GlRenderer::DrawScene(int width, int height) {
+    Camera* camera = Camera::Main();
+    glDepthMask(GL_TRUE);
+    if (camera == nullptr) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const Color& clear = environment_.sky.enabled ? environment_.sky.horizonColor : camera->backgroundColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const gl::FrameView view = gl::MakeFrameView(camera->ViewMatrix(), camera->ProjectionMatrix(aspect),
+                                                 camera->GetTransform().Position(), environment_);
+    if (environment_.sky.enabled) passes_->sky.Draw(view, environment_.sky);
+    passes_->meshes.Collect(view, environment_, stats_);
+    passes_->meshes.DrawOpaque(view, environment_);
+    passes_->meshes.DrawShadows(view, environment_);
+    passes_->meshes.DrawTransparent(view, environment_);
+    passes_->effects.Draw(view, environment_, stats_);
+    passes_->meshes.EndFrame();
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadPixelsRgba(int& widthPixels, int& heightPixels) const {
+    widthPixels = window_.DrawableWidth();
+    heightPixels = window_.DrawableHeight();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(widthPixels) * static_cast<std::size_t>(heightPixels) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, widthPixels, heightPixels, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+// The OpenGL ES 3 back end: draws the current engine's scene into the window every frame (its
+// Render hook), as seen by Camera::Main().
+//
+//   Window* window = Window::Install(engine, WindowSettings{}, &error);
+//   auto& renderer = engine.AddSubsystem(std::make_unique<GlRenderer>(*window));
+//   if (!renderer.Ready()) { Log::Error(renderer.Error()); ... }
+//   renderer.Environment().fog.color = groundColor;            // RenderEnvironment.h
+//   int calls = renderer.LastFrameStats().drawCalls;
+//   std::vector<std::uint8_t> rgba = renderer.ReadPixelsRgba(width, height);   // screen capture
+//
+// One frame, in this order:
+//   1. Sky: a gradient behind everything (or the camera's backgroundColor when the sky is off).
+//   2. Opaque meshes: every enabled MeshRenderer of an active object, with its DrawnMaterial's
+//      colour and main texture and the mesh's vertex colours, lit by the first active Light
+//      (or the environment's default sun) and a hemisphere ambient, fogged by distance.
+//      Renderers sharing a mesh and a material are one instanced draw call, so pooled objects
+//      do not add draw calls; renderers outside the view are skipped.
+//   3. Blob shadows under renderers that cast shadows: all in one instanced draw.
+//   4. Transparent meshes (material alpha below 1), far batches first, blended.
+//   5. Particles of every playing ParticleSystem as camera-facing soft quads, one draw call.
+//   6. Trails as camera-facing ribbons that fade with age, one draw call.
+//   7. The 2D pass: every Canvas2DPainter (Canvas2D.h), UI quads and TTF text on top.
+// With no main camera, steps 1-6 are a clear to black.
+//
+// Conventions (see Camera.h and Mesh.h): the view and projection matrices are used as they
+// are, depth test GL_LESS, front faces clockwise (glFrontFace(GL_CW)), back faces culled.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/gl/RenderEnvironment.h"
+
+namespace engine {
+
+class Window;
+class WindowSurface;
+class Material;
+class Mesh;
+
+namespace gl {
+class GlResourceCache;
+class GlCanvas2D;
+struct ScenePasses;
+}  // namespace gl
+
+struct RenderFrameStats {
+    int drawCalls = 0;               // every glDraw* of the frame, 2D pass included
+    std::int64_t instances = 0;      // objects, blobs, particles and canvas quads drawn
+    std::int64_t triangles = 0;
+    int meshBatches = 0;             // distinct mesh + material pairs drawn
+    int meshRenderersDrawn = 0;      // after culling
+    int meshRenderersCulled = 0;
+    int particlesDrawn = 0;
+    int shadowBlobs = 0;
+};
+
+class GlRenderer : public EngineSubsystem {
+public:
+    // Uses the window's GL context. Ready() is false (and Error() says why) when the shaders
+    // do not build; the renderer then draws nothing.
+    explicit GlRenderer(Window& window);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    static GlRenderer* Find();  // the current engine's, or nullptr (headless)
+
+    bool Ready() const { return ready_; }
+    const std::string& Error() const { return error_; }
+
+    RenderEnvironment& Environment() { return environment_; }
+    const RenderFrameStats& LastFrameStats() const { return stats_; }
+
+    void Render() override;
+
+    // The pixels of the frame just rendered (call after Render, before the window presents:
+    // end-of-frame routines are the place). RGBA, 4 bytes a pixel, rows from the bottom of the
+    // screen to the top, as Texture keeps them. Sets width and height to the drawable's size.
+    std::vector<std::uint8_t> ReadPixelsRgba(int& widthPixels, int& heightPixels) const;
+
+private:
+    void DrawScene(int widthPixels, int heightPixels);
+
+    std::shared_ptr<WindowSurface> surface_;
+    Window& window_;
+    bool ready_ = false;
+    std::string error_;
+    RenderEnvironment environment_;
+    RenderFrameStats stats_;
+    std::unique_ptr<gl::GlResourceCache> resources_;
+    std::unique_ptr<gl::ScenePasses> passes_;
+    std::unique_ptr<gl::GlCanvas2D> canvas_;
+    std::uint64_t framesRendered_ = 0;
+};
+
+}  // namespace engine

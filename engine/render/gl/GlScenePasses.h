@@ -1,0 +1,170 @@
+#pragma once
+// The 3D passes of GlRenderer (see the frame order in GlRenderer.h): the sky, the instanced
+// mesh batches with their blob shadows, and the particle and trail effects. Each pass gathers
+// what it draws from the RenderRegistry lists, then draws it with as few calls as it can.
+// Scratch lists are kept from frame to frame, so a warm frame allocates little.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/Math.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlResourceCache.h"
+#include "engine/render/gl/RenderEnvironment.h"
+
+namespace engine {
+class Material;
+class Mesh;
+}  // namespace engine
+
+namespace engine::gl {
+
+// What every pass needs to know about this frame's camera and light.
+struct FrameView {
+    Matrix4 viewProjection{1.0f};
+    Matrix4 inverseViewProjection{1.0f};
+    Vector3 cameraPosition{0.0f};
+    Vector3 cameraRight{1.0f, 0.0f, 0.0f};
+    Vector3 cameraUp{0.0f, 1.0f, 0.0f};
+    std::array<Vector4, 6> frustumPlanes{};  // inward normals; a box outside one is culled
+    Vector3 lightDirection{0.0f, -1.0f, 0.0f};
+    Vector3 lightColor{1.0f};
+
+    bool MayBeVisible(const Bounds& bounds) const;
+};
+
+FrameView MakeFrameView(const Matrix4& view, const Matrix4& projection, const Vector3& cameraPosition,
+                        const RenderEnvironment& environment);
+
+// Sets uFog and uFogColor of a program that includes the fog function.
+void SetFogUniforms(GLuint program, const FogSettings& fog);
+
+class SkyPass {
+public:
+    explicit SkyPass(std::string* error);
+    ~SkyPass();
+    bool Ready() const { return program_ != 0; }
+    void Draw(const FrameView& view, const SkySettings& sky);
+
+private:
+    GLuint program_ = 0;
+    GLuint emptyVertexArray_ = 0;
+};
+
+class MeshPass {
+public:
+    MeshPass(GlResourceCache& resources, std::string* error);
+    ~MeshPass();
+    bool Ready() const { return meshProgram_ != 0 && blobProgram_ != 0; }
+
+    void Collect(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats);
+    void DrawOpaque(const FrameView& view, const RenderEnvironment& environment);
+    void DrawShadows(const FrameView& view, const RenderEnvironment& environment);
+    void DrawTransparent(const FrameView& view, const RenderEnvironment& environment);
+    void EndFrame();  // lets go of this frame's meshes
+
+private:
+    struct Instance {
+        float model[16];
+        float normalMatrix[9];
+    };
+    struct Batch {
+        std::shared_ptr<Mesh> mesh;
+        const Material* material = nullptr;
+        bool transparent = false;
+        float nearestDistance = 0.0f;
+        std::vector<Instance> instances;
+        std::size_t firstUploaded = 0;  // in the frame's instance buffer, in instances
+    };
+    struct BatchKey {
+        const Mesh* mesh;
+        const Material* material;
+        friend bool operator==(const BatchKey&, const BatchKey&) = default;
+    };
+    struct BatchKeyHash {
+        std::size_t operator()(const BatchKey& key) const {
+            return std::hash<const void*>()(key.mesh) * 31u ^ std::hash<const void*>()(key.material);
+        }
+    };
+    struct Blob {
+        float centerAndHalfX[4];
+        float halfZAndOpacity[2];
+    };
+
+    void AddBlob(const Bounds& bounds, const BlobShadowSettings& shadows, const FrameView& view);
+    void UploadInstances();
+    void DrawBatch(const Batch& batch, const FrameView& view);
+    void UseMeshProgram(const FrameView& view, const RenderEnvironment& environment);
+
+    GlResourceCache& resources_;
+    GLuint meshProgram_ = 0;
+    GLint viewProjectionUniform_ = -1;
+    GLint materialColorUniform_ = -1;
+    GLint lightDirectionUniform_ = -1;
+    GLint lightColorUniform_ = -1;
+    GLint ambientSkyUniform_ = -1;
+    GLint ambientGroundUniform_ = -1;
+    GLint cameraPositionUniform_ = -1;
+    GLuint instanceBuffer_ = 0;
+
+    GLuint blobProgram_ = 0;
+    GLuint blobVertexArray_ = 0;
+    GLuint blobCornerBuffer_ = 0;
+    GLuint blobInstanceBuffer_ = 0;
+
+    std::vector<Batch> batches_;  // [0, batchCount_) are this frame's
+    std::size_t batchCount_ = 0;
+    std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
+    std::vector<Instance> upload_;
+    std::vector<std::size_t> transparentOrder_;
+    std::vector<Blob> blobs_;
+};
+
+class EffectsPass {
+public:
+    explicit EffectsPass(std::string* error);
+    ~EffectsPass();
+    bool Ready() const { return particleProgram_ != 0 && trailProgram_ != 0; }
+
+    void Draw(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats);
+
+private:
+    struct ParticleInstance {
+        float positionAndSize[4];
+        float color[4];
+    };
+    struct TrailVertex {
+        float position[3];
+        float color[4];
+    };
+    void DrawParticles(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats);
+    void DrawTrails(const FrameView& view, const RenderEnvironment& environment);
+
+    GLuint particleProgram_ = 0;
+    GLuint particleVertexArray_ = 0;
+    GLuint particleCornerBuffer_ = 0;
+    GLuint particleInstanceBuffer_ = 0;
+    GLuint trailProgram_ = 0;
+    GLuint trailVertexArray_ = 0;
+    GLuint trailVertexBuffer_ = 0;
+    std::vector<ParticleInstance> particles_;
+    std::vector<TrailVertex> trailVertices_;
+    std::vector<Vector3> trailPoints_;
+    std::vector<float> trailAlphas_;
+};
+
+struct ScenePasses {
+    ScenePasses(GlResourceCache& resources, std::string* error) : sky(error), meshes(resources, error), effects(error) {}
+    bool Ready() const { return sky.Ready() && meshes.Ready() && effects.Ready(); }
+
+    SkyPass sky;
+    MeshPass meshes;
+    EffectsPass effects;
+};
+
+}  // namespace engine::gl
