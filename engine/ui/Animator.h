@@ -3,12 +3,12 @@
 // of its object's RectTransform and the alpha of its object's CanvasGroup (added when a state
 // first writes alpha), played by name on game time.
 //
-//   AnimatorState show{"settingBtns_Show"};
+//   AnimatorState show{"SlideIn"};
 //   show.anchoredPosition = {{0.0f, {0, -300}}, {0.25f, {0, 40}}};   // seconds, position
 //   show.alpha = {{0.0f, 0.0f}, {0.25f, 1.0f}};
 //   auto& animator = group.AddComponent<Animator>();
 //   animator.AddState(show);
-//   animator.Play("settingBtns_Show");     // from its first key now, its last at 0.25 s
+//   animator.Play("SlideIn");     // from its first key now, its last at 0.25 s
 //
 // Sampling: values between keys are linear; before the first key a track holds the first
 // value, from the last key on it holds the last value exactly. A one-shot state ends on its last

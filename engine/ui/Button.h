@@ -6,8 +6,8 @@
 // when not interactable.
 //
 //   auto& play = playObject.AddComponent<Button>();
-//   play.onClick.AddListener(&ui, &UIManager::PlayButtonSound);
-//   play.onClick.AddListener(&ui, &UIManager::PlayBtn);
+//   play.onClick.AddListener(&menu, &MenuScreen::PlayClickSound);
+//   play.onClick.AddListener(&menu, &MenuScreen::Play);
 //   play.interactable = false;     // greyed out; presses stop here and fire nothing
 
 #include "engine/core/Component.h"

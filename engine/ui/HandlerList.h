@@ -2,8 +2,8 @@
 // The handlers a control calls, bound in the scene like an editor would bind them: a
 // component's method without argument, the same with one bound value, or a free function.
 //
-//   button.onClick.AddListener(&uiManager, &UIManager::PlayButtonSound);
-//   button.onClick.AddListener(&uiManager, &UIManager::RestartBtn, 0.5f);   // bound delay
+//   button.onClick.AddListener(&menu, &MenuScreen::PlayClickSound);
+//   button.onClick.AddListener(&menu, &MenuScreen::Restart, 0.5f);      // a bound delay
 //   button.onClick.AddListener([] { ... });
 //   button.onClick.Invoke();                                                // in binding order
 //

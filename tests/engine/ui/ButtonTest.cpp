@@ -179,5 +179,41 @@ TEST_F(ButtonTest, AClonedButtonCallsTheCloneOfItsBoundTarget) {
     EXPECT_TRUE(templateRecorder.calls.empty());
 }
 
+TEST_F(ButtonTest, AButtonAnchoredToTheCentreIsHitAtTheScreensCentreOnAnyScreen) {
+    int clicks = 0;
+    Button& button = MakeButton("Play", {{0, 0}, {300, 120}}, clicks);
+    auto* rect = button.GetComponent<RectTransform>();
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, 0};
+    struct Case {
+        int width, height;
+    } screens[] = {{1080, 1920}, {540, 960}, {1920, 1080}, {1440, 3200}};
+    for (const Case& screen : screens) {
+        engine.SetScreenSize(screen.width, screen.height);
+        const Vector2 centre{screen.width * 0.5f, screen.height * 0.5f};
+        const float halfWidthPixels = 150.0f * canvas->ScaleFactor();
+        const int before = clicks;
+        driver.Tap(centre + Vector2(halfWidthPixels - 1.0f, 0));
+        EXPECT_EQ(clicks, before + 1) << screen.width << " x " << screen.height << ": just inside the right edge";
+        driver.Tap(centre + Vector2(halfWidthPixels + 2.0f, 0));
+        EXPECT_EQ(clicks, before + 1) << screen.width << " x " << screen.height << ": just outside";
+    }
+}
+
+TEST_F(ButtonTest, ThePointerReadsAsOverTheUiOnlyOverARaycastTarget) {
+    int clicks = 0;
+    Button& pause = MakeButton("Pause", {{0, 1800}, {120, 120}}, clicks);
+    Image& decoration = MakeImage("Decoration", {{500, 500}, {100, 100}});
+    decoration.raycastTarget = false;
+    driver.HoldPointer({60, 1860});
+    driver.RunFrames(1);
+    EXPECT_TRUE(UiInput::IsPointerOverUi()) << "over the button: a steering control would ignore this press";
+    driver.HoldPointer({550, 550});
+    driver.RunFrames(1);
+    EXPECT_FALSE(UiInput::IsPointerOverUi()) << "over an image that takes no presses";
+    EXPECT_EQ(UiInput::HitAt({60, 1860}).control, &pause);
+}
+
 }  // namespace
 }  // namespace engine::testing
