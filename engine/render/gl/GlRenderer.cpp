@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
@@ -22,10 +24,12 @@ GlRenderer::GlRenderer(Window& window) : surface_(window.Surface()), window_(win
     canvas_ = std::make_unique<gl::GlCanvas2D>(*resources_, &error_);
     ready_ = passes_->Ready() && canvas_->Ready();
     if (!ready_) Log::Error(error_.empty() ? "render: the GL back end did not start" : error_);
+    captureSource_ = std::make_unique<ScopedFramePixelsSource>(*this);
 }
 
 GlRenderer::~GlRenderer() {
     // The surface outlives this renderer (shared), so its context is still there to free in.
+    captureSource_.reset();
     surface_->MakeCurrent();
     canvas_.reset();
     passes_.reset();
@@ -86,6 +90,28 @@ std::vector<std::uint8_t> GlRenderer::ReadPixelsRgba(int& widthPixels, int& heig
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, widthPixels, heightPixels, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
+}
+
+RgbImage GlRenderer::ReadFramePixels(int widthPixels, int heightPixels) {
+    RgbImage image;
+    image.width = std::max(0, widthPixels);
+    image.height = std::max(0, heightPixels);
+    image.rgb.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3, 0);
+    int drawnWidth = 0;
+    int drawnHeight = 0;
+    const std::vector<std::uint8_t> rgba = ReadPixelsRgba(drawnWidth, drawnHeight);
+    const int rows = std::min(image.height, drawnHeight);
+    const int columns = std::min(image.width, drawnWidth);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const std::size_t from = (static_cast<std::size_t>(y) * static_cast<std::size_t>(drawnWidth) + static_cast<std::size_t>(x)) * 4;
+            const std::size_t to = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+            image.rgb[to] = rgba[from];
+            image.rgb[to + 1] = rgba[from + 1];
+            image.rgb[to + 2] = rgba[from + 2];
+        }
+    }
+    return image;
 }
 
 }  // namespace engine

@@ -7,7 +7,10 @@
 //   if (!renderer.Ready()) { Log::Error(renderer.Error()); ... }
 //   renderer.Environment().fog.color = groundColor;            // RenderEnvironment.h
 //   int calls = renderer.LastFrameStats().drawCalls;
-//   std::vector<std::uint8_t> rgba = renderer.ReadPixelsRgba(width, height);   // screen capture
+//   std::vector<std::uint8_t> rgba = renderer.ReadPixelsRgba(width, height);
+//
+// While it lives the renderer is the screen capture's FramePixelsSource (ScreenCapture.h):
+// ReadScreenPixels() in an end-of-frame routine returns the frame this renderer drew.
 //
 // One frame, in this order:
 //   1. Sky: a gradient behind everything (or the camera's backgroundColor when the sky is off).
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/render/gl/RenderEnvironment.h"
 
 namespace engine {
@@ -59,7 +63,7 @@ struct RenderFrameStats {
     int shadowBlobs = 0;
 };
 
-class GlRenderer : public EngineSubsystem {
+class GlRenderer : public EngineSubsystem, public FramePixelsSource {
 public:
     // Uses the window's GL context. Ready() is false (and Error() says why) when the shaders
     // do not build; the renderer then draws nothing.
@@ -82,6 +86,8 @@ public:
     // end-of-frame routines are the place). RGBA, 4 bytes a pixel, rows from the bottom of the
     // screen to the top, as Texture keeps them. Sets width and height to the drawable's size.
     std::vector<std::uint8_t> ReadPixelsRgba(int& widthPixels, int& heightPixels) const;
+    // FramePixelsSource: the frame as RGB, cut or padded with black to the size asked for.
+    RgbImage ReadFramePixels(int widthPixels, int heightPixels) override;
 
 private:
     void DrawScene(int widthPixels, int heightPixels);
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<gl::ScenePasses> passes_;
     std::unique_ptr<gl::GlCanvas2D> canvas_;
     std::uint64_t framesRendered_ = 0;
+    std::unique_ptr<ScopedFramePixelsSource> captureSource_;
 };
 
 }  // namespace engine

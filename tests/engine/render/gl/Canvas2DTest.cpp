@@ -1,0 +1,97 @@
+// The 2D pass the UI draws through: quads and images in bottom-left pixels over the scene,
+// painters in their order, TTF text that fills its box where the alignment puts it.
+
+#include <functional>
+
+#include "engine/render/gl/Canvas2D.h"
+#include "tests/engine/render/gl/GlTestSupport.h"
+
+namespace engine::testing {
+namespace {
+
+struct ScriptedPainter : Canvas2DPainter {
+    int order = 0;
+    std::function<void(Canvas2D&)> paint;
+    ~ScriptedPainter() override { Canvas2DPainters::Remove(*this); }  // also when a check fails early
+    int PaintOrder() const override { return order; }
+    void Paint(Canvas2D& canvas) override { paint(canvas); }
+};
+
+// Pixels in the rectangle brighter than `threshold` in every channel.
+int CountBright(const FrameGrabber& frame, const Rect2D& rect, int threshold = 200) {
+    int count = 0;
+    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y) {
+        for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
+            const Rgba p = frame.At(x, y);
+            if (p[0] > threshold && p[1] > threshold && p[2] > threshold) ++count;
+        }
+    }
+    return count;
+}
+
+using Canvas2DTest = GlTest;
+
+TEST_F(Canvas2DTest, QuadsCoverTheirPixelsFromTheBottomLeftAndLaterOrdersPaintOnTop) {
+    AddCamera();
+    ScriptedPainter front;
+    front.order = 10;
+    front.paint = [](Canvas2D& canvas) { canvas.DrawQuad({50, 50, 100, 100}, Color{0, 0, 1, 1}); };
+    ScriptedPainter back;
+    back.order = 0;
+    back.paint = [](Canvas2D& canvas) {
+        EXPECT_EQ(canvas.WidthPixels(), 540);
+        canvas.DrawQuad({0, 0, 100, 100}, Color{1, 0, 0, 1});
+    };
+    Canvas2DPainters::Add(front);
+    Canvas2DPainters::Add(back);
+    RunFrames(1);
+    EXPECT_EQ(grabber->At(10, 10), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(grabber->At(75, 75), (Rgba{0, 0, 255, 255})) << "the higher order paints over";
+    EXPECT_EQ(grabber->At(140, 140), (Rgba{0, 0, 255, 255}));
+    EXPECT_NE(grabber->At(10, 200), (Rgba{255, 0, 0, 255}));
+
+    Canvas2DPainters::Remove(front);
+    Canvas2DPainters::Remove(back);
+    RunFrames(1);
+    EXPECT_NE(grabber->At(10, 10), (Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(Canvas2DTest, AHalfTransparentQuadBlendsWithTheSceneAndAnImageIsTinted) {
+    ScriptedPainter painter;
+    auto texture = std::make_shared<Texture>("Icon", 2, 2);  // white
+    painter.paint = [&](Canvas2D& canvas) {
+        canvas.DrawQuad({0, 0, 540, 960}, Color{1, 1, 1, 0.5f});  // over the black clear
+        canvas.DrawImage({200, 200, 50, 50}, texture, Color{0, 1, 0, 1});
+    };
+    Canvas2DPainters::Add(painter);
+    RunFrames(1);
+    const Rgba blended = grabber->At(10, 10);
+    EXPECT_NEAR(blended[0], 128, 1);
+    EXPECT_EQ(grabber->At(225, 225), (Rgba{0, 255, 0, 255}));
+    Canvas2DPainters::Remove(painter);
+}
+
+TEST_F(Canvas2DTest, TextFillsItsBoxWhereTheAlignmentPutsIt) {
+    const Vector2 size = MeasureText("00:42", 48.0f, true);
+    ASSERT_GT(size.x, 48.0f) << "the DejaVu font (fonts-dejavu-core) did not load";
+    EXPECT_GT(size.y, 40.0f);
+    EXPECT_GT(MeasureText("1\n2", 48.0f).y, size.y * 1.5f) << "two lines are taller than one";
+
+    ScriptedPainter painter;
+    const Rect2D leftBox{0, 800, 540, 100};
+    painter.paint = [&](Canvas2D& canvas) {
+        TextStyle style;
+        style.sizePixels = 48.0f;
+        style.bold = true;
+        style.alignX = TextAlignX::Left;
+        canvas.DrawText("00:42", leftBox, style);
+    };
+    Canvas2DPainters::Add(painter);
+    RunFrames(1);
+    EXPECT_GT(CountBright(*grabber, {0, 800, size.x, 100}), 300) << "white glyphs at the left";
+    EXPECT_EQ(CountBright(*grabber, {size.x + 4, 800, 540 - size.x - 4, 100}), 0) << "nothing right of the text";
+    Canvas2DPainters::Remove(painter);
+}
+
+}  // namespace
+}  // namespace engine::testing
