@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/StoreSubsystem.h"
+#include "game/screens/CharacterManager.h"
 #include "game/services/CoinManager.h"
 #include "game/services/DailyRewardManager.h"
 #include "game/services/LeaderboardManager.h"
@@ -26,6 +27,7 @@ VantryGames::DailyRewardManager* ServicesManager::DailyRewardManager() const { r
 VantryGames::ShareManager* ServicesManager::ShareManager() const { return shareManager.Get(); }
 VantryGames::SoundManager* ServicesManager::SoundManager() const { return soundManager.Get(); }
 VantryGames::LeaderboardManager* ServicesManager::LeaderboardManager() const { return leaderboardManager.Get(); }
+VantryGames::CharacterManager* ServicesManager::CharacterManager() const { return characterManager.Get(); }
 
 void ServicesManager::UploadBestScoreIfNamed() {
     if (engine::PlayerStore().GetString(VantryGames::LeaderboardManager::SAVED_USER_NAME_PPK, "").empty()) return;

@@ -13,6 +13,7 @@
 
 namespace VantryGames {
 
+class CharacterManager;
 class CoinManager;
 class DailyRewardManager;
 class LeaderboardManager;
@@ -32,6 +33,7 @@ public:
     engine::Ref<VantryGames::ShareManager> shareManager;
     engine::Ref<VantryGames::SoundManager> soundManager;
     engine::Ref<VantryGames::LeaderboardManager> leaderboardManager;
+    engine::Ref<VantryGames::CharacterManager> characterManager;
 
     VantryGames::ScoreManager* ScoreManager() const;
     VantryGames::CoinManager* CoinManager() const;
@@ -39,6 +41,7 @@ public:
     VantryGames::ShareManager* ShareManager() const;
     VantryGames::SoundManager* SoundManager() const;
     VantryGames::LeaderboardManager* LeaderboardManager() const;
+    VantryGames::CharacterManager* CharacterManager() const;
 
     // The score keeper's hook on a rising best score: starts the leaderboard upload when a
     // leaderboard name is stored.

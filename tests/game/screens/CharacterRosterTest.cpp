@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/StoreSubsystem.h"
+#include "game/screens/CharacterInfo.h"
+#include "game/screens/CharacterManager.h"
+#include "game/services/CoinManager.h"
+#include "game/services/ServicesManager.h"
+#include "tests/engine/platform/KeyValueStoreTestSupport.h"
+
+namespace VantryGames {
+namespace {
+
+using engine::SceneObject;
+
+class CharacterRoster : public ::testing::Test {
+protected:
+    CharacterRoster() {
+        engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(storePath));
+        SceneObject& registry = SceneObject::Create("Services");
+        auto& services = registry.AddComponent<ServicesManager>();
+        services.coinManager = registry.AddComponent<CoinManager>();
+        roster = &registry.AddComponent<CharacterManager>();
+        services.characterManager = *roster;
+        for (const char* name : {"Hatch", "hatch", "Taxi"}) {
+            SceneObject& car = SceneObject::CreateTemplate(name);
+            auto& info = car.AddComponent<CharacterInfo>();
+            info.characterName = name;
+            info.characterPrice = 100;
+            roster->characters.push_back(car);
+        }
+        driver.RunFrames(1);
+    }
+    CharacterInfo& Info(int index) { return *roster->characters[index].Get()->GetComponent<CharacterInfo>(); }
+    CoinManager& Wallet() { return *ServicesManager::Instance()->CoinManager(); }
+
+    engine::testing::TemporaryFolder folder;
+    std::filesystem::path storePath = folder.File("store.sqlite");
+    engine::Engine engine;
+    engine::HeadlessDriver driver{engine};
+    CharacterManager* roster = nullptr;
+};
+
+TEST_F(CharacterRoster, TheChoiceIsZeroOnAFreshInstallAndIsSavedAtOnce) {
+    EXPECT_EQ(roster->SelectedIndex(), 0);
+    roster->SetSelectedIndex(3);
+    EXPECT_EQ(roster->SelectedIndex(), 3);
+    engine::KeyValueStore reader(storePath);  // saved, not only pending
+    EXPECT_EQ(reader.GetInt("VANTRY_CURRENT_CHARACTER"), 3);
+    // An index outside the roster is clamped wherever a character is taken from it.
+    EXPECT_EQ(roster->CharacterAt(3), roster->characters[2].Get());
+    EXPECT_EQ(roster->CharacterAt(-5), roster->characters[0].Get());
+}
+
+TEST_F(CharacterRoster, BuyingSpendsTheExactPriceOnceAndNamesDifferingInCaseShareAFlag) {
+    Wallet().AddCoins(100);
+    EXPECT_FALSE(Info(0).IsUnlocked());
+    EXPECT_TRUE(Info(0).Unlock());
+    EXPECT_EQ(Wallet().Coins(), 0);
+    EXPECT_EQ(engine::PlayerStore().GetInt("HATCH"), 1);
+    EXPECT_TRUE(Info(0).Unlock());  // already bought: nothing spent
+    EXPECT_EQ(Wallet().Coins(), 0);
+    EXPECT_TRUE(Info(1).IsUnlocked());  // "hatch" is the same flag
+    EXPECT_FALSE(Info(2).Unlock());     // too few coins: nothing changes
+    EXPECT_FALSE(engine::PlayerStore().HasKey("TAXI"));
+    Info(2).isFree = true;
+    EXPECT_TRUE(Info(2).IsUnlocked());
+}
+
+TEST_F(CharacterRoster, AClonedCharacterCarriesItsNameInUpperCase) {
+    SceneObject& clone = SceneObject::Instantiate(*roster->characters[2].Get());
+    EXPECT_EQ(clone.GetComponent<CharacterInfo>()->characterName, "TAXI");
+}
+
+}  // namespace
+}  // namespace VantryGames
