@@ -1,0 +1,72 @@
+#pragma once
+// The pool rule shared by every pool of the game controller. A pool is an ordered list that
+// only grows; a member is free when its scene object is not active in the scene (inactive
+// itself or under an inactive parent). TakeFree hands out the first free member in list
+// order, or clones the template at the origin with no rotation and no parent, makes the clone
+// inactive and appends it. The member is returned as it was left and is not reserved: the
+// caller activates it before it asks the same pool again.
+//
+//   engine::SceneObject* lamp = pool::TakeFree(listLeftLamp, leftLampPrefab.Get(), "left lamp");
+//   CarController* car = pool::TakeFree(listCarControl, chosenTemplate, "traffic car");
+
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+
+namespace pool {
+
+template <class Member>
+engine::SceneObject& ObjectOf(Member& member) {
+    if constexpr (std::is_same_v<Member, engine::SceneObject>) {
+        return member;
+    } else {
+        return member.Owner();
+    }
+}
+
+// The first free member, or nullptr. Members destroyed by somebody else read as empty and
+// are passed over.
+template <class Member>
+Member* FindFree(const std::vector<engine::Ref<Member>>& members) {
+    for (const engine::Ref<Member>& ref : members) {
+        Member* member = ref.Get();
+        if (member != nullptr && !ObjectOf(*member).ActiveInHierarchy()) return member;
+    }
+    return nullptr;
+}
+
+// A clone of the template at the world origin, no rotation, no parent, made inactive.
+engine::SceneObject& CloneInactive(const engine::SceneObject& templateObject);
+
+// Logs that a pool could not grow: the scene left out its template (or the component).
+void ReportMissingTemplate(std::string_view poolName);
+
+template <class Member>
+Member* TakeFree(std::vector<engine::Ref<Member>>& members, const engine::SceneObject* templateObject,
+                 std::string_view poolName) {
+    if (Member* free = FindFree(members)) return free;
+    if (templateObject == nullptr) {
+        ReportMissingTemplate(poolName);
+        return nullptr;
+    }
+    engine::SceneObject& clone = CloneInactive(*templateObject);
+    Member* member = nullptr;
+    if constexpr (std::is_same_v<Member, engine::SceneObject>) {
+        member = &clone;
+    } else {
+        member = clone.GetComponent<Member>();
+    }
+    if (member == nullptr) {
+        // A template without the pool's component would be cloned again on every request.
+        engine::SceneObject::Destroy(clone);
+        ReportMissingTemplate(poolName);
+        return nullptr;
+    }
+    members.emplace_back(member);
+    return member;
+}
+
+}  // namespace pool

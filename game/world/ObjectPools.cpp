@@ -1,0 +1,99 @@
+// The game controller's pools and the placement operations on top of them: traffic cars,
+// pickups, road segments and the two particle effects. Every getter follows the pool rule of
+// game/world/ObjectPool.h; the differences are noted where they are.
+
+#include <cstdint>
+
+#include "engine/core/Random.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/flow/GameManager.h"
+#include "game/traffic/CarController.h"
+#include "game/world/ObjectPool.h"
+#include "game/world/PathController.h"
+
+PathController* GameManager::GetPathControl() {
+    return pool::TakeFree(listPathControl, pathPrefab.Get(), "road segment");
+}
+
+CarController* GameManager::GetCarControl() {
+    if (CarController* free = pool::FindFree(listCarControl)) return free;  // whatever its template
+    // A new car: the shared generator is reseeded from the clock before the template is picked.
+    engine::Random::InitState(engine::Random::TickCount());
+    if (carPrefabs.empty()) {
+        pool::ReportMissingTemplate("traffic car");
+        return nullptr;
+    }
+    const auto index = static_cast<std::size_t>(engine::Random::Range(0, static_cast<std::int32_t>(carPrefabs.size())));
+    return pool::TakeFree(listCarControl, carPrefabs[index].Get(), "traffic car");
+}
+
+engine::SceneObject* GameManager::GetMoneyPack() {
+    return pool::TakeFree(listMoneyPack, moneyPackPrefab.Get(), "money pack");
+}
+
+engine::SceneObject* GameManager::GetHealthPack() {
+    return pool::TakeFree(listHealthPack, healthPackPrefab.Get(), "health pack");
+}
+
+// The particle pools clone the template effect's whole object and keep its effect.
+engine::ParticleSystem* GameManager::GetCarBurningParticle() {
+    const engine::ParticleSystem* effect = carBurningParticlePrefab.Get();
+    return pool::TakeFree(listCarBurningParticle, effect != nullptr ? &effect->Owner() : nullptr, "car burning particle");
+}
+
+engine::ParticleSystem* GameManager::GetMoneyExplodeParticle() {
+    const engine::ParticleSystem* effect = moneyExplodeParticlePrefab.Get();
+    return pool::TakeFree(listMoneyExplodeParticle, effect != nullptr ? &effect->Owner() : nullptr,
+                          "money explode particle");
+}
+
+// --- placement -----------------------------------------------------------------------------
+
+void GameManager::CreateCar(const engine::Vector3& pos) {
+    CarController* car = GetCarControl();
+    if (car == nullptr) return;
+    car->GetTransform().SetPosition(pos);
+    car->Owner().SetActive(true);
+    car->StartMoving(carSpeed, minCarDistance);
+}
+
+void GameManager::CreateMoneyPack(const engine::Vector3& pos) {
+    engine::SceneObject* pack = GetMoneyPack();
+    if (pack == nullptr) return;
+    pack->GetTransform().SetPosition(pos);
+    pack->SetActive(true);
+}
+
+void GameManager::CreateHealthPack(const engine::Vector3& pos) {
+    engine::SceneObject* pack = GetHealthPack();
+    if (pack == nullptr) return;
+    pack->GetTransform().SetPosition(pos);
+    pack->SetActive(true);
+}
+
+// --- effects -------------------------------------------------------------------------------
+
+// No timer ends the fire: it is freed when its car takes it off, or with its car.
+void GameManager::PlayCarBurningParticle(const engine::Vector3& pos, engine::Transform& parent) {
+    engine::ParticleSystem* fx = GetCarBurningParticle();
+    if (fx == nullptr) return;
+    engine::Transform& transform = fx->GetTransform();
+    transform.SetPosition(pos);
+    transform.SetParent(&parent, true);
+    fx->Owner().SetActive(true);
+    fx->Play();
+}
+
+void GameManager::PlayMoneyExplodeParticle(const engine::Vector3& pos) {
+    engine::ParticleSystem* fx = GetMoneyExplodeParticle();
+    if (fx == nullptr) return;
+    fx->GetTransform().SetPosition(pos);
+    fx->Owner().SetActive(true);
+    StartRoutine(PlayParticle(fx));
+}
+
+engine::Routine GameManager::PlayParticle(engine::Ref<engine::ParticleSystem> par) {
+    if (engine::ParticleSystem* fx = par.Get()) fx->Play();
+    co_await engine::WaitForSeconds(par ? par->Main().StartLifetimeMultiplier() : 0.0f);
+    if (engine::ParticleSystem* fx = par.Get()) fx->Owner().SetActive(false);
+}
