@@ -1,0 +1,31 @@
+#pragma once
+// Sizes and places of the gameplay scene, in world units. The road runs along +z; the scene's
+// own first segment is centred on the origin.
+
+#include <array>
+
+namespace content::layout {
+
+inline constexpr float kSegmentLength = 60.0f;   // along z: the road builder's pathZLength
+inline constexpr float kRoadWidth = 12.0f;       // along x: ground pieces at 2.5 x this
+inline constexpr float kRoadThickness = 0.2f;    // the road's top is at y = 0
+inline constexpr float kWallHeight = 1.0f;
+inline constexpr float kGroundWidth = 48.0f;     // one ground piece, beside the road
+inline constexpr std::array<float, 3> kLaneX{-4.0f, 0.0f, 4.0f};
+inline constexpr std::array<float, 2> kSpotRowZ{-15.0f, 15.0f};  // relative to the segment
+inline constexpr float kSpotStripeLength = 30.0f;  // the first spot's mesh: cars 3..7.5 off a spot
+
+inline constexpr float kPlayerStartZ = -20.0f;
+// Further behind the car than one segment is long, so that a segment is retired only once the
+// car has left it; and behind the first segment's rear edge, so that nothing is touched at start.
+inline constexpr float kRecyclerStartZ = -90.0f;
+inline constexpr float kRecyclerWidth = 160.0f;    // reaches past the ground pieces on both sides
+inline constexpr float kRecyclerHeight = 40.0f;
+// Deep enough that no collider slips through between two physics steps (1/50 s) at the car's
+// top speed: a 0.3-unit lamp pole needs depth + 0.3 > 85 / 50 x 2 when two frames share a step.
+inline constexpr float kRecyclerDepth = 10.0f;
+inline constexpr float kRespawnFloorDepthBelowRoad = 20.0f;  // catches anything that falls off
+
+inline constexpr int kEnvironmentCount = 3;
+
+}  // namespace content::layout

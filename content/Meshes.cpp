@@ -1,0 +1,18 @@
+#include "content/Meshes.h"
+
+#include <vector>
+
+namespace content {
+
+std::shared_ptr<engine::Mesh> MakeBoxMesh(const engine::Vector3& size, const engine::Vector3& center, std::string name) {
+    const engine::Mesh box = engine::Mesh::MakeBox(size, name);
+    std::vector<engine::Vector3> positions = box.Positions();
+    for (engine::Vector3& position : positions) position += center;
+    auto mesh = std::make_shared<engine::Mesh>(std::move(name));
+    mesh->SetGeometry(std::move(positions), box.Indices());
+    mesh->SetNormals(box.Normals());
+    mesh->SetUvs(box.Uvs());
+    return mesh;
+}
+
+}  // namespace content

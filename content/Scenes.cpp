@@ -1,0 +1,18 @@
+#include "content/Scenes.h"
+
+#include "content/GameplayTemplates.h"
+#include "content/GeneratedSounds.h"
+#include "content/SceneBuilders.h"
+
+namespace content {
+
+void RegisterScenes(engine::Engine& engine) {
+    auto groundMaterial = std::make_shared<engine::Material>("Ground", EnvironmentGroundColor(0));
+    engine::AudioClipRef backgroundMusic = MakeBackgroundMusic();
+    engine.RegisterScene(kBootSceneName, [](engine::Scene&) { BuildBootScene(); });
+    engine.RegisterScene(kGameplaySceneName, [groundMaterial, backgroundMusic](engine::Scene&) {
+        BuildGameplayScene(groundMaterial, backgroundMusic);
+    });
+}
+
+}  // namespace content
