@@ -1,0 +1,155 @@
+// The pool rule and the placement and effect operations of the game controller, on the real
+// gameplay scene.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vector3;
+using Access = GameManagerTestAccess;
+
+class ObjectPools : public gametest::GameScenario {};
+
+TEST_F(ObjectPools, AnEmptyPoolClonesOnceAndHandsTheSameFreeMemberUntilItIsActivated) {
+    Open();
+    auto& pool = Access::MoneyPackPool(Game());
+    ASSERT_TRUE(pool.empty());
+    const std::size_t roots = engine::SceneManager::ActiveScene().RootCount();
+    SceneObject* first = Access::GetMoneyPack(Game());
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->ActiveSelf());  // cloned inactive, at the origin, as a root
+    EXPECT_EQ(first->GetTransform().Position(), Vector3{0.0f});
+    EXPECT_EQ(first->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(engine::SceneManager::ActiveScene().RootCount(), roots + 1);
+    EXPECT_EQ(Access::GetMoneyPack(Game()), first);
+    EXPECT_EQ(pool.size(), 1u);
+
+    Game().CreateMoneyPack({1.0f, 2.0f, 3.0f});  // takes and activates it
+    EXPECT_TRUE(first->ActiveInHierarchy());
+    EXPECT_EQ(first->GetTransform().Position(), (Vector3{1.0f, 2.0f, 3.0f}));
+    SceneObject* second = Access::GetMoneyPack(Game());
+    EXPECT_NE(second, first);
+    EXPECT_EQ(pool.size(), 2u);
+
+    // A free member is handed out as it was left, first in list order.
+    first->SetActive(false);
+    EXPECT_EQ(Access::GetMoneyPack(Game()), first);
+    EXPECT_EQ(first->GetTransform().Position(), (Vector3{1.0f, 2.0f, 3.0f}));
+}
+
+TEST_F(ObjectPools, TheScenesOwnFirstSegmentIsReusedBeforeLaterClones) {
+    Open();
+    auto& pool = Access::PathPool(Game());
+    ASSERT_GE(pool.size(), 3u);
+    pool[2]->Owner().SetActive(false);
+    Game().firstPath->SetActive(false);
+    EXPECT_EQ(&Access::GetPathControl(Game())->Owner(), Game().firstPath.Get());
+
+    // A segment under an inactive parent counts as free too.
+    Game().firstPath->SetActive(true);
+    SceneObject& holder = SceneObject::Create("Holder");
+    holder.SetActive(false);
+    pool[1]->GetTransform().SetParent(&holder.GetTransform());
+    EXPECT_EQ(Access::GetPathControl(Game()), pool[1].Get());
+}
+
+TEST_F(ObjectPools, PlacedCarsStartMovingAndANewCarReseedsTheSharedGenerator) {
+    static std::int32_t tick = 0;
+    engine::Random::SetTickSourceForTesting([] { return tick; });
+    Open();
+    for (tick = 100; tick < 106; ++tick) {
+        CarController* car = Access::GetCarControl(Game());
+        ASSERT_NE(car, nullptr);
+        // The draw after a clone continues the sequence seeded with the tick count.
+        const float next = engine::Random::Value();
+        engine::Random::InitState(tick);
+        const std::int32_t index = engine::Random::Range(0, static_cast<std::int32_t>(Game().carPrefabs.size()));
+        EXPECT_EQ(engine::Random::Value(), next);
+        EXPECT_EQ(car->Owner().Name(), Game().carPrefabs[static_cast<std::size_t>(index)]->Name());
+        car->Owner().SetActive(true);  // taken; the next request clones again
+    }
+    EXPECT_EQ(Access::CarPool(Game()).size(), 6u);
+
+    // A free car is handed out whatever its template, without touching the generator.
+    Access::CarPool(Game())[3]->Owner().SetActive(false);
+    engine::Random::InitState(7);
+    const float expected = engine::Random::Value();
+    engine::Random::InitState(7);
+    Game().CreateCar({4.0f, 0.0f, 200.0f});
+    EXPECT_EQ(engine::Random::Value(), expected);
+    CarController& reused = *Access::CarPool(Game())[3].Get();
+    EXPECT_TRUE(reused.Owner().ActiveInHierarchy());
+    EXPECT_EQ(reused.GetTransform().Position(), (Vector3{4.0f, 0.0f, 200.0f}));
+}
+
+TEST_F(ObjectPools, AFireEffectRidesOnItsCarAndIsFreedWithIt) {
+    Open();
+    Game().CreateCar({-4.0f, 0.0f, 100.0f});
+    Game().CreateCar({4.0f, 0.0f, 120.0f});
+    CarController& first = *Access::CarPool(Game())[0].Get();
+    CarController& second = *Access::CarPool(Game())[1].Get();
+
+    Game().PlayCarBurningParticle({-4.0f, 1.0f, 100.0f}, first.GetTransform());
+    auto& fires = Access::BurningPool(Game());
+    ASSERT_EQ(fires.size(), 1u);
+    engine::ParticleSystem& fire = *fires[0].Get();
+    EXPECT_EQ(fire.GetTransform().Parent(), &first.GetTransform());
+    EXPECT_EQ(fire.GetTransform().Position(), (Vector3{-4.0f, 1.0f, 100.0f}));
+    EXPECT_TRUE(fire.IsPlaying());
+    driver.RunSeconds(5.0);
+    EXPECT_TRUE(fire.Owner().ActiveInHierarchy());  // no timer ends it
+
+    first.Owner().SetActive(false);  // e.g. by the recycler, with the fire still under it
+    EXPECT_EQ(Access::GetCarBurningParticle(Game()), &fire);
+    Game().PlayCarBurningParticle({4.0f, 1.0f, 120.0f}, second.GetTransform());
+    EXPECT_EQ(fires.size(), 1u);
+    EXPECT_EQ(fire.GetTransform().Parent(), &second.GetTransform());
+    EXPECT_EQ(fire.GetTransform().Position(), (Vector3{4.0f, 1.0f, 120.0f}));
+    EXPECT_TRUE(fire.Owner().ActiveInHierarchy());
+}
+
+TEST_F(ObjectPools, AMoneyBurstIsRetiredAfterItsStartLifetime) {
+    Open();
+    Game().moneyExplodeParticlePrefab->Main().startLifetimeSeconds = engine::ParticleRange::Constant(1.0f);
+    Game().PlayMoneyExplodeParticle({0.0f, 1.5f, 30.0f});
+    auto& bursts = Access::MoneyBurstPool(Game());
+    ASSERT_EQ(bursts.size(), 1u);
+    engine::ParticleSystem& burst = *bursts[0].Get();
+    EXPECT_TRUE(burst.IsPlaying());
+    EXPECT_EQ(burst.GetTransform().Position(), (Vector3{0.0f, 1.5f, 30.0f}));
+    driver.RunFrames(59);
+    EXPECT_TRUE(burst.Owner().ActiveInHierarchy());
+    driver.RunFrames(1);
+    EXPECT_FALSE(burst.Owner().ActiveInHierarchy());
+
+    // Retired, it is the next burst: no second clone.
+    Game().PlayMoneyExplodeParticle({0.0f, 1.5f, 90.0f});
+    EXPECT_EQ(bursts.size(), 1u);
+    EXPECT_TRUE(burst.Owner().ActiveInHierarchy());
+}
+
+TEST_F(ObjectPools, MissingTemplatesAreReportedInsteadOfIndexedOrCloned) {
+    engine.LoadSceneNow(content::kGameplaySceneName);
+    Game().carPrefabs.clear();
+    Game().listEnvironmentPrefab[0].listLeftGround.clear();
+    Game().healthPackPrefab = nullptr;
+    engine::LogCapture log;
+    driver.RunFrames(3);  // the start step's segments get no left ground
+    EXPECT_TRUE(log.Contains("pool: no template for the left ground pool"));
+    EXPECT_TRUE(Access::Environments(Game())[0].listLeftGround.empty());
+    EXPECT_EQ(Access::Environments(Game())[0].listRightGround.size(), 5u);
+    EXPECT_TRUE(Access::LeftLampPool(Game()).empty());  // a left lamp stands beside a left piece
+
+    Game().CreateCar({0.0f, 0.0f, 50.0f});
+    Game().CreateHealthPack({0.0f, 1.0f, 50.0f});
+    EXPECT_TRUE(log.Contains("pool: no template for the traffic car pool"));
+    EXPECT_TRUE(log.Contains("pool: no template for the health pack pool"));
+    EXPECT_TRUE(Access::CarPool(Game()).empty());
+    EXPECT_TRUE(Access::HealthPackPool(Game()).empty());
+}
+
+}  // namespace
