@@ -89,6 +89,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
     pointer_.releasedThisFrame = !rawPointerDown_ && pointer_.held;
     pointer_.held = rawPointerDown_;
     pointer_.positionPixels = rawPointerPosition_;
+    ForEachSubsystem([](EngineSubsystem& s) { s.AfterInput(); });
 
     // 2. Physics, in fixed steps of game time
     time_.physicsAccumulator += scaledDeltaSeconds;

@@ -5,7 +5,8 @@
 // SceneObject factory functions) act on it.
 //
 // One frame, RunFrame(realDeltaSeconds):
-//   1. Input: subsystems poll; the pointer's pressed / held / released flags are derived.
+//   1. Input: subsystems poll; the pointer's pressed / held / released flags are derived;
+//      subsystems' AfterInput route them (UI buttons fire here, before any Update).
 //   2. Physics: zero or more fixed steps of 1/50 s of game time; after each step the trigger
 //      call-backs (delivered by the physics subsystem), then routines waiting for the step.
 //   3. Start steps that are due, in creation order; then Update of every started, active and
@@ -38,6 +39,7 @@ class EngineSubsystem {
 public:
     virtual ~EngineSubsystem() = default;
     virtual void PollInput() {}
+    virtual void AfterInput() {}  // the frame's pointer state is set: route it (UI)
     virtual void FixedStep(float stepSeconds) {}
     virtual void BeforeRoutines() {}
     virtual void Render() {}

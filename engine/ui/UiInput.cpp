@@ -75,7 +75,7 @@ UiInput::Hit UiInput::HitAt(Vector2 screenPixels) {
 
 bool UiInput::IsPointerOverUi() { return HitAt(Input::PointerPosition()).target != nullptr; }
 
-void UiInput::BeforeRoutines() {
+void UiInput::AfterInput() {
     if (InputField* field = focused_.Get(); field != nullptr ? !field->IsInteractable() : !focused_.GetHandle().IsEmpty()) {
         ClearFocus();  // hidden, disabled or destroyed while editing
     }

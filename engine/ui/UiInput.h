@@ -6,9 +6,9 @@
 //   driver.Tap(buttonCentre);                  // the button's onClick runs in the second frame
 //   UiInput::Current()->TypeText("Ann");       // into the focused field
 //
-// When: after Update, before routines resume (the subsystems' BeforeRoutines hook), reading the
-// pointer the frame polled. Handlers therefore run after every Update of the frame in which the
-// pointer is released, and routines they start run to their first wait inside the handler.
+// When: right after the frame's input is polled (the subsystems' AfterInput hook), before any
+// Update. Handlers therefore run before the Updates of the frame in which the pointer is
+// released, and routines they start run to their first wait inside the handler.
 //
 // Which control: a press goes to the topmost raycast target under the pointer (canvases by sort
 // order, then later siblings above earlier ones; images, raycast-target labels, buttons and
@@ -39,7 +39,7 @@ public:
     static Hit HitAt(Vector2 screenPixels);
     static bool IsPointerOverUi();  // the pointer lies over a raycast target now
 
-    void BeforeRoutines() override;
+    void AfterInput() override;
 
     Component* PressedControl() const { return pressed_.Get(); }  // between press and release
     InputField* FocusedField() const;
