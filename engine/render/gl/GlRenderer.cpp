@@ -74,9 +74,10 @@ void GlRenderer::DrawScene(int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const gl::FrameView view = gl::MakeFrameView(camera->ViewMatrix(), camera->ProjectionMatrix(aspect),
                                                  camera->GetTransform().Position(), environment_);
-    if (environment_.sky.enabled) passes_->sky.Draw(view, environment_.sky);
     passes_->meshes.Collect(view, environment_, stats_);
     passes_->meshes.DrawOpaque(view, environment_);
+    // After the opaque meshes, at the far plane: only pixels nothing covers run the sky shader.
+    if (environment_.sky.enabled) passes_->sky.Draw(view, environment_.sky);
     passes_->meshes.DrawShadows(view, environment_);
     passes_->meshes.DrawTransparent(view, environment_);
     passes_->effects.Draw(view, environment_, stats_);

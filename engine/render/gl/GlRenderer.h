@@ -13,12 +13,13 @@
 // ReadScreenPixels() in an end-of-frame routine returns the frame this renderer drew.
 //
 // One frame, in this order:
-//   1. Sky: a gradient behind everything (or the camera's backgroundColor when the sky is off).
-//   2. Opaque meshes: every enabled MeshRenderer of an active object, with its DrawnMaterial's
+//   1. Opaque meshes: every enabled MeshRenderer of an active object, with its DrawnMaterial's
 //      colour and main texture and the mesh's vertex colours, lit by the first active Light
 //      (or the environment's default sun) and a hemisphere ambient, fogged by distance.
 //      Renderers sharing a mesh and a material are one instanced draw call, so pooled objects
 //      do not add draw calls; renderers outside the view are skipped.
+//   2. Sky: a gradient behind everything (or the camera's backgroundColor when the sky is off),
+//      drawn at the far plane after the opaque meshes so that covered pixels cost nothing.
 //   3. Blob shadows under renderers that cast shadows: all in one instanced draw.
 //   4. Transparent meshes (material alpha below 1), far batches first, blended.
 //   5. Particles of every playing ParticleSystem as camera-facing soft quads, one draw call.

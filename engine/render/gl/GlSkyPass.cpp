@@ -68,9 +68,11 @@ SkyPass::~SkyPass() {
 }
 
 void SkyPass::Draw(const FrameView& view, const SkySettings& sky) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // the cleared depth is the far plane, where the sky lies
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glUseProgram(program_);
     glUniformMatrix4fv(glGetUniformLocation(program_, "uInverseViewProjection"), 1, GL_FALSE, &view.inverseViewProjection[0][0]);
     glUniform3fv(glGetUniformLocation(program_, "uCameraPosition"), 1, &view.cameraPosition[0]);
@@ -80,6 +82,7 @@ void SkyPass::Draw(const FrameView& view, const SkySettings& sky) {
     glBindVertexArray(emptyVertexArray_);
     DrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 

@@ -1,6 +1,7 @@
 // The 2D pass the UI draws through: quads and images in bottom-left pixels over the scene,
 // painters in their order, TTF text that fills its box where the alignment puts it.
 
+#include <filesystem>
 #include <functional>
 
 #include "engine/render/gl/Canvas2D.h"
@@ -85,11 +86,13 @@ TEST_F(Canvas2DTest, TextFillsItsBoxWhereTheAlignmentPutsIt) {
         style.bold = true;
         style.alignX = TextAlignX::Left;
         canvas.DrawText("00:42", leftBox, style);
+        canvas.DrawText("Best 120\nCoins 35", {0, 400, 540, 200}, TextStyle{});
     };
     Canvas2DPainters::Add(painter);
     RunFrames(1);
     EXPECT_GT(CountBright(*grabber, {0, 800, size.x, 100}), 300) << "white glyphs at the left";
     EXPECT_EQ(CountBright(*grabber, {size.x + 4, 800, 540 - size.x - 4, 100}), 0) << "nothing right of the text";
+    EXPECT_TRUE(grabber->SavePng((std::filesystem::temp_directory_path() / "swerve-gl-text.png").string()));
     Canvas2DPainters::Remove(painter);
 }
 
