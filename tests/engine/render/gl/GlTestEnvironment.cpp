@@ -16,7 +16,8 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libEGL_mesa\n"
            "leak:libGLX_mesa\n"
            "leak:libglapi\n"
-           "leak:libX11\n";
+           "leak:libX11\n"
+           "leak:libdbus\n";
 }
 
 namespace {

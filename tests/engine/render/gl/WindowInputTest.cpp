@@ -11,6 +11,17 @@ namespace {
 
 class WindowInputTest : public GlTest {
 protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Under X the server's own pointer reports where it is when the window appears; take
+        // those events first so that only the synthesised ones below count.
+        RunFrames(2);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+        RunFrames(1);
+    }
+
     Uint32 WindowId() const { return SDL_GetWindowID(window->Surface()->Handle()); }
 
     void PushMouseButton(bool down, int x, int y, Uint32 which = 0) {
