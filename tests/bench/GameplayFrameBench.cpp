@@ -1,0 +1,81 @@
+// Figures of the gameplay scene: one steady-state frame of a run at 80 units/s with the whole
+// road populated (every segment with three traffic cars and both pickups), after two minutes
+// of warm-up so that every pool has reached its plateau. Reports the time per frame, heap
+// allocations per frame, and how many frames in the measured stretch made one or more.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "content/Scenes.h"
+#include "engine/audio/AudioSubsystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/StoreSubsystem.h"
+#include "game/flow/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "tests/bench/AllocationCounter.h"
+
+namespace {
+
+// A store file of its own, removed with the benchmark.
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "swerve-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void GameplayFrame(benchmark::State& state) {
+    BenchFolder folder;
+    if (folder.Path().empty()) {
+        state.SkipWithError("cannot create a temporary folder for the store");
+        return;
+    }
+    engine::LogCapture quiet;  // the segments' "Respawn" lines stay out of the figures
+    GameManager::isRestart = false;
+    engine::Engine engine;
+    engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder.Path() / "store.sqlite"));
+    engine::AudioSubsystem::AddRecording(engine);
+    content::RegisterScenes(engine);
+    engine.LoadSceneNow(content::kGameplaySceneName);
+    GameManager& game = *GameManager::Instance();
+    game.minCarOnOnePath = game.maxCarOnOnePath;
+    game.coinFrequency = 1.0f;
+    game.healthFrequency = 1.0f;
+    PlayerController::Instance()->minMovingSpeed = 80.0f;
+    engine.RunFrame(1.0 / 60.0);
+    game.PlayingGame();
+    for (int frame = 0; frame < 2 * 60 * 60; ++frame) engine.RunFrame(1.0 / 60.0);
+
+    std::uint64_t framesWithAllocations = 0;
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        engine.RunFrame(1.0 / 60.0);
+        framesWithAllocations += bench::AllocationCount() != before ? 1u : 0u;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames;
+    state.counters["frames with allocs"] = static_cast<double>(framesWithAllocations) / frames;
+    state.counters["roots"] = static_cast<double>(engine::SceneManager::ActiveScene().RootCount());
+}
+BENCHMARK(GameplayFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
