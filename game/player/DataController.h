@@ -1,0 +1,40 @@
+#pragma once
+// The two persistent upgrade levels the upgrade screen sells, and what the player's car makes
+// of them: its maximum (and starting) health and the health one health pack restores.
+//
+//   float maxHealth = DataController::Get_Health_Value();    // 30 at level 1
+//   DataController::Increase_Health_Level(1);                 // the upgrade screen's purchase
+//
+// Static members only; every call goes to the key-value store (engine::PlayerStore()), so the
+// levels are whatever is stored now. An absent level reads as 1 and is written as 1 on that
+// read. Stored levels are used as they are: 1 or less gives the level-1 values.
+
+#include <string_view>
+
+class DataController {
+public:
+    static constexpr int Max_Health_Level = 50;   // the upgrade screen sells no level beyond it
+    static constexpr int Max_Healing_Level = 50;
+
+    static int Get_Health_Level();    // 1 when nothing is stored (and 1 is then stored)
+    static int Get_Healing_Level();
+    // 30 + 1.4 per level above 1, added one single-precision step at a time (level 7: 38.40001).
+    static float Get_Health_Value();
+    // 5 + 0.5 per level above 1 (level 50: 29.5).
+    static float Get_Healing_Value();
+    static void Increase_Health_Level(int increaseAmount);   // no bound is applied
+    static void Increase_Healing_Level(int increaseAmount);
+
+private:
+    static constexpr std::string_view Health_Level_PPK = "HEALTH_LEVEL_KEY";
+    static constexpr std::string_view Healing_Level_PPK = "HEALING_LEVEL_KEY";
+
+    static constexpr int originalHealth = 30;   // health at level 1
+    static constexpr int maxHealth = 100;       // the far end the per-level step is derived from
+    static constexpr int originalHealing = 5;
+    static constexpr int maxHealing = 30;
+
+    static int GetLevel(std::string_view key);
+    static void IncreaseLevel(std::string_view key, int increaseAmount);
+    static float ValueAtLevel(int level, int original, int max);
+};
