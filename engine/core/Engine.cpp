@@ -128,6 +128,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
 
 void Engine::RunStartSteps() {
     // Starts may create components whose own start is then due in this same pass.
+    runningStartSteps_ = true;
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* component = startQueue_[i];
         if (component == nullptr || component->started_ || !component->IsActiveAndEnabled()) continue;
@@ -136,6 +137,7 @@ void Engine::RunStartSteps() {
         startQueue_[i] = nullptr;
         component->Start();
     }
+    runningStartSteps_ = false;
     std::erase_if(startQueue_, [](Component* c) { return c == nullptr || c->started_; });
 }
 
@@ -162,23 +164,24 @@ void Engine::RegisterComponent(Component& component) {
 
 void Engine::QueueStart(Component& component) {
     component.pendingStart_ = true;
-    auto later = [](const Component* a, const Component* b) {
-        return a != nullptr && b != nullptr && a->creationSequence_ < b->creationSequence_;
+    auto earlier = [](const Component* a, const Component* b) {
+        // Tombstones of the running start pass sort first; they are dropped when it ends.
+        if (a == nullptr || b == nullptr) return a == nullptr && b != nullptr;
+        return a->creationSequence_ < b->creationSequence_;
     };
-    if (startQueue_.empty() || startQueue_.back() == nullptr ||
-        startQueue_.back()->creationSequence_ < component.creationSequence_) {
-        startQueue_.push_back(&component);
-        return;
-    }
-    startQueue_.insert(std::upper_bound(startQueue_.begin(), startQueue_.end(), &component, later), &component);
+    startQueue_.insert(std::upper_bound(startQueue_.begin(), startQueue_.end(), &component, earlier), &component);
 }
 
 void Engine::UnqueueStart(Component& component) {
     if (!component.pendingStart_) return;
     component.pendingStart_ = false;
-    // A tombstone, not an erase: the start pass may be walking the queue right now.
     auto found = std::find(startQueue_.begin(), startQueue_.end(), &component);
-    if (found != startQueue_.end()) *found = nullptr;
+    if (found == startQueue_.end()) return;
+    if (runningStartSteps_) {
+        *found = nullptr;  // the start pass is walking the queue: leave a tombstone
+    } else {
+        startQueue_.erase(found);
+    }
 }
 
 void Engine::EndDeferredActivation(std::size_t firstComponent) {

@@ -131,6 +131,7 @@ private:
     std::uint64_t nextCreationSequence_ = 1;
     std::size_t destroyedComponents_ = 0;
     int deferActivation_ = 0;
+    bool runningStartSteps_ = false;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
     std::vector<SceneObject*> objectsToCompact_;
