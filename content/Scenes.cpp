@@ -3,6 +3,7 @@
 #include "content/GameplayTemplates.h"
 #include "content/GeneratedSounds.h"
 #include "content/SceneBuilders.h"
+#include "content/ShopScenes.h"
 
 namespace content {
 
@@ -13,6 +14,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene(kGameplaySceneName, [groundMaterial, backgroundMusic](engine::Scene&) {
         BuildGameplayScene(groundMaterial, backgroundMusic);
     });
+    engine.RegisterScene(kUpgradeSceneName, [](engine::Scene&) { BuildUpgradeScene(); });
 }
 
 }  // namespace content
