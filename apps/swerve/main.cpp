@@ -1,28 +1,20 @@
-// swerve: the game. Parses the command line, creates the runtime with the game's scenes and
-// runs it from the boot scene.
+// swerve: the game. Parses the command line and hands the options to the start-up
+// (GameStartup.h), which builds the game and runs it.
 //
-//   swerve --headless --frames 600          run 600 frames of 1/60 s without a window
-//   swerve --headless --data-dir /tmp/sw    keep the player's store somewhere else
+//   swerve                                       the window, 540 x 960, from the boot scene
+//   swerve --window 720x1280 --fullscreen        another size, or the whole screen
+//   swerve --autoplay --frames 600 --screenshot shot.png   a demo run that ends with a PNG
+//   swerve --headless --frames 600               600 frames of 1/60 s without a window
+//   swerve --scene Upgrade --data-dir /tmp/sw    another scene first, another save folder
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
 
-#include "content/Scenes.h"
-#include "engine/audio/AudioSubsystem.h"
-#include "engine/core/Engine.h"
-#include "engine/core/HeadlessDriver.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
-#include "engine/platform/StoreSubsystem.h"
-#include "game/flow/GameManager.h"
-#include "game/services/ScoreManager.h"
-#include "game/services/ServicesManager.h"
+#include "apps/swerve/GameStartup.h"
 
 namespace {
 
@@ -35,69 +27,54 @@ std::filesystem::path DefaultDataFolder() {
     return {};
 }
 
-const char* StateName(GameState state) {
-    switch (state) {
-        case GameState::Prepare: return "Prepare";
-        case GameState::Playing: return "Playing";
-        case GameState::Revive: return "Revive";
-        case GameState::GameOver: return "GameOver";
-    }
-    return "?";
-}
-
-void PrintHeadlessReport(int frames, engine::Engine& engine) {
-    std::printf("swerve: ran %d frames headless (%.2f s of game time), active scene '%s', %zu live components, "
-                "%zu running routines\n",
-                frames, engine::Time::GameTime(), engine::SceneManager::ActiveSceneName().c_str(),
-                engine.LiveComponentCount(), engine.Routines().RunningCount());
-    if (const GameManager* game = GameManager::Instance()) {
-        const VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance();
-        const VantryGames::ScoreManager* score = services != nullptr ? services->ScoreManager() : nullptr;
-        std::printf("swerve: run state %s, score %d\n", StateName(game->GameState()), score != nullptr ? score->Score() : 0);
-    }
+// "540x960" -> 540, 960; false for anything else (sizes 1 to 16384).
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto parse = [](const std::string& part, int& value) {
+        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        value = std::stoi(part);
+        return value >= 1 && value <= 16384;
+    };
+    return parse(text.substr(0, x), width) && parse(text.substr(x + 1), height);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Swerve: an endless driving game"};
-    bool headless = false;
-    int frames = 600;
-    std::string firstScene = content::kBootSceneName;
-    std::filesystem::path dataFolder = DefaultDataFolder();
-    app.add_flag("--headless", headless, "Run without a window, at a fixed 1/60 s per frame");
-    app.add_option("--frames", frames, "Frames to run headless")->check(CLI::PositiveNumber);
-    app.add_option("--scene", firstScene, "Scene to open first");
-    app.add_option("--data-dir", dataFolder, "Folder of the player's saved data (default: $XDG_DATA_HOME/swerve)");
+    swerve::GameOptions options;
+    options.dataFolder = DefaultDataFolder();
+    std::string windowSize = "540x960";
+    app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s per frame");
+    app.add_option("--frames", options.frames,
+                   "Frames to run, then exit (default: until the window closes; 600 headless; 180 with --screenshot)")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--autoplay", options.autoplay, "Let a simple driver press Play and steer around the traffic");
+    app.add_option("--data-dir", options.dataFolder,
+                   "Folder of the player's saved data (default: $XDG_DATA_HOME/swerve); the screenshot cache goes "
+                   "into its cache/ folder");
+    app.add_option("--config", options.leaderboardConfig,
+                   "Leaderboard settings file (default: leaderboard.json in $XDG_DATA_HOME/swerve, written by "
+                   "scripts/start-leaderboard.sh)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--screenshot", options.screenshotFile, "Write the last frame to this PNG file and exit");
+    app.add_option("--scene", options.sceneName, "Scene to open after start-up: Boot, Gameplay, Character, Upgrade, Empty");
+    app.add_option("--window", windowSize, "Window size in pixels, WIDTHxHEIGHT (default 540x960, portrait)");
+    app.add_flag("--fullscreen", options.fullScreen, "Full screen at the desktop's resolution");
     CLI11_PARSE(app, argc, argv);
 
-    if (!headless) {
-        std::fprintf(stderr, "swerve: this build has no window back end yet; run with --headless\n");
+    if (!ParseWindowSize(windowSize, options.windowWidthPixels, options.windowHeightPixels)) {
+        std::fprintf(stderr, "swerve: --window wants WIDTHxHEIGHT in pixels, such as 540x960; got '%s'\n", windowSize.c_str());
         return 2;
     }
-    if (dataFolder.empty()) {
-        std::fprintf(stderr, "swerve: neither XDG_DATA_HOME nor HOME is set; pass --data-dir\n");
-        return 2;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(dataFolder, error);
-    if (error) {
-        std::fprintf(stderr, "swerve: cannot create the data folder %s: %s\n", dataFolder.c_str(), error.message().c_str());
-        return 2;
-    }
+    if (app.count("--data-dir") > 0) options.cacheFolder = options.dataFolder / "cache";
 
-    engine::Engine engine;
-    engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(dataFolder / "store.sqlite"));
-    engine::AudioSubsystem::AddRecording(engine);  // headless: sounds are recorded, not played
-    content::RegisterScenes(engine);
-    if (!engine.HasScene(firstScene)) {
-        std::fprintf(stderr, "swerve: no scene '%s'; the scenes are '%s' and '%s'\n", firstScene.c_str(),
-                     content::kBootSceneName, content::kGameplaySceneName);
+    std::string error;
+    auto game = swerve::Game::Start(options, &error);
+    if (!game) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    engine.LoadSceneNow(firstScene);
-    engine::HeadlessDriver driver(engine);
-    driver.RunFrames(frames);
-    PrintHeadlessReport(frames, engine);
-    return 0;
+    return game->Run();
 }

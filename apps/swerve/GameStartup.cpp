@@ -1,0 +1,272 @@
+// Sections: helper subsystems (screenshot grabber, first-frame report) | start-up | running.
+
+#include "apps/swerve/GameStartup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <system_error>
+#include <variant>
+
+#include "apps/swerve/KeyboardTextBridge.h"
+#include "apps/swerve/LeaderboardSettingsFeed.h"
+#include "content/GameplayLayout.h"
+#include "content/Scenes.h"
+#include "engine/audio/AudioSubsystem.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/KeyboardInput.h"
+#include "engine/platform/PngCodec.h"
+#include "engine/platform/StoreSubsystem.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowLoop.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiPainter.h"
+#include "game/flow/GameManager.h"
+#include "game/player/AutoplayDriver.h"
+#include "game/services/ScoreManager.h"
+#include "game/services/ServicesManager.h"
+
+namespace swerve {
+
+// --- helper subsystems ---------------------------------------------------------------------
+
+// Added after the renderer: its Render hook runs once the frame is drawn and before the window
+// presents it, which is when the renderer's pixels can be read.
+class ScreenshotGrabber final : public engine::EngineSubsystem {
+public:
+    ScreenshotGrabber(engine::GlRenderer& renderer, const engine::Window& window) : renderer_(renderer), window_(window) {}
+
+    void Arm() {
+        armed_ = true;
+        frame_ = {};
+    }
+    void Disarm() { armed_ = false; }
+    void Render() override {
+        if (armed_) frame_ = renderer_.ReadFramePixels(window_.DrawableWidth(), window_.DrawableHeight());
+    }
+    const engine::RgbImage& Frame() const { return frame_; }
+
+private:
+    engine::GlRenderer& renderer_;
+    const engine::Window& window_;
+    bool armed_ = false;
+    engine::RgbImage frame_;
+};
+
+namespace {
+
+// Added after the window: its EndFrame runs once the window has presented.
+class FirstFrameReport final : public engine::EngineSubsystem {
+public:
+    explicit FirstFrameReport(const engine::Window& window) : window_(window) {}
+    void EndFrame() override {
+        if (reported_ || window_.FramesPresented() == 0) return;
+        reported_ = true;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("swerve: first frame presented at monotonic %lld\n",
+                    static_cast<long long>(now.tv_sec) * 1000000000LL + static_cast<long long>(now.tv_nsec));
+        std::fflush(stdout);
+    }
+
+private:
+    const engine::Window& window_;
+    bool reported_ = false;
+};
+
+const char* StateName(GameState state) {
+    switch (state) {
+        case GameState::Prepare: return "Prepare";
+        case GameState::Playing: return "Playing";
+        case GameState::Revive: return "Revive";
+        case GameState::GameOver: return "GameOver";
+    }
+    return "?";
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error != nullptr) *error = std::move(text);
+}
+
+}  // namespace
+
+// --- start-up ------------------------------------------------------------------------------
+
+Game::Game(const GameOptions& options) : options_(options), engine_(std::make_unique<engine::Engine>()) {}
+
+Game::~Game() = default;
+
+std::unique_ptr<Game> Game::Start(const GameOptions& options, std::string* error) {
+    if (options.dataFolder.empty()) {
+        SetError(error, "swerve: no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir");
+        return nullptr;
+    }
+    if (options.headless && !options.screenshotFile.empty()) {
+        SetError(error, "swerve: --screenshot needs the window's pixels; drop --headless (no display: run under xvfb-run -a)");
+        return nullptr;
+    }
+    if (options.windowWidthPixels <= 0 || options.windowHeightPixels <= 0) {
+        SetError(error, "swerve: the window's width and height must be positive");
+        return nullptr;
+    }
+    std::error_code folderError;
+    std::filesystem::create_directories(options.dataFolder, folderError);
+    if (folderError) {
+        SetError(error, "swerve: cannot create the data folder " + options.dataFolder.string() + ": " + folderError.message());
+        return nullptr;
+    }
+
+    std::unique_ptr<Game> game(new Game(options));
+    if (!game->AddSubsystems(error) || !game->OpenFirstScene(error)) return nullptr;
+    return game;
+}
+
+bool Game::AddSubsystems(std::string* error) {
+    engine::Engine& engine = *engine_;
+
+    // Settings first: a bad --config is refused before a window opens.
+    std::optional<VantryGames::LeaderboardSettings> leaderboardSettings;
+    const bool configGiven = !options_.leaderboardConfig.empty();
+    auto loaded = VantryGames::LeaderboardSettings::Load(configGiven ? options_.leaderboardConfig
+                                                                     : VantryGames::LeaderboardSettings::DefaultPath());
+    if (auto* loadError = std::get_if<std::string>(&loaded)) {
+        if (configGiven) {
+            SetError(error, "swerve: " + *loadError);
+            return false;
+        }
+        engine::Log::Warning(*loadError + " (the leaderboard stays offline)");
+    } else {
+        leaderboardSettings = std::get<VantryGames::LeaderboardSettings>(std::move(loaded));
+    }
+    engine::SetCacheFolder(options_.cacheFolder);  // empty: the default cache folder
+
+    engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(options_.dataFolder / "store.sqlite"));
+    engine.AddSubsystem(std::make_unique<engine::HttpClient>());
+    if (options_.headless) {
+        engine::AudioSubsystem::AddRecording(engine);  // sounds are recorded, not played
+        engine.AddSubsystem(std::make_unique<engine::KeyboardInput>());
+    } else {
+        engine::AudioSubsystem::AddDevice(engine);  // SDL2_mixer, or silence without a sound card
+        engine::WindowSettings settings;
+        settings.widthPixels = options_.windowWidthPixels;
+        settings.heightPixels = options_.windowHeightPixels;
+        settings.fullScreen = options_.fullScreen;
+        settings.vsync = options_.vsync;
+        settings.limitFrameRate = options_.limitFrameRate;
+        std::string windowError;
+        window_ = engine::Window::Install(engine, settings, &windowError);  // with a KeyboardInput
+        if (window_ == nullptr) {
+            SetError(error, "swerve: " + windowError + " (no display: run under xvfb-run -a, or pass --headless)");
+            return false;
+        }
+        if (std::getenv("SWERVE_REPORT_FIRST_FRAME") != nullptr) {
+            engine.AddSubsystem(std::make_unique<FirstFrameReport>(*window_));
+        }
+    }
+    auto& ui = engine.AddSubsystem(std::make_unique<engine::UiInput>());
+    engine.AddSubsystem(std::make_unique<KeyboardTextBridge>(ui));
+    if (leaderboardSettings) engine.AddSubsystem(std::make_unique<LeaderboardSettingsFeed>(*leaderboardSettings));
+    if (window_ != nullptr) {
+        renderer_ = &engine.AddSubsystem(std::make_unique<engine::GlRenderer>(*window_));
+        if (!renderer_->Ready()) {
+            SetError(error, "swerve: the GL renderer cannot draw: " + renderer_->Error());
+            return false;
+        }
+        engine.AddSubsystem(std::make_unique<engine::UiPainter>());
+        grabber_ = &engine.AddSubsystem(std::make_unique<ScreenshotGrabber>(*renderer_, *window_));
+    }
+    return true;
+}
+
+bool Game::OpenFirstScene(std::string* error) {
+    engine::Engine& engine = *engine_;
+    content::RegisterScenes(engine);
+    engine.RegisterScene(kEmptySceneName, [](engine::Scene&) {});
+    const std::string& scene = options_.sceneName;
+    if (!engine.HasScene(scene)) {
+        SetError(error, "swerve: no scene '" + scene + "'; try " + content::kBootSceneName + ", " +
+                            content::kGameplaySceneName + ", Character, Upgrade or " + kEmptySceneName);
+        return false;
+    }
+    if (options_.autoplay) {
+        engine::SceneObject& driverObject = engine::SceneObject::Create("AutoplayDriver");
+        auto& driver = driverObject.AddComponent<AutoplayDriver>();
+        driver.roadHalfWidthUnits = content::layout::kRoadWidth * 0.5f;
+        engine::SceneObject::DontDestroyOnLoad(driverObject);
+    }
+    const bool opensOnItsOwn = scene == content::kBootSceneName || scene == content::kGameplaySceneName || scene == kEmptySceneName;
+    if (!opensOnItsOwn) engine.LoadSceneNow(content::kGameplaySceneName);  // its services survive loads
+    engine.LoadSceneNow(scene);
+    return true;
+}
+
+// --- running -------------------------------------------------------------------------------
+
+void Game::RunFrames(int frames) {
+    if (frames <= 0) return;
+    if (window_ != nullptr) {
+        engine::RunWindowed(*engine_, *window_, frames);
+    } else {
+        engine::HeadlessDriver driver(*engine_);
+        driver.RunFrames(frames);
+        headlessFramesRun_ += static_cast<std::uint64_t>(frames);
+    }
+}
+
+std::string Game::RunFramesAndCapture(int frames, const std::filesystem::path& pngFile) {
+    if (grabber_ == nullptr) return "swerve: no window, so no pixels to capture";
+    if (frames > 1) RunFrames(frames - 1);
+    if (window_->QuitRequested()) return "swerve: the window was closed before the screenshot's frame";
+    grabber_->Arm();
+    RunFrames(1);
+    grabber_->Disarm();
+    if (!grabber_->Frame().HasValidSize()) return "swerve: the screenshot's frame could not be read";
+    engine::PngBytes png = engine::EncodePngRgb(grabber_->Frame());
+    if (!png) return "swerve: " + png.error;
+    if (engine::FileResult written = engine::WriteWholeFile(pngFile, png.bytes); !written) return "swerve: " + written.error;
+    return {};
+}
+
+int Game::Run() {
+    if (window_ == nullptr) {
+        RunFrames(options_.frames > 0 ? options_.frames : kDefaultHeadlessFrames);
+        PrintHeadlessReport();
+        return 0;
+    }
+    if (!options_.screenshotFile.empty()) {
+        const std::string failure =
+            RunFramesAndCapture(options_.frames > 0 ? options_.frames : kDefaultScreenshotFrames, options_.screenshotFile);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "%s\n", failure.c_str());
+            return 1;
+        }
+        std::printf("swerve: wrote %s (%d x %d)\n", options_.screenshotFile.c_str(), window_->DrawableWidth(),
+                    window_->DrawableHeight());
+        return 0;
+    }
+    engine::RunWindowed(*engine_, *window_, options_.frames > 0 ? options_.frames : -1);
+    return 0;
+}
+
+void Game::PrintHeadlessReport() const {
+    std::printf("swerve: ran %llu frames headless (%.2f s of game time), active scene '%s', %zu live components, "
+                "%zu running routines\n",
+                static_cast<unsigned long long>(headlessFramesRun_), engine::Time::GameTime(),
+                engine::SceneManager::ActiveSceneName().c_str(), engine_->LiveComponentCount(),
+                engine_->Routines().RunningCount());
+    if (const GameManager* game = GameManager::Instance()) {
+        const VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance();
+        const VantryGames::ScoreManager* score = services != nullptr ? services->ScoreManager() : nullptr;
+        std::printf("swerve: run state %s, score %d\n", StateName(game->GameState()), score != nullptr ? score->Score() : 0);
+    }
+}
+
+}  // namespace swerve
