@@ -1,10 +1,29 @@
+// The player's car: the singleton rule, its states, preparation as the chosen character,
+// starting to live (and the restore after a revive), and death. Steering and speed are in
+// PlayerSteering.cpp, health and the flashing in PlayerHealth.cpp.
+
 #include "game/player/PlayerController.h"
 
-#include <algorithm>
-
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/flow/GameManager.h"
+#include "game/player/DataController.h"
+#include "game/screens/CharacterInfo.h"
+#include "game/screens/CharacterManager.h"
+#include "game/services/ServicesManager.h"
+
+namespace {
+
+void SetActiveIfPresent(const engine::Ref<engine::SceneObject>& object, bool active) {
+    if (engine::SceneObject* target = object.Get()) target->SetActive(active);
+}
+
+}  // namespace
+
+// --- singleton and call-backs --------------------------------------------------------------
 
 void PlayerController::Awake() {
     if (PlayerController* older = instance_.Get(); older != nullptr && older != this) {
@@ -37,26 +56,91 @@ void PlayerController::GameManager_GameStateChanged(GameState state) {
     if (state == GameState::Playing) PlayerLiving();
 }
 
-void PlayerController::PlayerPrepare() { SetPlayerState(::PlayerState::Prepare); }
+// --- preparation ---------------------------------------------------------------------------
 
-void PlayerController::PlayerLiving() {
-    SetPlayerState(::PlayerState::Living);
-    StartRoutine(SettingMovingSpeed());
+void PlayerController::PlayerPrepare() {
+    SetPlayerState(::PlayerState::Prepare);
+    render = GetComponent<engine::MeshRenderer>();
+    meshCollider = GetComponent<engine::MeshCollider>();
+    rigid = GetComponent<engine::Rigidbody>();
+    DressAsSelectedCharacter();
+    if (engine::Material* material = CarMaterial()) {
+        mainTexture = material->MainTexture();
+        originalColor = material->GetColor();
+    }
+    currentHealth = DataController::Get_Health_Value();
+    UpdateHealthBar();
+    SetActiveIfPresent(starEffect, false);
+    SetActiveIfPresent(auraEffect, false);
+    SetActiveIfPresent(carBurningEffect, false);
 }
 
-engine::Routine PlayerController::SettingMovingSpeed() {
-    float t = 0.0f;
-    while (true) {
-        t += engine::Time::DeltaTime();
-        movingSpeed_ = minMovingSpeed * engine::math::Clamp01(t);
-        if (t >= 1.0f) co_return;
-        co_await engine::NextFrame();
+// The roster's CharacterAt clamps the stored index into the roster, as the carousel does, so a
+// stale or tampered selection dresses the car as the nearest character instead of reading past
+// the list. Without a roster (or with an empty one) the car keeps the look the scene gave it.
+void PlayerController::DressAsSelectedCharacter() {
+    const VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance();
+    const VantryGames::CharacterManager* roster = services != nullptr ? services->CharacterManager() : nullptr;
+    const engine::SceneObject* character = roster != nullptr ? roster->CharacterAt(roster->SelectedIndex()) : nullptr;
+    if (character == nullptr) return;
+
+    if (const auto* look = character->GetComponent<engine::MeshRenderer>()) {
+        if (engine::MeshRenderer* renderer = render.Get()) {
+            renderer->SetSharedMesh(look->SharedMesh());
+            renderer->SetSharedMaterial(look->SharedMaterial());
+        }
+        if (engine::MeshCollider* collider = meshCollider.Get()) collider->SetSharedMesh(look->SharedMesh());
+    }
+    if (const auto* info = character->GetComponent<VantryGames::CharacterInfo>()) {
+        const engine::SceneObject* left = info->leftTrail.Get();
+        const engine::SceneObject* right = info->rightTrail.Get();
+        if (engine::SceneObject* anchor = leftTrailTrans.Get(); anchor != nullptr && left != nullptr) {
+            anchor->GetTransform().SetLocalPosition(left->GetTransform().LocalPosition());
+        }
+        if (engine::SceneObject* anchor = rightTrailTrans.Get(); anchor != nullptr && right != nullptr) {
+            anchor->GetTransform().SetLocalPosition(right->GetTransform().LocalPosition());
+        }
     }
 }
 
-void PlayerController::Update() {
+// --- living --------------------------------------------------------------------------------
+
+void PlayerController::PlayerLiving() {
+    SetPlayerState(::PlayerState::Living);
     const GameManager* game = GameManager::Instance();
-    if (game == nullptr || game->GameState() != GameState::Playing) return;
-    engine::Transform& transform = GetTransform();
-    transform.SetPosition(transform.Position() + movingDirection * (movingSpeed_ * engine::Time::DeltaTime()));
+    if (game != nullptr && game->IsRevived()) {
+        // Heading and wall flags are kept: the body faces ahead, the car goes on as it went.
+        if (engine::MeshCollider* collider = meshCollider.Get()) collider->SetTrigger(true);
+        if (engine::Rigidbody* body = rigid.Get()) body->SetKinematic(true);
+        GetTransform().SetPosition(lastPos);
+        GetTransform().SetEulerAngles(engine::Vector3{0.0f});
+        SetActiveIfPresent(carBurningEffect, false);
+        if (engine::Material* material = CarMaterial()) material->SetColor(originalColor);
+        currentHealth = DataController::Get_Health_Value();
+        UpdateHealthBar();
+        StartRoutine(EnableHealingEffects());
+    }
+    StartRoutine(SettingMovingSpeed());
+    StartRoutine(IncreasingMovingSpeed());
+}
+
+// --- death ---------------------------------------------------------------------------------
+
+void PlayerController::PlayerDie() {
+    SetPlayerState(::PlayerState::Die);
+    const engine::Vector3 position = GetTransform().Position();
+    lastPos = position;
+    // movingDirection is always a unit heading; the guard keeps a zero vector from making NaNs.
+    const float headingLength = glm::length(movingDirection);
+    const engine::Vector3 heading = headingLength > 0.0f ? movingDirection / headingLength : engine::math::kForward;
+    const engine::Vector3 dir = glm::normalize(heading + engine::math::kUp);
+    if (engine::MeshCollider* collider = meshCollider.Get()) collider->SetTrigger(false);
+    if (engine::Rigidbody* body = rigid.Get()) {
+        body->SetKinematic(false);
+        body->AddForceAtPosition(dir * 20.0f, position, engine::ForceMode::Impulse);
+        body->AddTorque(dir * 10.0f, engine::ForceMode::Impulse);
+    }
+    SetActiveIfPresent(carBurningEffect, true);
+    DetachTrails();
+    StartRoutine(Flashing());
 }

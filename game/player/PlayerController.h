@@ -1,14 +1,32 @@
 #pragma once
 // The player's car: one per gameplay scene, reached through PlayerController::Instance().
 //
-// The car listens to the game controller's state: when the run enters Playing it starts to
-// live, ramps its speed from 0 to minMovingSpeed in the first second, and from then on moves
-// along movingDirection at MovingSpeed every frame while the run is Playing. It is prepared
-// (state Prepare) in its start step, which scene builders run before the game controller's by
-// creating the car first.
+// Life of the car:
+//   start step     PlayerPrepare: dressed as the chosen character of the registry's roster
+//                  (mesh, shared material, trail anchors), full health, effects hidden.
+//   Playing        PlayerLiving: the speed ramps from 0 to minMovingSpeed in one second and
+//                  grows by speedIncreasingAmount at every multiple of survivingTime points,
+//                  up to maxMovingSpeed. Every frame of Playing the car moves along
+//                  movingDirection; holding the primary pointer on the left half of the screen
+//                  (the exact middle included) turns it left, on the right half right, up to
+//                  limitTurningAngle degrees, and lays two trails behind it.
+//   side wall      a "LeftWall" / "RightWall" trigger takes the steering away, sends the car
+//                  straight ahead and eases its body back to straight; steering towards that
+//                  wall stays blocked until the player steers the other way.
+//   no health      PlayerDie: physics throws the car along its heading and upwards, it burns
+//                  and flashes; the flashing captures the crash screenshot (see
+//                  PlayerHealth.cpp for health, damage, healing and the flashing).
+//   revive         back to where it died, straight, full health, immune for 1.2 s.
 //
-// Steering, side walls, health and death belong to this class as well and land with the rest
-// of the vehicle code; what is here is what the road, the recycler and the traffic rely on.
+// Scene setup the car expects: tag "Player", a kinematic Rigidbody, a trigger MeshCollider, a
+// MeshRenderer, and as children the two trail anchors and the three effect objects. The scene
+// builder creates the car before the game controller so that the car's start step (its
+// preparation) runs before the controller's, which may start play at once on a restart.
+//
+// A press that begins over a user-interface control (engine::UiInput, when the engine has one)
+// does not steer until it is released: a tap on a HUD button is not a turn.
+
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -16,6 +34,15 @@
 #include "engine/core/Object.h"
 #include "game/flow/GameState.h"
 #include "game/player/PlayerState.h"
+
+namespace engine {
+class MeshCollider;
+class MeshRenderer;
+class Material;
+class Rigidbody;
+class SceneObject;
+class Texture;
+}  // namespace engine
 
 class PlayerController : public engine::Component {
 public:
@@ -25,30 +52,94 @@ public:
     static inline engine::Event<::PlayerState> PlayerStateChanged = engine::Event<::PlayerState>::WithNoOpHandler();
 
     // --- Player Config
-    float minMovingSpeed = 40.0f;  // units per second reached by the start ramp
+    float minMovingSpeed = 40.0f;        // units per second reached by the start ramp
+    float maxMovingSpeed = 80.0f;        // units per second at or above which increases stop
+    float speedIncreasingAmount = 5.0f;  // units per second added at each increase
+    float turningSpeed = 40.0f;          // degrees per second, steering and easing back
+    int survivingTime = 60;              // score between two speed increases; 0 or less: none
+    int limitTurningAngle = 25;          // degrees of yaw either side of straight ahead
+
+    // --- Player References
+    engine::Ref<engine::SceneObject> starEffect;        // healing effect
+    engine::Ref<engine::SceneObject> auraEffect;        // second healing effect
+    engine::Ref<engine::SceneObject> carBurningEffect;  // fire on the dead car
+    engine::Ref<engine::SceneObject> leftTrailTrans;    // anchor of the left trail (a child of the car)
+    engine::Ref<engine::SceneObject> rightTrailTrans;   // anchor of the right trail
+    engine::Ref<engine::SceneObject> trailPrefab;       // cloned at each anchor when steering starts
 
     ::PlayerState PlayerState() const { return playerState; }
     float MovingSpeed() const { return movingSpeed_; }  // units per second along movingDirection
     const engine::Vector3& MovingDirection() const { return movingDirection; }
+    float CurrentHealth() const { return currentHealth; }
+    bool IsAdjustingHealth() const { return isAdjustingHealth; }  // damage and healing locked out
+    bool TouchDisable() const { return touchDisable; }            // easing back after a wall
+    bool HitLeftWall() const { return hitLeftWall; }
+    bool HitRightWall() const { return hitRightWall; }
+    engine::SceneObject* LeftTrail() const { return leftTrail.Get(); }   // while attached to the car
+    engine::SceneObject* RightTrail() const { return rightTrail.Get(); }
+    const engine::Vector3& LastPos() const { return lastPos; }  // where the car died
+
+    // Takes damage off the health unless the health is gone or a lock-out runs; at 0 the car
+    // dies and the game is over. Locks damage and healing out for 0.5 s.
+    void TakeDamage(float damage);
+    // Heals by the healing amount, up to the maximum, unless a lock-out runs; shows the
+    // healing effects and locks damage and healing out for 1.2 s.
+    void IncreaseHealth();
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    // --- states and life (PlayerController.cpp)
     void SetPlayerState(::PlayerState state);  // raises PlayerStateChanged only on a change
     void GameManager_GameStateChanged(GameState state);
     void PlayerPrepare();
+    void DressAsSelectedCharacter();
     void PlayerLiving();
+    void PlayerDie();
+
+    // --- steering and speed (PlayerSteering.cpp)
+    void Steer();
+    void LayTrails();
+    void DetachTrails();
+    float Yaw() const;              // -180 < yaw <= 180, positive to the right
+    void SetYaw(float yawDegrees);  // keeps the other two Euler angles
+    engine::Routine FixingNegativeRotation();
+    engine::Routine FixingPositiveRotation();
     engine::Routine SettingMovingSpeed();
+    engine::Routine IncreasingMovingSpeed();
+
+    // --- health (PlayerHealth.cpp)
+    void UpdateHealthBar();
+    engine::Material* CarMaterial();  // the renderer's own material instance, or nullptr
+    engine::Routine EnableHealingEffects();
+    engine::Routine DisableAdjustingHealth();
+    engine::Routine Flashing();
 
     static inline engine::Ref<PlayerController> instance_;
 
     ::PlayerState playerState = ::PlayerState::Die;
     float movingSpeed_ = 0.0f;
+    engine::Ref<engine::SceneObject> leftTrail;
+    engine::Ref<engine::SceneObject> rightTrail;
+    engine::Ref<engine::Rigidbody> rigid;
+    engine::Ref<engine::MeshCollider> meshCollider;
+    engine::Ref<engine::MeshRenderer> render;
     engine::Vector3 movingDirection = engine::math::kForward;  // world heading
+    std::shared_ptr<engine::Texture> mainTexture;
+    engine::Color originalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Vector3 lastPos{0.0f};
+    float currentHealth = 0.0f;
+    int previousScore = 0;
+    bool touchDisable = false;
+    bool hitLeftWall = false;
+    bool hitRightWall = false;
+    bool isAdjustingHealth = false;
+    bool pressBeganOverUi_ = false;  // the present press started on a UI control: no steering
 };

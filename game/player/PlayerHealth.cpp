@@ -1,0 +1,110 @@
+// The player's car's health: damage, healing, the two lock-outs, the healing effects and the
+// death flashing that captures the crash screenshot. The maximum health and the healing amount
+// are read from the upgrade levels store at every use.
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/flow/GameManager.h"
+#include "game/player/DataController.h"
+#include "game/player/PlayerController.h"
+#include "game/services/ServicesManager.h"
+#include "game/services/ShareManager.h"
+#include "game/services/SoundManager.h"
+
+namespace {
+
+constexpr float kHitLockOutSeconds = 0.5f;
+constexpr float kHealingLockOutSeconds = 1.2f;
+constexpr engine::Color kFlashWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+void SetActiveIfPresent(const engine::Ref<engine::SceneObject>& object, bool active) {
+    if (engine::SceneObject* target = object.Get()) target->SetActive(active);
+}
+
+}  // namespace
+
+void PlayerController::TakeDamage(float damage) {
+    if (!(currentHealth > 0.0f) || isAdjustingHealth) return;
+    isAdjustingHealth = true;
+    currentHealth -= damage;
+    if (currentHealth <= 0.0f) {
+        currentHealth = 0.0f;
+        PlayerDie();
+        if (GameManager* game = GameManager::Instance()) game->GameOver();
+    }
+    UpdateHealthBar();
+    StartRoutine(DisableAdjustingHealth());
+}
+
+void PlayerController::IncreaseHealth() {
+    if (isAdjustingHealth) return;
+    if (VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance()) {
+        if (VantryGames::SoundManager* sounds = services->SoundManager()) sounds->PlaySound(sounds->healing, true, 1.0f);
+    }
+    currentHealth += DataController::Get_Healing_Value();
+    if (const float maxHealth = DataController::Get_Health_Value(); currentHealth > maxHealth) currentHealth = maxHealth;
+    UpdateHealthBar();
+    StartRoutine(EnableHealingEffects());
+}
+
+// The gameplay screen's health bar shows (maximum, current) after every change of health.
+// It is the screen's part; until the screen takes part in the scene this has nobody to tell.
+void PlayerController::UpdateHealthBar() {}
+
+engine::Material* PlayerController::CarMaterial() {
+    engine::MeshRenderer* renderer = render.Get();
+    return renderer != nullptr ? &renderer->GetMaterial() : nullptr;
+}
+
+// Each lock-out clears the flag when its own wait ends, whatever set it in the meantime.
+engine::Routine PlayerController::DisableAdjustingHealth() {
+    co_await engine::WaitForSeconds(kHitLockOutSeconds);
+    isAdjustingHealth = false;
+}
+
+engine::Routine PlayerController::EnableHealingEffects() {
+    isAdjustingHealth = true;
+    SetActiveIfPresent(starEffect, true);
+    SetActiveIfPresent(auraEffect, true);
+    co_await engine::WaitForSeconds(kHealingLockOutSeconds);
+    SetActiveIfPresent(starEffect, false);
+    SetActiveIfPresent(auraEffect, false);
+    isAdjustingHealth = false;
+}
+
+// White without texture for 0.15 s, the car's own look for one frame (the screenshot is taken
+// at the end of that frame), then white and black every 0.1 s. Each 0.2 s cycle takes only one
+// frame time off the 0.1 budget: seven cycles at 60 frames per second, three at 30.
+engine::Routine PlayerController::Flashing() {
+    if (engine::Material* material = CarMaterial()) {
+        material->SetMainTexture(nullptr);
+        material->SetColor(kFlashWhite);
+    }
+    co_await engine::WaitForSeconds(0.15);
+
+    if (engine::Material* material = CarMaterial()) {
+        material->SetMainTexture(mainTexture);
+        material->SetColor(originalColor);
+    }
+    if (VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance()) {
+        if (VantryGames::ShareManager* share = services->ShareManager()) share->CreateScreenshot();
+    }
+    co_await engine::NextFrame();
+
+    float t = 0.1f;
+    while (true) {
+        if (playerState == ::PlayerState::Living) co_return;  // resumed after a revive
+        t -= engine::Time::DeltaTime();
+        const GameManager* game = GameManager::Instance();
+        if (engine::Material* material = CarMaterial()) material->SetColor(game != nullptr ? game->carFlashingColor : kFlashWhite);
+        co_await engine::WaitForSeconds(0.1);
+        game = GameManager::Instance();
+        if (engine::Material* material = CarMaterial()) {
+            material->SetColor(game != nullptr ? game->carBurningColor : engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+        }
+        co_await engine::WaitForSeconds(0.1);
+        if (t <= 0.0f) co_return;
+    }
+}

@@ -1,0 +1,211 @@
+#pragma once
+// A small gameplay fixture for the vehicle and traffic tests: the registry with score keeper,
+// wallet, sounds (named silent clips, recorded) and share service; the player's car set up as
+// the gameplay scene sets it up (tag "Player", kinematic body, trigger mesh collider, two trail
+// anchors, three effects, a trail template); a game controller without a road; and the main
+// camera 14 units behind and 9 above the car. The constructor runs the first frame (the start
+// steps); Play() starts the run.
+//
+// The screen is 1080 x 1920 pixels, so x = 540 is the exact middle.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSubsystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/ScreenCapture.h"
+#include "engine/platform/StoreSubsystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/flow/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "game/services/CoinManager.h"
+#include "game/services/ScoreManager.h"
+#include "game/services/ServicesManager.h"
+#include "game/services/ShareManager.h"
+#include "game/services/SoundManager.h"
+#include "tests/engine/platform/KeyValueStoreTestSupport.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace vehicletest {
+
+inline constexpr engine::Vector2 kLeftHalf{200.0f, 960.0f};
+inline constexpr engine::Vector2 kMiddle{540.0f, 960.0f};
+inline constexpr engine::Vector2 kRightHalf{900.0f, 960.0f};
+
+// Counts how often the screen was read (the crash screenshot) and what the car looked like.
+class RecordingFrameSource final : public engine::FramePixelsSource {
+public:
+    engine::RgbImage ReadFramePixels(int width, int height) override {
+        engine::RgbImage image{width, height, {}};
+        image.rgb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
+        readFrames.push_back(engine::Time::FrameCount());
+        if (renderer != nullptr) colorsAtRead.push_back(renderer->DrawnMaterial()->GetColor());
+        return image;
+    }
+    const engine::MeshRenderer* renderer = nullptr;
+    std::vector<std::uint64_t> readFrames;
+    std::vector<engine::Color> colorsAtRead;
+};
+
+class VehicleRig {
+public:
+    static constexpr engine::Color kCarColor{0.2f, 0.45f, 0.95f, 1.0f};
+
+    // beforeStart runs once the objects exist, before the first frame's start steps.
+    explicit VehicleRig(double frameSeconds = 1.0 / 60.0, const std::function<void(VehicleRig&)>& beforeStart = {})
+        : driver(engine, frameSeconds) {
+        gametest::ResetGameStatics();
+        engine::SetCacheFolder(folder.Path());
+        engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder.File("store.sqlite")));
+        audio = &engine::AudioSubsystem::AddRecording(engine);
+        BuildServices();
+        BuildPlayerCar();
+        BuildGameController();
+        BuildCamera();
+        frames.renderer = carRenderer;
+        if (beforeStart) beforeStart(*this);
+        driver.RunFrames(1);  // start steps: the car first, then the controller
+    }
+    ~VehicleRig() {
+        engine::SetCacheFolder({});
+        gametest::ResetGameStatics();
+    }
+
+    void Play() { game->PlayingGame(); }
+    float Yaw() const {
+        const float yaw = player->GetTransform().EulerAngles().y;
+        return yaw > 180.0f ? yaw - 360.0f : yaw;
+    }
+    engine::Vector3 CarPosition() const { return player->GetTransform().Position(); }
+    int OneShots(const char* clipName) const {
+        int count = 0;
+        for (const engine::RecordedAudioCall& call : audio->Calls()) {
+            if (call.kind == engine::AudioCallKind::PlayOneShot && call.clipName == clipName) ++count;
+        }
+        return count;
+    }
+    VantryGames::ScoreManager& Score() { return *VantryGames::ServicesManager::Instance()->ScoreManager(); }
+    void SetScore(int score) { Score().AddScore(score - Score().Score()); }
+
+    // A trigger box tagged `tag` around `position`, as the road's walls are.
+    engine::SceneObject& AddTriggerBox(const char* tag, const engine::Vector3& position, const engine::Vector3& size) {
+        engine::SceneObject& box = engine::SceneObject::Create(tag);
+        box.SetTag(tag);
+        box.GetTransform().SetPosition(position);
+        box.AddComponent<engine::BoxCollider>(size).SetTrigger(true);
+        return box;
+    }
+
+    engine::testing::TemporaryFolder folder;
+    engine::LogCapture logs;  // the controller's "no road" line stays out of the output
+    RecordingFrameSource frames;
+    engine::ScopedFramePixelsSource framesInstalled{frames};
+    engine::Engine engine;
+    engine::HeadlessDriver driver;
+    engine::RecordingAudioBackend* audio = nullptr;
+
+    PlayerController* player = nullptr;
+    GameManager* game = nullptr;
+    engine::MeshRenderer* carRenderer = nullptr;
+    engine::Rigidbody* carBody = nullptr;
+    engine::MeshCollider* carCollider = nullptr;
+    engine::SceneObject* star = nullptr;
+    engine::SceneObject* aura = nullptr;
+    engine::SceneObject* burning = nullptr;
+    engine::SceneObject* leftAnchor = nullptr;
+    engine::SceneObject* rightAnchor = nullptr;
+    std::shared_ptr<engine::Texture> carTexture = std::make_shared<engine::Texture>("CarSkin", 4, 4);
+    std::shared_ptr<engine::Mesh> carMesh = std::make_shared<engine::Mesh>(engine::Mesh::MakeBox({1.8f, 1.2f, 4.0f}));
+
+private:
+    void BuildServices() {
+        engine::SceneObject& registry = engine::SceneObject::Create("Services");
+        auto& services = registry.AddComponent<VantryGames::ServicesManager>();
+        services.scoreManager = registry.AddComponent<VantryGames::ScoreManager>();
+        services.coinManager = registry.AddComponent<VantryGames::CoinManager>();
+        services.shareManager = registry.AddComponent<VantryGames::ShareManager>();
+        registry.AddComponent<engine::AudioSource>();
+        auto& sounds = registry.AddComponent<VantryGames::SoundManager>();
+        for (auto [slot, name] : {std::pair{&sounds.coin, "coin"}, {&sounds.healing, "healing"}, {&sounds.hitCar, "hitCar"}}) {
+            slot->clip = engine::AudioClip::Silence(name, 0.5);
+        }
+        services.soundManager = sounds;
+    }
+
+    engine::SceneObject& AddCarChild(engine::SceneObject& car, const char* name, const engine::Vector3& local) {
+        engine::SceneObject& child = engine::SceneObject::Create(name);
+        child.GetTransform().SetParent(&car.GetTransform(), false);
+        child.GetTransform().SetLocalPosition(local);
+        return child;
+    }
+
+    void BuildPlayerCar() {
+        engine::SceneObject& car = engine::SceneObject::Create("PlayerCar");
+        car.SetTag("Player");
+        carRenderer = &car.AddComponent<engine::MeshRenderer>();
+        carRenderer->SetSharedMesh(carMesh);
+        auto material = std::make_shared<engine::Material>("PlayerCar", kCarColor);
+        material->SetMainTexture(carTexture);
+        carRenderer->SetSharedMaterial(material);
+        carBody = &car.AddComponent<engine::Rigidbody>();
+        carBody->SetKinematic(true);
+        carCollider = &car.AddComponent<engine::MeshCollider>(carMesh);
+        carCollider->SetTrigger(true);
+        leftAnchor = &AddCarChild(car, "LeftTrail", {-0.7f, 0.1f, -2.0f});
+        rightAnchor = &AddCarChild(car, "RightTrail", {0.7f, 0.1f, -2.0f});
+        star = &AddCarChild(car, "StarEffect", {0.0f, 1.5f, 0.0f});
+        aura = &AddCarChild(car, "AuraEffect", {0.0f, 0.5f, 0.0f});
+        burning = &AddCarChild(car, "CarBurningEffect", {0.0f, 1.0f, 0.0f});
+        engine::SceneObject& trail = engine::SceneObject::CreateTemplate("Trail");
+        trail.AddComponent<engine::TrailRenderer>();
+
+        player = &car.AddComponent<PlayerController>();
+        player->starEffect = *star;
+        player->auraEffect = *aura;
+        player->carBurningEffect = *burning;
+        player->leftTrailTrans = *leftAnchor;
+        player->rightTrailTrans = *rightAnchor;
+        player->trailPrefab = trail;
+    }
+
+    void BuildGameController() {
+        game = &engine::SceneObject::Create("GameManager").AddComponent<GameManager>();
+        engine::SceneObject& fire = engine::SceneObject::CreateTemplate("Fire");
+        game->carBurningParticlePrefab = fire.AddComponent<engine::ParticleSystem>();
+        engine::SceneObject& burst = engine::SceneObject::CreateTemplate("MoneyBurst");
+        game->moneyExplodeParticlePrefab = burst.AddComponent<engine::ParticleSystem>();
+    }
+
+    void BuildCamera() {
+        engine::SceneObject& camera = engine::SceneObject::Create("Main Camera");
+        camera.SetTag(engine::Camera::kMainCameraTag);
+        camera.GetTransform().SetPosition({0.0f, 9.0f, -14.0f});
+        camera.GetTransform().SetEulerAngles({15.0f, 0.0f, 0.0f});
+        camera.AddComponent<engine::Camera>();
+    }
+};
+
+// The rig as a gtest fixture at 60 frames per second.
+class VehicleScenario : public ::testing::Test, public VehicleRig {};
+
+}  // namespace vehicletest

@@ -1,0 +1,177 @@
+// The player's car's health: damage and healing with their lock-outs, the healing effects,
+// death with its impulse, the flashing with the crash screenshot, and the restore on revive.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/player/DataController.h"
+#include "tests/game/VehicleTestRig.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+
+class PlayerHealth : public vehicletest::VehicleScenario {
+protected:
+    PlayerHealth() {
+        Play();
+        driver.RunSeconds(1.0);
+    }
+};
+
+TEST_F(PlayerHealth, TheCarStartsWithTheUpgradeLevelsMaximumAndEffectsHidden) {
+    EXPECT_EQ(player->CurrentHealth(), 30.0f);
+    EXPECT_FALSE(star->ActiveSelf());
+    EXPECT_FALSE(aura->ActiveSelf());
+    EXPECT_FALSE(burning->ActiveSelf());
+}
+
+TEST_F(PlayerHealth, AHitLocksDamageAndHealingOutForHalfASecond) {
+    player->TakeDamage(7.0f);
+    EXPECT_EQ(player->CurrentHealth(), 23.0f);
+    driver.RunSeconds(0.3);
+    player->TakeDamage(9.0f);  // a second car within 0.5 s
+    player->IncreaseHealth();  // a health pack 0.3 s after the hit
+    EXPECT_EQ(player->CurrentHealth(), 23.0f);
+    EXPECT_EQ(OneShots("healing"), 0);
+    EXPECT_FALSE(star->ActiveSelf());
+    driver.RunSeconds(0.25);
+    player->TakeDamage(3.0f);
+    EXPECT_EQ(player->CurrentHealth(), 20.0f);
+}
+
+TEST_F(PlayerHealth, HealingIsCappedAtTheMaximumShowsItsEffectsAndLocksOutFor1Point2Seconds) {
+    player->TakeDamage(2.0f);
+    driver.RunSeconds(0.6);
+    player->IncreaseHealth();
+    EXPECT_EQ(player->CurrentHealth(), 30.0f);  // 28 + 5, capped
+    EXPECT_EQ(OneShots("healing"), 1);
+    EXPECT_TRUE(star->ActiveSelf());
+    EXPECT_TRUE(aura->ActiveSelf());
+
+    driver.RunSeconds(1.0);
+    player->TakeDamage(5.0f);
+    player->IncreaseHealth();
+    EXPECT_EQ(player->CurrentHealth(), 30.0f);
+    EXPECT_EQ(OneShots("healing"), 1);
+    driver.RunSeconds(0.25);
+    EXPECT_FALSE(star->ActiveSelf());
+    EXPECT_FALSE(aura->ActiveSelf());
+    player->TakeDamage(5.0f);
+    EXPECT_EQ(player->CurrentHealth(), 25.0f);
+}
+
+TEST_F(PlayerHealth, TheHealingAmountFollowsTheStoredLevel) {
+    DataController::Increase_Healing_Level(1);  // 5.5 per pack
+    player->TakeDamage(10.0f);
+    driver.RunSeconds(0.6);
+    player->IncreaseHealth();
+    EXPECT_EQ(player->CurrentHealth(), 25.5f);
+}
+
+TEST_F(PlayerHealth, AHitThatLeavesExactlyZeroKillsTheCarAndEndsTheGame) {
+    std::vector<PlayerState> states;
+    PlayerController::PlayerStateChanged.Subscribe([&](PlayerState state) { states.push_back(state); });
+    player->TakeDamage(30.0f);
+    EXPECT_EQ(player->CurrentHealth(), 0.0f);
+    EXPECT_EQ(player->PlayerState(), PlayerState::Die);
+    EXPECT_EQ(states, (std::vector<PlayerState>{PlayerState::Die}));
+    EXPECT_EQ(game->GameState(), GameState::GameOver);
+    EXPECT_TRUE(GameManager::isRestart);
+    EXPECT_TRUE(burning->ActiveSelf());
+    driver.RunSeconds(1.0);
+    player->TakeDamage(5.0f);  // a wreck at 0 takes no more damage
+    EXPECT_EQ(player->CurrentHealth(), 0.0f);
+}
+
+TEST_F(PlayerHealth, DeathThrowsTheCarAlongItsHeadingAndUpwards) {
+    player->TakeDamage(40.0f);
+    EXPECT_FALSE(carBody->IsKinematic());
+    EXPECT_FALSE(carCollider->IsTrigger());
+    const Vector3 velocity = carBody->Velocity();  // impulse / mass 1
+    EXPECT_NEAR(velocity.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(velocity.y, 14.1421f, 1e-3f);
+    EXPECT_NEAR(velocity.z, 14.1421f, 1e-3f);
+    EXPECT_GT(glm::length(carBody->AngularVelocity()), 0.0f);
+    const Vector3 died = player->LastPos();
+    driver.RunFrames(10);
+    EXPECT_GT(CarPosition().y, died.y);
+}
+
+TEST_F(PlayerHealth, TheCrashScreenshotShowsTheCarInItsOwnColoursAfterTheWhiteFlash) {
+    player->TakeDamage(40.0f);
+    const engine::Material* drawn = carRenderer->DrawnMaterial();
+    EXPECT_EQ(drawn->GetColor(), (Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(drawn->MainTexture(), nullptr);
+    driver.RunSeconds(0.14);
+    EXPECT_TRUE(frames.readFrames.empty());
+    ASSERT_TRUE(driver.RunUntil([&] { return !frames.readFrames.empty(); }, 3));
+    EXPECT_EQ(frames.colorsAtRead, (std::vector<Color>{vehicletest::VehicleRig::kCarColor}));
+    EXPECT_EQ(carRenderer->DrawnMaterial()->MainTexture(), carTexture);
+    driver.RunSeconds(3.0);
+    EXPECT_EQ(frames.readFrames.size(), 1u);
+    EXPECT_EQ(carRenderer->DrawnMaterial()->GetColor(), game->carBurningColor);
+}
+
+// Each 0.2 s cycle takes one frame time off a budget of 0.1.
+class PlayerFlashing : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(PlayerFlashing, TheNumberOfCyclesFollowsTheFrameRate) {
+    const auto [framesPerSecond, cycles] = GetParam();
+    vehicletest::VehicleRig rig(1.0 / framesPerSecond);
+    const Color flash{1.0f, 0.0f, 0.0f, 1.0f};
+    rig.game->carFlashingColor = flash;
+    rig.Play();
+    rig.driver.RunSeconds(1.0);
+    rig.player->TakeDamage(40.0f);
+    int flashes = 0;
+    Color last = rig.carRenderer->DrawnMaterial()->GetColor();
+    for (int frame = 0; frame < 4 * framesPerSecond; ++frame) {
+        rig.driver.RunFrames(1);
+        const Color now = rig.carRenderer->DrawnMaterial()->GetColor();
+        if (now == flash && !(last == flash)) ++flashes;
+        last = now;
+    }
+    EXPECT_EQ(flashes, cycles);
+    EXPECT_EQ(last, rig.game->carBurningColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, PlayerFlashing, ::testing::Values(std::pair{60, 7}, std::pair{30, 3}));
+
+TEST_F(PlayerHealth, AReviveRestoresTheCarWhereItDiedStraightWithFullHealthAndBriefImmunity) {
+    driver.HoldPointer(vehicletest::kRightHalf);
+    driver.RunFrames(20);
+    driver.ReleasePointer();
+    driver.RunFrames(1);
+    const Vector3 heading = player->MovingDirection();
+    player->TakeDamage(40.0f);
+    const Vector3 died = player->LastPos();
+    driver.RunSeconds(2.0);
+    game->Revive();
+    driver.RunFrames(2);
+    game->SetContinueGame();
+
+    EXPECT_EQ(player->PlayerState(), PlayerState::Living);
+    EXPECT_EQ(CarPosition(), died);
+    EXPECT_EQ(player->GetTransform().EulerAngles(), Vector3{0.0f});
+    EXPECT_TRUE(carBody->IsKinematic());
+    EXPECT_TRUE(carCollider->IsTrigger());
+    EXPECT_FALSE(burning->ActiveSelf());
+    EXPECT_EQ(carRenderer->DrawnMaterial()->GetColor(), vehicletest::VehicleRig::kCarColor);
+    EXPECT_EQ(player->CurrentHealth(), 30.0f);
+    EXPECT_TRUE(star->ActiveSelf());
+    EXPECT_LT(player->MovingSpeed(), 1.0f);  // accelerates from 0 again
+
+    player->TakeDamage(10.0f);  // immune for 1.2 s
+    EXPECT_EQ(player->CurrentHealth(), 30.0f);
+    driver.RunSeconds(1.0);
+    EXPECT_EQ(player->MovingSpeed(), 40.0f);
+    EXPECT_EQ(player->MovingDirection(), heading);  // it goes on diagonally
+    driver.RunSeconds(0.25);
+    player->TakeDamage(10.0f);
+    EXPECT_EQ(player->CurrentHealth(), 20.0f);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The player's car on the move: steering from the primary pointer with the half-screen rule,
+// the yaw limit, trails, the side walls and their easing, and the speed ramp and steps.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tests/game/VehicleTestRig.h"
+
+namespace {
+
+using engine::Vector3;
+using vehicletest::kLeftHalf;
+using vehicletest::kMiddle;
+using vehicletest::kRightHalf;
+
+class PlayerSteering : public vehicletest::VehicleScenario {
+protected:
+    PlayerSteering() {
+        Play();
+        driver.RunSeconds(1.0);  // the start ramp is over: 40 units/s
+    }
+};
+
+TEST_F(PlayerSteering, APointerAtTheExactMiddleOfTheScreenSteersLeft) {
+    driver.HoldPointer(kMiddle);
+    driver.RunFrames(3);
+    EXPECT_LT(Yaw(), 0.0f);
+    EXPECT_LT(player->MovingDirection().x, 0.0f);
+}
+
+TEST_F(PlayerSteering, HoldingTheRightHalfTurnsAt40DegreesASecondAndTheClampLandsExactlyOn25) {
+    driver.HoldPointer(kRightHalf);
+    driver.RunFrames(31);  // the first held frame steers too: 30 steps of 40/60 degrees
+    EXPECT_NEAR(Yaw(), 20.0f, 0.7f);
+    std::vector<float> yaws;
+    for (int frame = 0; frame < 30; ++frame) {
+        driver.RunFrames(1);
+        yaws.push_back(Yaw());
+    }
+    // The yaw passes 25 by less than one step for one frame, then is set back to exactly 25.
+    auto past = std::find_if(yaws.begin(), yaws.end(), [](float yaw) { return yaw > 25.0f; });
+    ASSERT_NE(past, yaws.end());
+    EXPECT_LT(*past, 25.0f + 40.0f / 60.0f + 1e-4f);
+    for (auto later = past + 1; later != yaws.end(); ++later) EXPECT_EQ(*later, 25.0f);
+    EXPECT_NEAR(player->MovingDirection().x, std::sin(glm::radians(25.0f)), 1e-5f);
+}
+
+TEST_F(PlayerSteering, ReleasingKeepsTheCarTurnedAndLeavesTheTrailsBehindInTheWorld) {
+    EXPECT_EQ(player->LeftTrail(), nullptr);
+    driver.HoldPointer(kLeftHalf);
+    driver.RunFrames(20);
+    ASSERT_NE(player->LeftTrail(), nullptr);
+    ASSERT_NE(player->RightTrail(), nullptr);
+    engine::Ref<engine::SceneObject> left{player->LeftTrail()};
+    EXPECT_EQ(left->GetTransform().Parent(), &player->GetTransform());
+    EXPECT_NE(left->GetComponent<engine::TrailRenderer>(), nullptr);
+
+    driver.ReleasePointer();
+    driver.RunFrames(1);
+    EXPECT_EQ(player->LeftTrail(), nullptr);
+    EXPECT_EQ(player->RightTrail(), nullptr);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->GetTransform().Parent(), nullptr);
+    const Vector3 trailAtRelease = left->GetTransform().Position();
+    const float yawAtRelease = Yaw();
+    const Vector3 before = CarPosition();
+    driver.RunFrames(30);
+    EXPECT_EQ(Yaw(), yawAtRelease);
+    EXPECT_LT(CarPosition().x, before.x);  // still diagonal, to the left
+    EXPECT_GT(CarPosition().z, before.z);
+    EXPECT_EQ(left->GetTransform().Position(), trailAtRelease);
+}
+
+TEST_F(PlayerSteering, PointerInputOutsidePlayingIsIgnored) {
+    game->GameOver();
+    const Vector3 before = CarPosition();
+    driver.HoldPointer(kLeftHalf);
+    driver.RunFrames(10);
+    EXPECT_EQ(Yaw(), 0.0f);
+    EXPECT_EQ(CarPosition(), before);
+    EXPECT_EQ(player->LeftTrail(), nullptr);
+}
+
+TEST_F(PlayerSteering, TheLeftWallEasesTheCarStraightAndBlocksLeftUntilThePlayerSteersRight) {
+    driver.HoldPointer(kLeftHalf);
+    driver.RunFrames(30);  // about -20 degrees
+    const float yawAtWall = Yaw();
+    ASSERT_LT(yawAtWall, -15.0f);
+    engine::SceneObject& wall = AddTriggerBox("LeftWall", CarPosition(), Vector3{4.0f, 4.0f, 400.0f});
+    driver.RunFrames(1);  // the contact, and the first easing step
+    ASSERT_TRUE(player->HitLeftWall());
+    ASSERT_TRUE(player->TouchDisable());
+    EXPECT_EQ(player->LeftTrail(), nullptr);
+    EXPECT_EQ(player->MovingDirection(), engine::math::kForward);
+
+    // Easing at 40 degrees per second, straight ahead; the held pointer has no effect at all.
+    const float yawEasing = Yaw();
+    const float x = CarPosition().x;
+    driver.RunFrames(6);
+    EXPECT_NEAR(Yaw() - yawEasing, 4.0f, 1e-3f);
+    EXPECT_EQ(CarPosition().x, x);
+    EXPECT_EQ(player->LeftTrail(), nullptr);
+    ASSERT_TRUE(driver.RunUntil([&] { return !player->TouchDisable(); }, 60));
+    EXPECT_EQ(player->GetTransform().EulerAngles(), Vector3{0.0f});
+
+    // Straight again: holding left lays trails but does not turn the car.
+    driver.RunFrames(10);
+    EXPECT_NE(player->LeftTrail(), nullptr);
+    EXPECT_EQ(Yaw(), 0.0f);
+
+    // Touching the left wall again without steering right starts no second easing.
+    wall.SetActive(false);
+    driver.RunFrames(2);
+    wall.GetTransform().SetPosition(CarPosition());
+    wall.SetActive(true);
+    driver.RunFrames(2);
+    EXPECT_FALSE(player->TouchDisable());
+
+    // The first frame on the right half clears the block and turns right.
+    driver.HoldPointer(kRightHalf);
+    driver.RunFrames(1);
+    EXPECT_FALSE(player->HitLeftWall());
+    EXPECT_GT(Yaw(), 0.0f);
+}
+
+TEST_F(PlayerSteering, TheRightWallEasesBackFromTheOtherSide) {
+    driver.HoldPointer(kRightHalf);
+    driver.RunFrames(15);
+    driver.ReleasePointer();
+    AddTriggerBox("RightWall", CarPosition(), Vector3{4.0f, 4.0f, 400.0f});
+    driver.RunFrames(1);
+    ASSERT_TRUE(player->HitRightWall());
+    ASSERT_TRUE(driver.RunUntil([&] { return !player->TouchDisable(); }, 60));
+    EXPECT_EQ(Yaw(), 0.0f);
+    EXPECT_FALSE(player->HitLeftWall());
+}
+
+class PlayerSpeed : public vehicletest::VehicleScenario {};
+
+TEST_F(PlayerSpeed, TheRampReaches40InOneSecondAndEachMultipleOf60AddsOneStep) {
+    EXPECT_EQ(player->MovingSpeed(), 0.0f);
+    Play();
+    EXPECT_GT(player->MovingSpeed(), 0.0f);
+    EXPECT_LT(player->MovingSpeed(), 1.0f);
+    driver.RunSeconds(1.0);
+    EXPECT_EQ(player->MovingSpeed(), 40.0f);
+
+    Score().Reset();  // score 0 is a multiple of everything but never counts
+    driver.RunFrames(1);
+    EXPECT_EQ(player->MovingSpeed(), 40.0f);
+
+    SetScore(60);
+    driver.RunFrames(1);
+    EXPECT_EQ(player->MovingSpeed(), 45.0f);
+    driver.RunFrames(30);  // the score stays at 60: one increase
+    EXPECT_EQ(player->MovingSpeed(), 45.0f);
+}
+
+TEST_F(PlayerSpeed, StepsThatOvershootTheMaximumStillCountAndThenStop) {
+    player->speedIncreasingAmount = 7.0f;
+    Play();
+    driver.RunSeconds(1.0);
+    std::vector<float> speeds;
+    for (int multiple = 1; multiple <= 8; ++multiple) {
+        SetScore(60 * multiple);
+        driver.RunFrames(1);
+        speeds.push_back(player->MovingSpeed());
+    }
+    EXPECT_EQ(speeds, (std::vector<float>{47.0f, 54.0f, 61.0f, 68.0f, 75.0f, 82.0f, 82.0f, 82.0f}));
+}
+
+TEST_F(PlayerSpeed, ASurvivingTimeOfZeroGivesNoIncreasesInsteadOfDividingByZero) {
+    player->survivingTime = 0;
+    Play();
+    driver.RunSeconds(1.0);
+    SetScore(60);
+    driver.RunFrames(2);
+    EXPECT_EQ(player->MovingSpeed(), 40.0f);
+}
+
+}  // namespace
