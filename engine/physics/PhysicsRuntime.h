@@ -56,10 +56,13 @@ struct ColliderRuntime {
     ColliderPlacement placement = ColliderPlacement::None;
     Rigidbody* body = nullptr;  // the body it is attached to, if any
     ProxyOwner owner;
+    // The shape and the standalone object outlive a deactivation, so that a pooled object
+    // switching on again reuses them instead of building new ones.
     std::unique_ptr<btTriangleMesh> triangles;  // geometry kept alive for a triangle-mesh shape
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // Standalone only
-    // What the shape was built from, to notice changes.
+    std::unique_ptr<btCollisionShape> shape;    // null when built from nothing usable
+    std::unique_ptr<btCollisionObject> object;  // in Bullet's world while Standalone
+    // What the shape was built from, to notice changes (valid once hasBuiltShape).
+    bool hasBuiltShape = false;
     Vector3 builtScale{1.0f};
     std::uint64_t builtRevision = 0;
     std::uint64_t builtGeometryVersion = 0;
@@ -72,6 +75,8 @@ struct ColliderRuntime {
                                      // re-registration is not delivered after it
 };
 
+// Kept by a Rigidbody from its first registration on: re-registering renews the Bullet body in
+// place and refills the same compound.
 struct BodyRuntime {
     PhysicsWorld* world = nullptr;  // set while registered with a world
     ProxyOwner owner;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -72,6 +73,13 @@ bool IsFinite(const Pose& pose) {
 Pose WorldPose(const Transform& transform) { return {transform.Position(), transform.Rotation()}; }
 
 btTransform ToBullet(const Pose& pose) { return MakeBulletTransform(pose.position, pose.rotation); }
+
+// Back to the state of a new compound: no children and an empty box (adding children only ever
+// grows the box).
+void ClearCompound(btCompoundShape& compound) {
+    for (int i = compound.getNumChildShapes() - 1; i >= 0; --i) compound.removeChildShapeByIndex(i);
+    compound.recalculateLocalAabb();
+}
 
 template <class T>
 void InsertBySequence(std::vector<T*>& list, T& item) {
@@ -150,15 +158,26 @@ void PhysicsWorld::RefreshCollider(Collider& collider) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
-    body.runtime_ = std::make_unique<BodyRuntime>();
+    if (!body.runtime_) {
+        body.runtime_ = std::make_unique<BodyRuntime>();
+        body.runtime_->compound = std::make_unique<btCompoundShape>();
+    }
     BodyRuntime& runtime = *body.runtime_;
+    assert(runtime.world == nullptr && "physics: a rigid body joined a world twice");
     runtime.world = this;
     runtime.owner.body = &body;
-    runtime.compound = std::make_unique<btCompoundShape>();
+    runtime.hasWritten = false;
+    ClearCompound(*runtime.compound);
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, runtime.compound.get());
     info.m_linearDamping = 0.0f;  // drag is applied by the world, as Drag() describes it
     info.m_angularDamping = 0.0f;
-    runtime.body = std::make_unique<btRigidBody>(info);
+    if (runtime.body) {
+        // A body switched on again starts exactly as a new one would, in the memory it had.
+        std::destroy_at(runtime.body.get());
+        std::construct_at(runtime.body.get(), info);
+    } else {
+        runtime.body = std::make_unique<btRigidBody>(info);
+    }
     runtime.body->setUserPointer(&runtime.owner);
     // Sleeping bodies stop meeting triggers and would report a fresh enter on waking.
     runtime.body->setActivationState(DISABLE_DEACTIVATION);
@@ -184,14 +203,18 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     body.velocity_ = Vector3{0.0f};
     body.angularVelocity_ = Vector3{0.0f};
 
-    std::vector<Collider*> riders;
+    std::vector<Collider*> riders = std::move(colliderScratch_);
+    riders.clear();
     for (Collider* collider : colliders_) {
         if (collider->runtime_->body == &body) riders.push_back(collider);
     }
     for (Collider* collider : riders) Detach(*collider);
-    body.runtime_.reset();
+    ClearCompound(*runtime.compound);  // the runtime stays with the body for its next registration
+    runtime.parts.clear();
     // The riders stay in the world: static now, or on a body further up.
     for (Collider* collider : riders) Attach(*collider, FindBodyInWorld(*collider));
+    riders.clear();
+    colliderScratch_ = std::move(riders);
 }
 
 void PhysicsWorld::RefreshBodyMotion(Rigidbody& body) {
@@ -289,20 +312,29 @@ bool PhysicsWorld::NeedsRebuild(const Collider& collider, Rigidbody* body) const
 void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
     ColliderRuntime& runtime = *collider.runtime_;
     const Vector3 scale = collider.GetTransform().LossyScale();
-    Collider::BuiltShape built = collider.BuildShape(scale, body != nullptr);
+    const bool mustBeConvex = body != nullptr;
+    const std::uint64_t geometryVersion = collider.GeometryVersion();
+    const bool shapeFits = runtime.hasBuiltShape && runtime.builtScale == scale &&
+                           runtime.builtRevision == collider.shapeRevision_ &&
+                           runtime.builtGeometryVersion == geometryVersion && runtime.builtConvex == mustBeConvex;
+    if (!shapeFits) {
+        // Nothing refers to the old shape any more: Detach took it out of Bullet.
+        Collider::BuiltShape built = collider.BuildShape(scale, mustBeConvex);
+        runtime.shape = std::move(built.shape);
+        runtime.triangles = std::move(built.triangles);
+        runtime.hasBuiltShape = true;
+        runtime.builtScale = scale;
+        runtime.builtRevision = collider.shapeRevision_;
+        runtime.builtGeometryVersion = geometryVersion;
+        runtime.builtConvex = mustBeConvex;
+    }
     runtime.body = body;
     runtime.owner.body = body;
-    runtime.builtScale = scale;
-    runtime.builtRevision = collider.shapeRevision_;
-    runtime.builtGeometryVersion = collider.GeometryVersion();
-    runtime.builtConvex = body != nullptr;
     runtime.builtTrigger = collider.isTrigger_;
-    if (!built.shape) {
+    if (!runtime.shape) {
         runtime.placement = ColliderPlacement::None;
         return;
     }
-    runtime.triangles = std::move(built.triangles);
-    runtime.shape = std::move(built.shape);
 
     if (body != nullptr && !collider.isTrigger_) {
         runtime.placement = ColliderPlacement::BodyPart;
@@ -314,7 +346,14 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
     // A trigger (on a body or not) or a static collider: a Bullet object of its own, so that a
     // trigger never pushes and its contacts name exactly this collider.
     runtime.placement = ColliderPlacement::Standalone;
-    auto object = std::make_unique<btCollisionObject>();
+    if (runtime.object) {
+        // Out of Bullet since Detach: renewed in place, it starts as a new object would.
+        std::destroy_at(runtime.object.get());
+        std::construct_at(runtime.object.get());
+    } else {
+        runtime.object = std::make_unique<btCollisionObject>();
+    }
+    btCollisionObject* object = runtime.object.get();
     object->setCollisionShape(runtime.shape.get());
     object->setUserPointer(&runtime.owner);
     int flags = body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -333,15 +372,13 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
     const int group = collider.isTrigger_ ? btBroadphaseProxy::SensorTrigger
                       : body != nullptr   ? btBroadphaseProxy::KinematicFilter
                                           : btBroadphaseProxy::StaticFilter;
-    world_->addCollisionObject(object.get(), group, btBroadphaseProxy::AllFilter);
-    runtime.object = std::move(object);
+    world_->addCollisionObject(object, group, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld::Detach(Collider& collider) {
     ColliderRuntime& runtime = *collider.runtime_;
     if (runtime.placement == ColliderPlacement::Standalone) {
-        world_->removeCollisionObject(runtime.object.get());
-        runtime.object.reset();
+        world_->removeCollisionObject(runtime.object.get());  // kept for the next Attach
     } else if (runtime.placement == ColliderPlacement::BodyPart && runtime.body != nullptr) {
         EraseItem(runtime.body->runtime_->parts, collider);
         // A body that is leaving the world drops its compound as a whole.
@@ -350,12 +387,12 @@ void PhysicsWorld::Detach(Collider& collider) {
     runtime.placement = ColliderPlacement::None;
     runtime.body = nullptr;
     runtime.owner.body = nullptr;
-    runtime.shape.reset();
-    runtime.triangles.reset();
+    // The shape stays for the next Attach, which rebuilds it only if what it was built from changed.
 }
 
 void PhysicsWorld::ReattachCollidersOf(Rigidbody& body) {
-    std::vector<Collider*> candidates;
+    std::vector<Collider*> candidates = std::move(colliderScratch_);
+    candidates.clear();
     body.Owner().GetComponentsInChildren(candidates);
     for (Collider* collider : candidates) {
         if (!collider->runtime_ || collider->runtime_->world != this) continue;
@@ -364,6 +401,8 @@ void PhysicsWorld::ReattachCollidersOf(Rigidbody& body) {
         Detach(*collider);
         Attach(*collider, wanted);
     }
+    candidates.clear();
+    colliderScratch_ = std::move(candidates);
 }
 
 void PhysicsWorld::RebuildCompound(Rigidbody& body) {
@@ -371,7 +410,8 @@ void PhysicsWorld::RebuildCompound(Rigidbody& body) {
     // Child indices in contacts must match `parts`, so the compound is rebuilt in that order,
     // outside the world (its cached pairs refer to the old children).
     world_->removeRigidBody(runtime.body.get());
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(runtime.parts.size()));
+    btCompoundShape* compound = runtime.compound.get();
+    ClearCompound(*compound);
     for (Collider* part : runtime.parts) {
         ColliderRuntime& partRuntime = *part->runtime_;
         const Pose pose = PartPose(*part, part->LocalCenter(), body);
@@ -379,8 +419,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody& body) {
         partRuntime.syncedRotation = pose.rotation;
         compound->addChildShape(ToBullet(IsFinite(pose) ? pose : Pose{}), partRuntime.shape.get());
     }
-    runtime.body->setCollisionShape(compound.get());
-    runtime.compound = std::move(compound);
+    runtime.body->setCollisionShape(compound);
     UpdateMassProperties(body);
     AddBodyToBullet(body);
 }
@@ -392,7 +431,8 @@ void PhysicsWorld::FixedStep(float stepSeconds) {
     SyncPosesToBullet(stepSeconds);
     world_->stepSimulation(stepSeconds, 0);  // exactly one step of stepSeconds, no sub-steps
     WriteDynamicPoses();
-    ReportEnters(contacts_.Update(FindTouchingPairs()));
+    FindTouchingPairs(contacts_.TouchingNow());
+    ReportEnters(contacts_.Update());
 }
 
 void PhysicsWorld::CatchUpWithScene() {
@@ -470,8 +510,7 @@ void PhysicsWorld::WriteDynamicPoses() {
     }
 }
 
-std::vector<ColliderPair> PhysicsWorld::FindTouchingPairs() const {
-    std::vector<ColliderPair> touching;
+void PhysicsWorld::FindTouchingPairs(std::vector<ColliderPair>& touching) const {
     // The collider behind one side of a contact point: the object's own collider, or the part
     // of a body's compound that the point's child index names.
     auto resolve = [](const btCollisionObject* object, int childIndex) -> Collider* {
@@ -500,7 +539,6 @@ std::vector<ColliderPair> PhysicsWorld::FindTouchingPairs() const {
             touching.push_back(ColliderPair::Of(a->CreationSequence(), b->CreationSequence()));
         }
     }
-    return touching;
 }
 
 Collider* PhysicsWorld::FindCollider(std::uint64_t sequence) const {
@@ -529,12 +567,8 @@ void PhysicsWorld::ReportEnters(const std::vector<ColliderPair>& entered) {
     if (entered.empty()) return;
     // Call-backs may deactivate, destroy or re-flag anything: take weak references first, and
     // deliver a pair only while both colliders are still in the world they met in.
-    struct Pending {
-        Ref<Collider> a, b;
-        std::uint32_t registrationA, registrationB;
-    };
-    std::vector<Pending> pending;
-    pending.reserve(entered.size());
+    std::vector<PendingEnter> pending = std::move(pendingScratch_);
+    pending.clear();
     for (const ColliderPair& pair : entered) {
         Collider* a = FindCollider(pair.first);
         Collider* b = FindCollider(pair.second);
@@ -546,11 +580,13 @@ void PhysicsWorld::ReportEnters(const std::vector<ColliderPair>& entered) {
         return collider != nullptr && collider->runtime_ && collider->runtime_->world == this &&
                collider->runtime_->registration == registration;
     };
-    for (const Pending& pair : pending) {
+    for (const PendingEnter& pair : pending) {
         if (!stillMet(pair.a, pair.registrationA) || !stillMet(pair.b, pair.registrationB)) continue;
         DeliverEnter(pair.a, pair.b);
         DeliverEnter(pair.b, pair.a);
     }
+    pending.clear();  // drops the weak references now, keeps the capacity
+    pendingScratch_ = std::move(pending);
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/physics/TriggerContacts.h"
 
 class btBroadphaseInterface;
@@ -85,9 +86,15 @@ private:
     void CatchUpWithScene();
     void SyncPosesToBullet(float stepSeconds);
     void WriteDynamicPoses();
-    std::vector<physics_detail::ColliderPair> FindTouchingPairs() const;
+    void FindTouchingPairs(std::vector<physics_detail::ColliderPair>& touching) const;
     void ReportEnters(const std::vector<physics_detail::ColliderPair>& entered);
     Collider* FindCollider(std::uint64_t sequence) const;
+
+    // An enter about to be delivered, held by weak references while call-backs run.
+    struct PendingEnter {
+        Ref<Collider> a, b;
+        std::uint32_t registrationA, registrationB;
+    };
 
     // Bullet objects, declared in the order of construction (destroyed in reverse).
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -101,6 +108,11 @@ private:
     std::vector<Collider*> colliders_;  // registered, by creation sequence
     std::vector<Rigidbody*> bodies_;    // registered, by creation sequence
     physics_detail::TriggerContacts contacts_;
+    // Scratch lists kept between uses so that steps and pooled objects switching on and off
+    // allocate nothing once they have grown; each use takes the list out while it runs, so a
+    // nested use gets a list of its own.
+    std::vector<Collider*> colliderScratch_;
+    std::vector<PendingEnter> pendingScratch_;
 };
 
 }  // namespace engine

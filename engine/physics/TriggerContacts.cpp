@@ -5,14 +5,16 @@
 
 namespace engine::physics_detail {
 
-std::vector<ColliderPair> TriggerContacts::Update(std::vector<ColliderPair> touchingNow) {
-    std::sort(touchingNow.begin(), touchingNow.end());
-    touchingNow.erase(std::unique(touchingNow.begin(), touchingNow.end()), touchingNow.end());
-    std::vector<ColliderPair> entered;
-    std::set_difference(touchingNow.begin(), touchingNow.end(), touching_.begin(), touching_.end(),
-                        std::back_inserter(entered));
-    touching_ = std::move(touchingNow);
-    return entered;
+const std::vector<ColliderPair>& TriggerContacts::Update() {
+    std::sort(touchingNow_.begin(), touchingNow_.end());
+    touchingNow_.erase(std::unique(touchingNow_.begin(), touchingNow_.end()), touchingNow_.end());
+    entered_.clear();
+    std::set_difference(touchingNow_.begin(), touchingNow_.end(), touching_.begin(), touching_.end(),
+                        std::back_inserter(entered_));
+    // The old set's buffer becomes the next step's empty one.
+    touching_.swap(touchingNow_);
+    touchingNow_.clear();
+    return entered_;
 }
 
 void TriggerContacts::Forget(std::uint64_t colliderSequence) {

@@ -2,7 +2,8 @@
 // Internal to engine/physics: which collider pairs are touching, so that each pair reports its
 // trigger enter once when it starts touching, and again only after it has separated.
 // Pairs are named by the colliders' creation sequences, so their order never depends on
-// addresses.
+// addresses. Every buffer here keeps its capacity from step to step: a steady stream of
+// contacts allocates nothing.
 
 #include <cstdint>
 #include <vector>
@@ -20,15 +21,20 @@ struct ColliderPair {
 
 class TriggerContacts {
 public:
-    // Takes the pairs touching after a step (any order, duplicates allowed) and returns those
-    // that were not touching before, sorted.
-    std::vector<ColliderPair> Update(std::vector<ColliderPair> touchingNow);
+    // The buffer to fill with the pairs touching after a step (any order, duplicates allowed);
+    // it starts empty.
+    std::vector<ColliderPair>& TouchingNow() { return touchingNow_; }
+    // Takes the pairs in TouchingNow() as the touching set and returns those that were not
+    // touching before, sorted. The result stays valid until the next Update.
+    const std::vector<ColliderPair>& Update();
     // The collider left the world: its pairs are no longer touching.
     void Forget(std::uint64_t colliderSequence);
     std::size_t TouchingCount() const { return touching_.size(); }
 
 private:
-    std::vector<ColliderPair> touching_;  // sorted, unique
+    std::vector<ColliderPair> touching_;     // sorted, unique
+    std::vector<ColliderPair> touchingNow_;  // being filled for the next Update
+    std::vector<ColliderPair> entered_;      // the last Update's result
 };
 
 }  // namespace engine::physics_detail
