@@ -1,0 +1,236 @@
+// The gameplay screen: singleton rule, reaction to the game state, the first arrangement, the
+// per-frame HUD, the revive countdown, the game-over panel, the health bar and the buttons of
+// play, restart, scenes, settings, sound and skip.
+
+#include "game/screens/UIManager.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
+#include "game/screens/HudText.h"
+#include "game/screens/RewardedCoinsController.h"
+#include "game/services/CoinManager.h"
+#include "game/services/ScoreManager.h"
+#include "game/services/ServicesManager.h"
+#include "game/services/SoundManager.h"
+
+namespace {
+
+VantryGames::ServicesManager* Services() { return VantryGames::ServicesManager::Instance(); }
+
+VantryGames::SoundManager* Sounds() {
+    VantryGames::ServicesManager* services = Services();
+    return services != nullptr ? services->SoundManager() : nullptr;
+}
+
+void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
+    if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+template <class T>
+void SetShown(const engine::Ref<T>& component, bool shown) {
+    if (T* c = component.Get()) c->Owner().SetActive(shown);
+}
+
+void SetText(const engine::Ref<engine::Text>& label, std::string text) {
+    if (engine::Text* t = label.Get()) t->text = std::move(text);
+}
+
+float Lerp(float from, float to, float fraction) { return from + (to - from) * engine::math::Clamp01(fraction); }
+
+}  // namespace
+
+// --- life ----------------------------------------------------------------------------------
+
+void UIManager::Awake() {
+    if (UIManager* older = instance_.Get(); older != nullptr && older != this) {
+        engine::SceneObject::Destroy(older->Owner());  // at once: the newest screen wins
+    }
+    instance_ = this;
+}
+
+void UIManager::OnDestroy() {
+    if (instance_.Get() == this) instance_ = nullptr;
+}
+
+void UIManager::OnEnable() { GameManager::GameStateChanged.Subscribe(this, &UIManager::GameManager_GameStateChanged); }
+
+void UIManager::OnDisable() { GameManager::GameStateChanged.Unsubscribe(this, &UIManager::GameManager_GameStateChanged); }
+
+void UIManager::Start() {
+    if (!GameManager::isRestart) {
+        // Opened, not restarted: the menu panel is the title menu.
+        SetShown(gameplayUI, false);
+        SetShown(reviveUI, false);
+        SetShown(rewardedCoinsControl, false);
+        SetShown(gameOverUI, true);
+        SetShown(bestScoreTxt, false);
+        SetShown(dailyRewardBtn, false);
+        SetShown(restartBtn, false);
+        SetShown(playBtn, true);
+    }
+    HideLeaderboardView();
+}
+
+void UIManager::GameManager_GameStateChanged(GameState obj) {
+    switch (obj) {
+        case GameState::Prepare:
+            break;
+        case GameState::Playing:
+            SetShown(gameplayUI, true);
+            SetShown(gameOverUI, false);
+            SetShown(reviveUI, false);
+            SetShown(rewardedCoinsControl, false);
+            break;
+        case GameState::Revive:
+            StartRoutine(ShowReviveUI(kPanelDelaySeconds));
+            break;
+        case GameState::GameOver:
+            StartRoutine(ShowGameOverUI(kPanelDelaySeconds));
+            break;
+    }
+}
+
+// --- HUD -----------------------------------------------------------------------------------
+
+void UIManager::Update() {
+    UpdateMusicButtons();
+    UpdateMuteButtons();
+    VantryGames::ServicesManager* services = Services();
+    if (services != nullptr) {
+        if (const VantryGames::ScoreManager* score = services->ScoreManager()) {
+            SetText(scoreTxt, ClockText(score->Score()));
+            SetText(bestScoreTxt, "BEST: " + ClockText(score->BestScore()));
+        }
+        if (const VantryGames::CoinManager* wallet = services->CoinManager()) {
+            SetText(coinsTxt, std::to_string(wallet->Coins()));
+        }
+    }
+    UpdateDailyRewardButton();
+}
+
+void UIManager::UpdateMusicButtons() {
+    const VantryGames::SoundManager* sounds = Sounds();
+    if (sounds == nullptr) return;
+    const bool off = sounds->IsMusicOff();
+    SetShown(musicOffBtn, off);
+    SetShown(musicOnBtn, !off);
+}
+
+void UIManager::UpdateMuteButtons() {
+    const VantryGames::SoundManager* sounds = Sounds();
+    if (sounds == nullptr) return;
+    const bool muted = sounds->IsMuted();
+    SetShown(soundOnBtn, !muted);
+    SetShown(soundOffBtn, muted);
+}
+
+// --- panels --------------------------------------------------------------------------------
+
+engine::Routine UIManager::ShowReviveUI(float delay) {
+    co_await engine::WaitForSeconds(delay);
+    SetShown(reviveUI, true);
+    StartRoutine(ReviveCountDown());
+}
+
+engine::Routine UIManager::ReviveCountDown() {
+    float t = 0.0f;
+    while (true) {
+        GameManager* game = GameManager::Instance();
+        const float waitSeconds = game != nullptr ? game->reviveWaitTime : 0.0f;
+        if (t >= waitSeconds) {
+            SetShown(reviveUI, false);
+            if (game != nullptr) game->GameOver();
+            co_return;
+        }
+        // A hidden panel (SkipBtn) ends the countdown without a second game over.
+        const engine::SceneObject* panel = reviveUI.Get();
+        if (panel == nullptr || !panel->ActiveInHierarchy()) co_return;
+        t += engine::Time::DeltaTime();
+        if (engine::Image* cover = reviveCoverImg.Get()) cover->SetFillAmount(Lerp(1.0f, 0.0f, t / waitSeconds));
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine UIManager::ShowGameOverUI(float delay) {
+    co_await engine::WaitForSeconds(delay);
+    SetShown(gameplayUI, false);
+    SetShown(gameOverUI, true);
+    SetShown(gameNameTxt, false);
+    SetShown(bestScoreTxt, true);
+    SetShown(playBtn, false);
+    SetShown(restartBtn, true);
+    SetShown(dailyRewardBtn, true);
+}
+
+// --- health bar ----------------------------------------------------------------------------
+
+void UIManager::UpdateHealthBar(float maxHealth, float currentHealth) {
+    StartRoutine(AdjustingHealthBar(maxHealth, currentHealth));
+}
+
+engine::Routine UIManager::AdjustingHealthBar(float maxHealth, float currentHealth) {
+    SetText(maxHealthTxt, "/" + HealthNumberText(maxHealth));
+    SetText(currentHealthTxt, HealthNumberText(currentHealth));
+    engine::Image* bar = healthBarImg.Get();
+    const float currentFillAmount = bar != nullptr ? bar->FillAmount() : 0.0f;
+    // A maximum of 0 (or less) would make the target NaN or infinite: read it as an empty bar.
+    const float nextFillAmount = maxHealth > 0.0f ? currentHealth / maxHealth : 0.0f;
+    const float time = kHealthBarSeconds;
+    float t = 0.0f;
+    do {
+        t += engine::Time::DeltaTime();
+        if ((bar = healthBarImg.Get()) != nullptr) bar->SetFillAmount(Lerp(currentFillAmount, nextFillAmount, t / time));
+        co_await engine::NextFrame{};
+    } while (t < time);
+}
+
+// --- buttons -------------------------------------------------------------------------------
+
+void UIManager::PlayButtonSound() {
+    if (VantryGames::SoundManager* sounds = Sounds()) sounds->PlaySound(sounds->button, true, 1.0f);
+}
+
+void UIManager::PlayBtn() {
+    if (GameManager* game = GameManager::Instance()) game->PlayingGame();
+}
+
+void UIManager::RestartBtn(float delay) {
+    if (GameManager* game = GameManager::Instance()) game->LoadScene(engine::SceneManager::ActiveSceneName(), delay);
+}
+
+void UIManager::CharacterBtn() {
+    if (GameManager* game = GameManager::Instance()) game->LoadScene(kCharacterSceneName, kSceneButtonDelaySeconds);
+}
+
+void UIManager::UpgradeBtn() {
+    if (GameManager* game = GameManager::Instance()) game->LoadScene(kUpgradeSceneName, kSceneButtonDelaySeconds);
+}
+
+void UIManager::SettingBtn() {
+    if (engine::Animator* services = servicesAnim.Get()) services->Play(servicesBtns_Hide);
+    if (engine::Animator* settings = settingAnim.Get()) settings->Play(settingBtns_Show);
+}
+
+void UIManager::BackBtn() {
+    if (engine::Animator* settings = settingAnim.Get()) settings->Play(settingBtns_Hide);
+    if (engine::Animator* services = servicesAnim.Get()) services->Play(servicesBtns_Show);
+}
+
+void UIManager::ToggleSound() {
+    if (VantryGames::SoundManager* sounds = Sounds()) sounds->ToggleMute();
+}
+
+void UIManager::ToggleMusic() {
+    if (VantryGames::SoundManager* sounds = Sounds()) sounds->ToggleMusic();
+}
+
+void UIManager::SkipBtn() {
+    SetShown(reviveUI, false);
+    if (GameManager* game = GameManager::Instance()) game->GameOver();
+}

@@ -1,0 +1,94 @@
+// The gameplay screen's services group: the daily reward button with its live caption, the
+// claim through the coin reward popup, the leaderboard view, the rating link and the buttons
+// that carry no action.
+
+#include "engine/core/SceneObject.h"
+#include "engine/platform/OpenUrl.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/screens/HudText.h"
+#include "game/screens/RewardedCoinsController.h"
+#include "game/screens/UIManager.h"
+#include "game/services/DailyRewardManager.h"
+#include "game/services/ServicesManager.h"
+#include "game/services/ShareManager.h"
+
+// The leaderboard view is built alongside this screen; until its header is in the tree the
+// button only shows the view's object.
+#if __has_include("game/screens/LeaderboardViewController.h")
+#include "game/screens/LeaderboardViewController.h"
+#define SWERVE_HAS_LEADERBOARD_VIEW 1
+#else
+#define SWERVE_HAS_LEADERBOARD_VIEW 0
+#endif
+
+namespace {
+
+// The view's object, reached through the component's base so that the view's own header is
+// not needed for it.
+engine::SceneObject* ViewObject(const engine::Ref<LeaderboardViewController>& view) {
+    auto* component = dynamic_cast<engine::Component*>(engine::Object::Resolve(view.GetHandle()));
+    return component != nullptr ? &component->Owner() : nullptr;
+}
+
+VantryGames::DailyRewardManager* DailyReward() {
+    VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance();
+    return services != nullptr ? services->DailyRewardManager() : nullptr;
+}
+
+}  // namespace
+
+void UIManager::UpdateDailyRewardButton() {
+    const VantryGames::DailyRewardManager* timer = DailyReward();
+    if (timer == nullptr) return;
+    engine::Text* caption = dailyRewardText.Get();
+    engine::Button* button = dailyRewardBtn.Get();
+    if (timer->CanRewardNow()) {
+        if (caption != nullptr) caption->text = kRewardDueCaption;
+        if (button != nullptr) button->interactable = true;
+    } else {
+        // Whole days are left out: 26:00:05 left reads 2:0:5.
+        if (caption != nullptr) {
+            caption->text = CountdownText(timer->TimeUntilNextReward().Hours(), timer->TimeUntilNextReward().Minutes(),
+                                          timer->TimeUntilNextReward().Seconds());
+        }
+        if (button != nullptr) button->interactable = false;
+    }
+}
+
+void UIManager::DailyRewardBtn() {
+    VantryGames::DailyRewardManager* timer = DailyReward();
+    if (timer == nullptr) return;
+    timer->ResetNextRewardTime();
+    const int amount = timer->GetRandomReward();
+    StartRoutine(RewardingCoins(kPanelDelaySeconds, amount));
+}
+
+void UIManager::StartReward(float delay, int coins) { StartRoutine(RewardingCoins(delay, coins)); }
+
+engine::Routine UIManager::RewardingCoins(float delay, int coins) {
+    co_await engine::WaitForSeconds(delay);
+    RewardedCoinsController* popup = rewardedCoinsControl.Get();
+    if (popup == nullptr) co_return;
+    popup->Owner().SetActive(true);
+    popup->StartReward(coins);
+}
+
+void UIManager::HideLeaderboardView() {
+    if (engine::SceneObject* view = ViewObject(leaderboardViewController)) view->SetActive(false);
+}
+
+void UIManager::LeaderboardBtn() {
+    engine::SceneObject* view = ViewObject(leaderboardViewController);
+    if (view == nullptr) return;
+    view->SetActive(true);
+#if SWERVE_HAS_LEADERBOARD_VIEW
+    if (LeaderboardViewController* controller = leaderboardViewController.Get()) controller->OnShow();
+#endif
+}
+
+void UIManager::RateAppBtn() {
+    VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance();
+    if (services == nullptr || services->ShareManager() == nullptr) return;
+    engine::OpenUrl(services->ShareManager()->AppUrl());
+}
