@@ -4,6 +4,7 @@
 // recycler behind the car with the "Respawn" floor under the road, and the main camera.
 
 #include "content/GameplayLayout.h"
+#include "content/GameplayUi.h"
 #include "content/GameplayTemplates.h"
 #include "content/Meshes.h"
 #include "content/SceneBuilders.h"
@@ -38,6 +39,7 @@ void AddServices(const engine::AudioClipRef& backgroundMusic) {
     auto& sounds = registry.AddComponent<VantryGames::SoundManager>();
     sounds.background.clip = backgroundMusic;
     services.soundManager = sounds;
+    AddScreenServices(registry, services, sounds);
 }
 
 void AddPlayerCar(const GameplayMaterials& materials) {
@@ -107,6 +109,7 @@ void BuildGameplayScene(const std::shared_ptr<engine::Material>& groundMaterial,
     AddGameController(materials, segmentTemplate, firstSegment);
     AddRecycler();
     AddMainCamera();
+    BuildGameplayUi();
 }
 
 }  // namespace content

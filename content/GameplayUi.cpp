@@ -1,0 +1,360 @@
+// The gameplay screen's layout on a 1080 x 1920 portrait canvas, centre origin, y up.
+// Sections: helpers / HUD / menu panel with its two button groups / revive panel / reward popup /
+// the screen itself / services.
+
+#include "content/GameplayUi.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "content/UiSounds.h"
+#include "content/UiSprites.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/screens/RewardedCoinsController.h"
+#include "game/screens/UIManager.h"
+#include "game/services/DailyRewardManager.h"
+#include "game/services/ServicesManager.h"
+#include "game/services/ShareManager.h"
+#include "game/services/SoundManager.h"
+
+// The leaderboard view is laid out by its own builder; until it is in the tree the slot stays
+// empty.
+#if __has_include("content/LeaderboardView.h")
+#include "content/LeaderboardView.h"
+#define SWERVE_HAS_LEADERBOARD_VIEW_BUILDER 1
+#else
+#define SWERVE_HAS_LEADERBOARD_VIEW_BUILDER 0
+#endif
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::Transform;
+using engine::Vector2;
+
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+const Color kPanel{0.12f, 0.14f, 0.2f, 0.92f};
+const Color kPrimary{0.98f, 0.6f, 0.15f, 1.0f};
+const Color kSecondary{0.22f, 0.5f, 0.9f, 1.0f};
+const Color kGood{0.25f, 0.72f, 0.36f, 1.0f};
+const Color kBad{0.85f, 0.3f, 0.25f, 1.0f};
+const Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
+const Color kHealth{0.9f, 0.2f, 0.25f, 1.0f};
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0.0f, 1.0f};
+constexpr Vector2 kTopCentre{0.5f, 1.0f};
+constexpr Vector2 kTopRight{1.0f, 1.0f};
+
+// Where the two button groups of the menu panel sit when shown, and when slid out below the
+// screen (the canvas's bottom edge is at -960, so a hidden group takes no presses).
+constexpr Vector2 kGroupShown{0.0f, -640.0f};
+constexpr Vector2 kGroupHidden{0.0f, -1300.0f};
+constexpr float kGroupSlideSeconds = 0.25f;
+
+// --- helpers -------------------------------------------------------------------------------
+
+engine::RectTransform& MakeRect(std::string name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    engine::RectTransform& rect = engine::RectTransform::CreateUiObject(std::move(name), &parent);
+    rect.SetAnchors(anchor, anchor);
+    rect.pivot = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
+engine::RectTransform& MakeCentred(std::string name, Transform& parent, Vector2 position, Vector2 size) {
+    engine::RectTransform& rect = MakeRect(std::move(name), parent, kCentre, position, size);
+    rect.pivot = kCentre;
+    return rect;
+}
+
+engine::RectTransform& MakeStretched(std::string name, Transform& parent) {
+    engine::RectTransform& rect = engine::RectTransform::CreateUiObject(std::move(name), &parent);
+    rect.SetAnchors(Vector2{0.0f}, Vector2{1.0f});
+    rect.sizeDelta = Vector2{0.0f};
+    return rect;
+}
+
+engine::Image& AddImage(engine::RectTransform& rect, const engine::Sprite& sprite, const Color& color) {
+    auto& image = rect.Owner().AddComponent<engine::Image>();
+    image.sprite = sprite;
+    image.type = sprite.HasBorders() ? engine::ImageType::Sliced : engine::ImageType::Simple;
+    image.color = color;
+    return image;
+}
+
+// A full-screen shade that keeps presses from what lies beneath.
+void AddShade(Transform& parent) { AddImage(MakeStretched("Shade", parent), engine::Sprite{}, kDim); }
+
+engine::Text& AddLabel(engine::RectTransform& rect, std::string text, float fontSize,
+                       engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter, const Color& color = kWhite) {
+    auto& label = rect.Owner().AddComponent<engine::Text>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.alignment = alignment;
+    label.color = color;
+    return label;
+}
+
+struct CaptionedButton {
+    engine::Button& button;
+    engine::Text& caption;
+};
+
+CaptionedButton MakeButton(std::string name, Transform& parent, Vector2 position, Vector2 size, const Color& color,
+                           std::string caption, float fontSize = 56.0f) {
+    engine::RectTransform& rect = MakeCentred(std::move(name), parent, position, size);
+    AddImage(rect, UiSprites::Get().roundedPanel, color);
+    auto& button = rect.Owner().AddComponent<engine::Button>();
+    engine::Text& label = AddLabel(MakeStretched("Caption", rect.GetTransform()), std::move(caption), fontSize);
+    return {button, label};
+}
+
+// The click sound first, then the control's own handler, as every button of the screen does.
+void Bind(engine::Button& button, UIManager& ui, void (UIManager::*handler)()) {
+    button.onClick.AddListener(&ui, &UIManager::PlayButtonSound);
+    button.onClick.AddListener(&ui, handler);
+}
+
+// The same for an action of a service, found through the registry when clicked.
+void Bind(engine::Button& button, UIManager& ui, std::function<void()> action) {
+    button.onClick.AddListener(&ui, &UIManager::PlayButtonSound);
+    button.onClick.AddListener(std::move(action));
+}
+
+const VantryGames::ShareManager* LiveShareManager() {
+    const VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance();
+    return services != nullptr ? services->ShareManager() : nullptr;
+}
+
+engine::AnimatorState Slide(std::string name, Vector2 from, Vector2 to, float alphaFrom, float alphaTo) {
+    engine::AnimatorState state{std::move(name)};
+    state.anchoredPosition = {{0.0f, from}, {kGroupSlideSeconds, to}};
+    state.alpha = {{0.0f, alphaFrom}, {kGroupSlideSeconds, alphaTo}};
+    return state;
+}
+
+// A button group that slides in and out by two named states; it starts in defaultState.
+engine::Animator& MakeSlidingGroup(std::string name, Transform& parent, const std::string& showState,
+                                   const std::string& hideState, bool startShown) {
+    engine::RectTransform& rect = MakeCentred(std::move(name), parent, startShown ? kGroupShown : kGroupHidden,
+                                              Vector2{1000.0f, 320.0f});
+    rect.Owner().AddComponent<engine::CanvasGroup>().alpha = startShown ? 1.0f : 0.0f;
+    auto& animator = rect.Owner().AddComponent<engine::Animator>();
+    animator.AddState(Slide(showState, kGroupHidden, kGroupShown, 0.0f, 1.0f));
+    animator.AddState(Slide(hideState, kGroupShown, kGroupHidden, 1.0f, 0.0f));
+    // Each time the menu panel appears the groups come back to their first arrangement.
+    animator.defaultState = startShown ? showState : hideState;
+    return animator;
+}
+
+// --- HUD -----------------------------------------------------------------------------------
+
+void BuildHud(UIManager& ui, Transform& canvas) {
+    engine::RectTransform& hud = MakeStretched("GameplayUI", canvas);
+    ui.gameplayUI = hud.Owner();
+    Transform& root = hud.GetTransform();
+    const UiSprites& sprites = UiSprites::Get();
+
+    // The HUD takes no presses, so a finger anywhere still steers the car.
+    engine::RectTransform& barBack = MakeRect("HealthBarBack", root, kTopLeft, Vector2{120.0f, -50.0f}, Vector2{500.0f, 64.0f});
+    AddImage(barBack, sprites.roundedPanel, kPanel).raycastTarget = false;
+    engine::RectTransform& barRect = MakeStretched("HealthBar", barBack.GetTransform());
+    barRect.sizeDelta = Vector2{-16.0f, -16.0f};
+    engine::Image& bar = AddImage(barRect, engine::Sprite{}, kHealth);
+    bar.type = engine::ImageType::Filled;
+    bar.fillMethod = engine::FillMethod::Horizontal;
+    bar.fillOrigin = engine::FillOrigin::Left;
+    bar.raycastTarget = false;
+    ui.healthBarImg = bar;
+    AddImage(MakeRect("HeartIcon", root, kTopLeft, Vector2{30.0f, -42.0f}, Vector2{80.0f, 80.0f}), sprites.heart, kHealth)
+        .raycastTarget = false;
+    ui.currentHealthTxt = AddLabel(MakeRect("CurrentHealthTxt", root, kTopLeft, Vector2{120.0f, -120.0f}, Vector2{200.0f, 60.0f}),
+                                   "100", 48.0f, engine::TextAlignment::MiddleRight);
+    ui.maxHealthTxt = AddLabel(MakeRect("MaxHealthTxt", root, kTopLeft, Vector2{320.0f, -120.0f}, Vector2{200.0f, 60.0f}),
+                               "/100", 48.0f, engine::TextAlignment::MiddleLeft);
+
+    engine::RectTransform& score = MakeRect("ScoreTxt", root, kTopCentre, Vector2{0.0f, -180.0f}, Vector2{600.0f, 110.0f});
+    ui.scoreTxt = AddLabel(score, "00:00:00", 88.0f);
+
+    AddImage(MakeRect("CoinIcon", root, kTopRight, Vector2{-300.0f, -50.0f}, Vector2{70.0f, 70.0f}), sprites.circle, kGold)
+        .raycastTarget = false;
+    ui.coinsTxt = AddLabel(MakeRect("CoinsTxt", root, kTopRight, Vector2{-40.0f, -45.0f}, Vector2{250.0f, 80.0f}), "0", 60.0f,
+                           engine::TextAlignment::MiddleRight);
+}
+
+// --- menu panel ----------------------------------------------------------------------------
+
+void BuildServicesGroup(UIManager& ui, Transform& menu) {
+    engine::Animator& group = MakeSlidingGroup("ServicesBtns", menu, ui.servicesBtns_Show, ui.servicesBtns_Hide, true);
+    ui.servicesAnim = group;
+    Transform& root = group.GetTransform();
+    const Vector2 size{220.0f, 120.0f};
+    Bind(MakeButton("UpgradeBtn", root, Vector2{-360.0f, 75.0f}, size, kSecondary, "UPGRADE", 40.0f).button, ui,
+         &UIManager::UpgradeBtn);
+    Bind(MakeButton("CharacterBtn", root, Vector2{-120.0f, 75.0f}, size, kSecondary, "CARS", 40.0f).button, ui,
+         &UIManager::CharacterBtn);
+    Bind(MakeButton("LeaderboardBtn", root, Vector2{120.0f, 75.0f}, size, kSecondary, "RANKS", 40.0f).button, ui,
+         &UIManager::LeaderboardBtn);
+    Bind(MakeButton("RateAppBtn", root, Vector2{360.0f, 75.0f}, size, kSecondary, "RATE", 40.0f).button, ui,
+         &UIManager::RateAppBtn);
+    // The share links open in the browser through the live registry's share service.
+    Bind(MakeButton("TwitterBtn", root, Vector2{-360.0f, -75.0f}, size, kSecondary, "TWEET", 40.0f).button, ui, [] {
+        if (const VantryGames::ShareManager* share = LiveShareManager()) share->TwitterShare();
+    });
+    Bind(MakeButton("FacebookBtn", root, Vector2{-120.0f, -75.0f}, size, kSecondary, "POST", 40.0f).button, ui, [] {
+        if (const VantryGames::ShareManager* share = LiveShareManager()) share->FacebookShare();
+    });
+    Bind(MakeButton("FreeCoinsBtn", root, Vector2{120.0f, -75.0f}, size, kSecondary, "FREE", 40.0f).button, ui,
+         &UIManager::FreeCoinsBtn);
+    Bind(MakeButton("SettingBtn", root, Vector2{360.0f, -75.0f}, size, kSecondary, "SETTINGS", 36.0f).button, ui,
+         &UIManager::SettingBtn);
+}
+
+void BuildSettingsGroup(UIManager& ui, Transform& menu) {
+    engine::Animator& group = MakeSlidingGroup("SettingBtns", menu, ui.settingBtns_Show, ui.settingBtns_Hide, false);
+    ui.settingAnim = group;
+    Transform& root = group.GetTransform();
+    const Vector2 size{280.0f, 140.0f};
+    // Each switch has two faces in one place; the screen shows the one that fits the setting.
+    CaptionedButton soundOn = MakeButton("SoundOnBtn", root, Vector2{-320.0f, 0.0f}, size, kGood, "SOUND ON", 44.0f);
+    CaptionedButton soundOff = MakeButton("SoundOffBtn", root, Vector2{-320.0f, 0.0f}, size, kBad, "SOUND OFF", 44.0f);
+    CaptionedButton musicOn = MakeButton("MusicOnBtn", root, Vector2{0.0f, 0.0f}, size, kGood, "MUSIC ON", 44.0f);
+    CaptionedButton musicOff = MakeButton("MusicOffBtn", root, Vector2{0.0f, 0.0f}, size, kBad, "MUSIC OFF", 44.0f);
+    for (engine::Button* face : {&soundOn.button, &soundOff.button}) Bind(*face, ui, &UIManager::ToggleSound);
+    for (engine::Button* face : {&musicOn.button, &musicOff.button}) Bind(*face, ui, &UIManager::ToggleMusic);
+    ui.soundOnBtn = soundOn.button.Owner();
+    ui.soundOffBtn = soundOff.button.Owner();
+    ui.musicOnBtn = musicOn.button.Owner();
+    ui.musicOffBtn = musicOff.button.Owner();
+    Bind(MakeButton("BackBtn", root, Vector2{320.0f, 0.0f}, size, kSecondary, "BACK", 44.0f).button, ui, &UIManager::BackBtn);
+}
+
+void BuildMenuPanel(UIManager& ui, Transform& canvas) {
+    engine::RectTransform& menu = MakeStretched("GameOverUI", canvas);
+    ui.gameOverUI = menu.Owner();
+    Transform& root = menu.GetTransform();
+    AddShade(root);
+
+    ui.gameNameTxt = AddLabel(MakeCentred("GameNameTxt", root, Vector2{0.0f, 520.0f}, Vector2{1000.0f, 220.0f}), "SWERVE", 180.0f,
+                              engine::TextAlignment::MiddleCenter, kPrimary);
+    ui.bestScoreTxt = AddLabel(MakeCentred("BestScoreTxt", root, Vector2{0.0f, 320.0f}, Vector2{900.0f, 120.0f}),
+                               "BEST: 00:00:00", 80.0f);
+
+    CaptionedButton play = MakeButton("PlayBtn", root, Vector2{0.0f, 40.0f}, Vector2{560.0f, 200.0f}, kPrimary, "PLAY", 96.0f);
+    Bind(play.button, ui, &UIManager::PlayBtn);
+    ui.playBtn = play.button.Owner();
+
+    CaptionedButton restart =
+        MakeButton("RestartBtn", root, Vector2{0.0f, 40.0f}, Vector2{560.0f, 200.0f}, kPrimary, "RESTART", 88.0f);
+    restart.button.onClick.AddListener(&ui, &UIManager::PlayButtonSound);
+    restart.button.onClick.AddListener(&ui, &UIManager::RestartBtn, kRestartDelaySeconds);
+    ui.restartBtn = restart.button.Owner();
+
+    CaptionedButton daily =
+        MakeButton("DailyRewardBtn", root, Vector2{0.0f, -220.0f}, Vector2{560.0f, 140.0f}, kGold, UIManager::kRewardDueCaption, 60.0f);
+    daily.caption.Owner().SetName("DailyRewardText");
+    daily.caption.color = Color{0.2f, 0.15f, 0.05f, 1.0f};
+    Bind(daily.button, ui, &UIManager::DailyRewardBtn);
+    ui.dailyRewardBtn = daily.button;
+    ui.dailyRewardText = daily.caption;
+
+    BuildServicesGroup(ui, root);
+    BuildSettingsGroup(ui, root);
+}
+
+// --- revive panel --------------------------------------------------------------------------
+
+void BuildRevivePanel(UIManager& ui, Transform& canvas) {
+    engine::RectTransform& panel = MakeStretched("ReviveUI", canvas);
+    ui.reviveUI = panel.Owner();
+    Transform& root = panel.GetTransform();
+    AddShade(root);
+    AddLabel(MakeCentred("ReviveTitle", root, Vector2{0.0f, 420.0f}, Vector2{900.0f, 160.0f}), "REVIVE?", 120.0f);
+
+    CaptionedButton revive = MakeButton("ReviveBtn", root, Vector2{0.0f, 0.0f}, Vector2{380.0f, 380.0f}, kGood, "REVIVE", 72.0f);
+    revive.button.GetComponent<engine::Image>()->sprite = UiSprites::Get().circle;
+    revive.button.GetComponent<engine::Image>()->type = engine::ImageType::Simple;
+    Bind(revive.button, ui, &UIManager::ReviveBtn);
+    // The cover shrinks towards the top as the countdown runs out.
+    engine::Image& cover = AddImage(MakeStretched("ReviveCover", revive.button.GetTransform()), UiSprites::Get().circle,
+                                    Color{0.0f, 0.0f, 0.0f, 0.55f});
+    cover.type = engine::ImageType::Filled;
+    cover.fillMethod = engine::FillMethod::Vertical;
+    cover.fillOrigin = engine::FillOrigin::Top;
+    cover.raycastTarget = false;
+    ui.reviveCoverImg = cover;
+
+    Bind(MakeButton("SkipBtn", root, Vector2{0.0f, -360.0f}, Vector2{440.0f, 130.0f}, kBad, "NO THANKS", 56.0f).button, ui,
+         &UIManager::SkipBtn);
+}
+
+// --- reward popup --------------------------------------------------------------------------
+
+void BuildRewardPopup(UIManager& ui, Transform& canvas) {
+    engine::RectTransform& popupRect = MakeStretched("RewardedCoins", canvas);
+    Transform& root = popupRect.GetTransform();
+    AddShade(root);
+    AddImage(MakeCentred("RewardPanel", root, Vector2{0.0f, 0.0f}, Vector2{760.0f, 760.0f}), UiSprites::Get().roundedPanel, kPanel);
+    engine::RectTransform& burst = MakeCentred("Sunburst", root, Vector2{0.0f, 60.0f}, Vector2{640.0f, 640.0f});
+    AddImage(burst, UiSprites::Get().sunburst, kGold).raycastTarget = false;
+    AddImage(MakeCentred("RewardCoinIcon", root, Vector2{0.0f, 60.0f}, Vector2{220.0f, 220.0f}), UiSprites::Get().circle, kGold)
+        .raycastTarget = false;
+    engine::Text& count = AddLabel(MakeCentred("RewardCoinTxt", root, Vector2{0.0f, -250.0f}, Vector2{600.0f, 130.0f}), "0", 110.0f);
+
+    auto& popup = popupRect.Owner().AddComponent<RewardedCoinsController>();
+    popup.sunbrust = burst.Owner();
+    popup.coinTxt = count;
+    ui.rewardedCoinsControl = popup;
+}
+
+void BuildLeaderboardSlot(UIManager& ui, Transform& canvas) {
+    engine::RectTransform& slot = MakeStretched("LeaderboardViewSlot", canvas);
+#if SWERVE_HAS_LEADERBOARD_VIEW_BUILDER
+    ui.leaderboardViewController = &BuildLeaderboardView(slot.GetTransform());
+#else
+    (void)ui;
+    (void)slot;
+#endif
+}
+
+}  // namespace
+
+// --- the screen ----------------------------------------------------------------------------
+
+UIManager& BuildGameplayUi() {
+    engine::SceneObject& canvasObject = engine::SceneObject::Create("GameplayCanvas");
+    canvasObject.AddComponent<engine::Canvas>().sortOrder = 10;
+    auto& ui = canvasObject.AddComponent<UIManager>();
+    Transform& canvas = canvasObject.GetTransform();
+    // Later siblings draw above and are hit first: the HUD at the bottom, the leaderboard on top.
+    BuildHud(ui, canvas);
+    BuildMenuPanel(ui, canvas);
+    BuildRevivePanel(ui, canvas);
+    BuildRewardPopup(ui, canvas);
+    BuildLeaderboardSlot(ui, canvas);
+    return ui;
+}
+
+// --- services ------------------------------------------------------------------------------
+
+void AddScreenServices(engine::SceneObject& registry, VantryGames::ServicesManager& services,
+                       VantryGames::SoundManager& sounds) {
+    services.dailyRewardManager = registry.AddComponent<VantryGames::DailyRewardManager>();
+    services.shareManager = registry.AddComponent<VantryGames::ShareManager>();
+    if (!sounds.button.clip) sounds.button.clip = MakeButtonClickSound();
+    if (!sounds.coin.clip) sounds.coin.clip = MakeCoinSound();
+    if (!sounds.rewarded.clip) sounds.rewarded.clip = MakeRewardedSound();
+}
+
+}  // namespace content
