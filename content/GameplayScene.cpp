@@ -3,6 +3,7 @@
 // set it driving), the game controller with its templates, the road's first segment, the
 // recycler behind the car with the "Respawn" floor under the road, and the main camera.
 
+#include "content/Characters.h"
 #include "content/GameplayLayout.h"
 #include "content/GameplayUi.h"
 #include "content/GameplayTemplates.h"
@@ -39,6 +40,7 @@ void AddServices(const engine::AudioClipRef& backgroundMusic) {
     auto& sounds = registry.AddComponent<VantryGames::SoundManager>();
     sounds.background.clip = backgroundMusic;
     services.soundManager = sounds;
+    services.characterManager = AddCharacterRoster(registry);
     AddScreenServices(registry, services, sounds);
 }
 

@@ -15,6 +15,7 @@ void RegisterScenes(engine::Engine& engine) {
         BuildGameplayScene(groundMaterial, backgroundMusic);
     });
     engine.RegisterScene(kUpgradeSceneName, [](engine::Scene&) { BuildUpgradeScene(); });
+    engine.RegisterScene(kCharacterSceneName, [](engine::Scene&) { BuildCharacterScene(); });
 }
 
 }  // namespace content
