@@ -2,10 +2,12 @@
 // first open, in a run and after a game over; the HUD's texts; the revive countdown; the health
 // bar; the settings group and its switches; the rating and share links.
 
+#include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/core/Time.h"
 #include "engine/platform/StoreSubsystem.h"
 #include "engine/ui/Animator.h"
 #include "game/screens/HudText.h"
@@ -20,17 +22,13 @@ using screentest::GameplayScreenScenario;
 class GameplayScreenTest : public GameplayScreenScenario {
 protected:
     // Counts the game-over states raised from now on.
-    int* CountGameOvers() {
-        auto* count = new int(0);
-        counters_.emplace_back(count);
+    static std::shared_ptr<const int> CountGameOvers() {
+        auto count = std::make_shared<int>(0);
         GameManager::GameStateChanged.Subscribe([count](GameState state) {
             if (state == GameState::GameOver) ++*count;
         });
         return count;
     }
-
-private:
-    std::vector<std::unique_ptr<int>> counters_;
 };
 
 TEST_F(GameplayScreenTest, first_open_shows_the_title_menu_and_play_starts_the_run) {
@@ -71,14 +69,15 @@ TEST_F(GameplayScreenTest, after_a_game_over_the_panel_shows_best_score_restart_
     EXPECT_TRUE(Shown("RestartBtn"));
     EXPECT_TRUE(Shown("DailyRewardBtn"));
 
+    const engine::Handle firstScreen = Ui().GetHandle();
     TapOn("RestartBtn");
     driver.RunSeconds(0.6);  // the bound delay, then the load at the end of a frame
     driver.RunFrames(1);
     ASSERT_NE(UIManager::Instance(), nullptr);
+    EXPECT_FALSE(UIManager::Instance()->GetHandle() == firstScreen) << "the scene was loaded again";
     EXPECT_EQ(Game().GameState(), GameState::Playing);
     EXPECT_TRUE(Shown("GameplayUI"));
     EXPECT_FALSE(Shown("GameOverUI"));
-    EXPECT_EQ(engine::SceneObject::Find("GameplayCanvas") != nullptr, true);
 }
 
 TEST_F(GameplayScreenTest, the_score_and_best_score_read_as_clocks) {
@@ -112,7 +111,7 @@ TEST_F(GameplayScreenTest, the_score_and_best_score_read_as_clocks) {
 TEST_F(GameplayScreenTest, skipping_the_revive_countdown_ends_the_run_once) {
     Open();
     TapOn("PlayBtn");
-    const int* gameOvers = CountGameOvers();
+    const auto gameOvers = CountGameOvers();
     Game().Revive();
     driver.RunSeconds(0.4);
     EXPECT_FALSE(Shown("ReviveUI"));
@@ -137,7 +136,7 @@ TEST_F(GameplayScreenTest, the_revive_countdown_runs_out_into_one_game_over) {
         Open();
         TapOn("PlayBtn");
         Game().reviveWaitTime = waitSeconds;
-        const int* gameOvers = CountGameOvers();
+        const auto gameOvers = CountGameOvers();
         Game().Revive();
         driver.RunSeconds(0.55 + std::max(waitSeconds, 0.0f) - 0.1);
         EXPECT_EQ(*gameOvers, 0);
