@@ -7,7 +7,9 @@
 namespace engine {
 
 KeyValueStore::KeyValueStore(const std::filesystem::path& filePath, std::chrono::milliseconds busyTimeout)
-    : filePath_(filePath), file_(KeyValueStoreFile::Open(filePath, busyTimeout, entries_)) {}
+    : filePath_(filePath),
+      changedKeys_(&changedKeyMemory_),
+      file_(KeyValueStoreFile::Open(filePath, busyTimeout, entries_)) {}
 
 KeyValueStore::~KeyValueStore() {
     if (file_ == nullptr || changedKeys_.empty()) return;

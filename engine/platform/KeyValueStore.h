@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -64,8 +65,10 @@ private:
     void MarkChanged(std::string_view key);
 
     std::filesystem::path filePath_;
-    StoredValueMap entries_;      // committed and pending values: what reads see
-    ChangedKeySet changedKeys_;   // keys written since the last successful commit
+    StoredValueMap entries_;  // committed and pending values: what reads see
+    // Keeps the memory of committed (cleared) changed keys for the next ones; declared before the set.
+    std::pmr::unsynchronized_pool_resource changedKeyMemory_;
+    ChangedKeySet changedKeys_;  // keys written since the last successful commit
     std::unique_ptr<KeyValueStoreFile> file_;  // null: in-memory session
 };
 

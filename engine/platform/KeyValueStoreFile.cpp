@@ -271,13 +271,14 @@ bool KeyValueStoreFile::Commit(const ChangedKeySet& changedKeys, const StoredVal
     sqlite3_busy_timeout(db_, busyWait == BusyWait::None ? 0 : ClampedMilliseconds(busyTimeout_));
     bool isWritten = RunStatement(begin_);
     for (auto key = changedKeys.begin(); isWritten && key != changedKeys.end(); ++key) {
-        const auto entry = entries.find(*key);
+        const std::string_view keyText = *key;
+        const auto entry = entries.find(keyText);
         if (entry == entries.end()) {
-            BindText(delete_, 1, *key);
+            BindText(delete_, 1, keyText);
             isWritten = RunStatement(delete_);
             continue;
         }
-        BindText(upsert_, 1, *key);
+        BindText(upsert_, 1, keyText);
         if (const auto* number = std::get_if<std::int32_t>(&entry->second)) {
             sqlite3_bind_int(upsert_, 2, *number);
         } else {

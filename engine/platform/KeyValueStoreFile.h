@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,7 +32,9 @@ struct TransparentStringHash {
     std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
 };
 using StoredValueMap = std::unordered_map<std::string, StoredValue, TransparentStringHash, std::equal_to<>>;
-using ChangedKeySet = std::unordered_set<std::string, TransparentStringHash, std::equal_to<>>;
+// Its nodes and key texts come from a pool that keeps what the set frees (see KeyValueStore), so
+// marking the same few keys frame after frame allocates nothing once the pool has grown.
+using ChangedKeySet = std::pmr::unordered_set<std::pmr::string, TransparentStringHash, std::equal_to<>>;
 
 enum class BusyWait {
     None,         // a lock held elsewhere fails the commit at once (frame commits: never stall a frame)

@@ -5,6 +5,7 @@
 #include "tests/engine/platform/KeyValueStoreTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdint>
@@ -151,33 +152,108 @@ TEST_F(KeyValueStoreTest, ACommitThatFailsKeepsItsWritesForTheNextCommitAndIsLog
 // Declared by hand: GCC's sanitizer headers leave it out, the runtime exports it.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
                                                          void (*freeHook)(const volatile void*));
+
+// Heap allocations seen by the sanitizer's hook while counting, split into those SQLite makes
+// through its memory methods (wrapped below) and all others: the store's own.
+struct AllocationTally {
+    int ours = 0;
+    int sqlite = 0;
+};
 bool isCountingAllocations = false;
-int allocationCount = 0;
+bool isInsideSqliteAllocation = false;
+AllocationTally tally;
 void CountAllocation(const volatile void*, std::size_t) {
-    if (isCountingAllocations) ++allocationCount;
+    if (!isCountingAllocations) return;
+    ++(isInsideSqliteAllocation ? tally.sqlite : tally.ours);
 }
 void IgnoreFree(const volatile void*) {}
+
+sqlite3_mem_methods sqliteMemory;
+void* SqliteMalloc(int size) {
+    isInsideSqliteAllocation = true;
+    void* memory = sqliteMemory.xMalloc(size);
+    isInsideSqliteAllocation = false;
+    return memory;
+}
+void* SqliteRealloc(void* memory, int size) {
+    isInsideSqliteAllocation = true;
+    void* grown = sqliteMemory.xRealloc(memory, size);
+    isInsideSqliteAllocation = false;
+    return grown;
+}
+
+// Installs the hooks once; SQLite's methods can be wrapped only while no connection is open.
+bool StartCountingAllocations() {
+    static const bool installed = [] {
+        if (__sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) == 0) return false;
+        if (sqlite3_shutdown() != SQLITE_OK || sqlite3_config(SQLITE_CONFIG_GETMALLOC, &sqliteMemory) != SQLITE_OK) {
+            return false;
+        }
+        sqlite3_mem_methods wrapped = sqliteMemory;
+        wrapped.xMalloc = SqliteMalloc;
+        wrapped.xRealloc = SqliteRealloc;
+        return sqlite3_config(SQLITE_CONFIG_MALLOC, &wrapped) == SQLITE_OK && sqlite3_initialize() == SQLITE_OK;
+    }();
+    tally = {};
+    isCountingAllocations = installed;
+    return installed;
+}
+AllocationTally StopCountingAllocations() {
+    isCountingAllocations = false;
+    return tally;
+}
 #endif
 
 TEST_F(KeyValueStoreTest, EndingAFrameWithoutWritesAndReadingAllocateNothing) {
 #if defined(__SANITIZE_ADDRESS__)
-    static const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
-    ASSERT_NE(hooksInstalled, 0);
+    ASSERT_TRUE(StartCountingAllocations());
+    StopCountingAllocations();
     KeyValueStore store(storePath_);
     store.SetInt("BESTSCORE", 7);
     store.SetString("RARIDEZ_SAVED_USERNAME", "Ana");
     store.CommitPending();
 
-    allocationCount = 0;
-    isCountingAllocations = true;
+    ASSERT_TRUE(StartCountingAllocations());
     std::int32_t sum = 0;
     for (int frame = 0; frame < 100; ++frame) {
         sum += store.GetInt("BESTSCORE") + (store.HasKey("RARIDEZ_SAVED_USERNAME") ? 1 : 0);
         store.CommitPending();
     }
-    isCountingAllocations = false;
-    EXPECT_EQ(allocationCount, 0);
+    const AllocationTally counted = StopCountingAllocations();
+    EXPECT_EQ(counted.ours, 0);
+    EXPECT_EQ(counted.sqlite, 0);
     EXPECT_EQ(sum, 800);
+#else
+    GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
+#endif
+}
+
+TEST_F(KeyValueStoreTest, FramesThatRewriteKnownKeysAndCommitAllocateNothingOfTheStoresOwn) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASSERT_TRUE(StartCountingAllocations());
+    StopCountingAllocations();
+    KeyValueStore store(storePath_);
+    // Longer than a short-string buffer, so that a copied key would show.
+    const std::string longKey = "CHARACTER_UNLOCKED_FLAG_OF_THE_LAST_CAR";
+    auto writeFrame = [&](std::int32_t frame) {
+        store.SetInt("BESTSCORE", frame);
+        store.SetInt(longKey, frame % 2);
+        store.SetString("RARIDEZ_SAVED_USERNAME", frame % 2 == 0 ? "Ana" : "Bo");
+        store.CommitPending();
+    };
+    for (std::int32_t frame = 1; frame <= 3; ++frame) writeFrame(frame);
+
+    ASSERT_TRUE(StartCountingAllocations());
+    for (std::int32_t frame = 4; frame < 104; ++frame) writeFrame(frame);
+    const AllocationTally counted = StopCountingAllocations();
+    // SQLite itself still allocates a few small blocks per statement (Debian's build leaves out
+    // the per-connection lookaside memory that would absorb them); those are not the store's.
+    EXPECT_EQ(counted.ours, 0);
+
+    KeyValueStore reopened(storePath_);
+    EXPECT_EQ(reopened.GetInt("BESTSCORE"), 103);
+    EXPECT_EQ(reopened.GetInt(longKey), 1);
+    EXPECT_EQ(reopened.GetString("RARIDEZ_SAVED_USERNAME"), "Bo");
 #else
     GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
 #endif
