@@ -120,6 +120,13 @@ engine::Routine GameManager::LoadingScene(std::string sceneName, float delay) {
     engine::SceneManager::LoadScene(sceneName);
 }
 
+VantryGames::ShareManager::LoadedScreenshot GameManager::LoadedScrenshot() const {
+    VantryGames::ServicesManager* services = Services();
+    VantryGames::ShareManager* share = services != nullptr ? services->ShareManager() : nullptr;
+    if (share == nullptr) return {nullptr, "game: no share service in the registry to read the screenshot from"};
+    return share->LoadScreenshot();
+}
+
 // --- music ---------------------------------------------------------------------------------
 
 void GameManager::StartBackgroundMusic(float delay) { StartRoutine(PlayBackgroundMusic(delay)); }

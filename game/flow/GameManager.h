@@ -26,6 +26,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/GameState.h"
+#include "game/services/ShareManager.h"
 #include "game/world/EnvironmentData.h"
 
 namespace engine {
@@ -84,6 +85,9 @@ public:
     void SetContinueGame();  // IsRevived, then PlayingGame()
     void GameOver();         // GameOver; music stops after 0.5 s; isRestart
     void LoadScene(const std::string& sceneName, float delay);  // after delay seconds of game time
+    // The last crash screenshot as a new texture (the caller owns it), read back through the
+    // share service; with no readable file (or no share service), the error and no texture.
+    VantryGames::ShareManager::LoadedScreenshot LoadedScrenshot() const;
 
     // --- road (game/world/RoadBuilder.cpp)
     void CreateNextPath();  // a free segment at pathPos, filled, flanked; pathPos moves on

@@ -1,29 +1,48 @@
+// A traffic car: reset on activation, waiting then driving, the impact with the player's car,
+// flashing with the pooled fire, and putting itself away.
+
 #include "game/traffic/CarController.h"
 
 #include <limits>
 
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "game/services/ServicesManager.h"
+#include "game/services/SoundManager.h"
+
+namespace {
+
+constexpr float kPutAwayHeight = -3.0f;          // fallen off the road at or below this y
+constexpr float kOffScreenViewport = 1.1f;       // past the top or right edge of the view
+constexpr float kImpactForcePerSpeed = 0.75f;    // impulse per unit of the player's speed
+constexpr engine::Color kFlashWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+}  // namespace
 
 void CarController::StartMoving(float speed, float minDistance) { StartRoutine(Moving(speed, minDistance)); }
 
 void CarController::OnEnable() { StartRoutine(Reset()); }
 
+// The look-ups and the capture of the car's own colour and texture happen on its first
+// activation only and serve every later reuse from the pool.
 engine::Routine CarController::Reset() {
     co_await engine::NextFrame();
     if (!rigid) rigid = GetComponent<engine::Rigidbody>();
     if (!meshCollider) meshCollider = GetComponent<engine::MeshCollider>();
     if (!render) {
         render = GetComponent<engine::MeshRenderer>();
-        if (engine::MeshRenderer* renderer = render.Get()) {
-            engine::Material& material = renderer->GetMaterial();
-            originalColor = material.GetColor();
-            mainTexture = material.MainTexture();
+        if (engine::Material* material = CarMaterial()) {
+            originalColor = material->GetColor();
+            mainTexture = material->MainTexture();
         }
     }
     GetTransform().SetEulerAngles(engine::Vector3{0.0f});
@@ -50,8 +69,96 @@ engine::Routine CarController::Moving(float speed, float minDistance) {
     }
 }
 
+void CarController::Update() {
+    const GameManager* game = GameManager::Instance();
+    if (game == nullptr) return;
+    const engine::Vector3 position = GetTransform().Position();
+    if (game->GameState() == GameState::Playing) {
+        if (position.y <= kPutAwayHeight) DisableObject();
+    } else if (game->GameState() == GameState::Revive) {
+        // Only the top and right edges are tested: what has fallen behind the camera leaves
+        // through the top of the view.
+        if (const engine::Camera* camera = engine::Camera::Main()) {
+            const engine::Vector3 viewport = camera->WorldToViewportPoint(position);
+            if (viewport.y >= kOffScreenViewport || viewport.x >= kOffScreenViewport) DisableObject();
+        }
+    }
+}
+
 void CarController::OnTriggerEnter(engine::Collider& other) {
-    if (other.Owner().CompareTag("Respawn")) DisableObject();
+    if (other.Owner().CompareTag("Player") && !isImpact) {
+        isImpact = true;
+        if (engine::Rigidbody* body = rigid.Get()) body->SetKinematic(false);
+        if (engine::MeshCollider* collider = meshCollider.Get()) collider->SetTrigger(false);
+        StartRoutine(HandleImpact(engine::Ref<engine::SceneObject>(other.Owner())));
+        StartRoutine(Flashing());
+        const GameManager* game = GameManager::Instance();
+        if (game != nullptr && game->GameState() == GameState::Playing) {
+            if (VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance()) {
+                if (VantryGames::SoundManager* sounds = services->SoundManager()) sounds->PlaySound(sounds->hitCar, true, 1.0f);
+            }
+            if (PlayerController* player = PlayerController::Instance()) {
+                player->TakeDamage(engine::Random::Range(minDamage, maxDamage));
+            }
+        }
+    } else if (other.Owner().CompareTag("Respawn")) {
+        DisableObject();
+    }
+}
+
+// The strength is taken at the touch, the direction on the next physics step, when the car has
+// become a dynamic body.
+engine::Routine CarController::HandleImpact(engine::Ref<engine::SceneObject> player) {
+    const PlayerController* playerCar = PlayerController::Instance();
+    const engine::Rigidbody* body = rigid.Get();
+    // A body's mass is always positive (Rigidbody::SetMass refuses anything else).
+    const float impactForce = playerCar != nullptr && body != nullptr
+                                  ? playerCar->MovingSpeed() * kImpactForcePerSpeed / body->Mass()
+                                  : 0.0f;
+    co_await engine::WaitForFixedUpdate();
+    engine::Rigidbody* thrown = rigid.Get();
+    const engine::SceneObject* touching = player.Get();
+    if (thrown == nullptr || touching == nullptr) co_return;
+    const engine::Vector3 playerPosition = touching->GetTransform().Position();
+    const engine::Vector3 away = GetTransform().Position() - playerPosition;
+    const float length = glm::length(away);
+    // Two cars at the same point have no direction between them: the car is only thrown up.
+    const engine::Vector3 dir = length > 0.0f ? away / length : engine::Vector3{0.0f};
+    thrown->AddForceAtPosition((dir + engine::math::kUp) * impactForce, playerPosition, engine::ForceMode::Impulse);
+    thrown->AddTorque(dir * (impactForce * 0.5f), engine::ForceMode::Impulse);
+}
+
+// As the player's car's: each 0.2 s cycle takes one frame time off the 0.1 budget, seven
+// cycles at 60 frames per second. The car ends in carBurningColor until it is put away.
+engine::Routine CarController::Flashing() {
+    if (engine::Material* material = CarMaterial()) {
+        material->SetMainTexture(nullptr);
+        material->SetColor(kFlashWhite);
+    }
+    co_await engine::WaitForSeconds(0.15);
+
+    if (engine::Material* material = CarMaterial()) {
+        material->SetMainTexture(mainTexture);
+        material->SetColor(originalColor);
+    }
+    if (GameManager* game = GameManager::Instance()) {
+        const engine::MeshCollider* collider = meshCollider.Get();
+        const engine::Vector3 centre = collider != nullptr ? collider->Bounds().center : GetTransform().Position();
+        game->PlayCarBurningParticle(centre, GetTransform());
+    }
+    float t = 0.1f;
+    while (true) {
+        t -= engine::Time::DeltaTime();
+        const GameManager* game = GameManager::Instance();
+        if (engine::Material* material = CarMaterial()) material->SetColor(game != nullptr ? game->carFlashingColor : kFlashWhite);
+        co_await engine::WaitForSeconds(0.1);
+        game = GameManager::Instance();
+        if (engine::Material* material = CarMaterial()) {
+            material->SetColor(game != nullptr ? game->carBurningColor : engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+        }
+        co_await engine::WaitForSeconds(0.1);
+        if (t <= 0.0f) co_return;
+    }
 }
 
 void CarController::DisableObject() {
@@ -62,6 +169,11 @@ void CarController::DisableObject() {
         child.SetParent(nullptr);
         child.Owner().SetActive(false);
     }
-    if (engine::MeshRenderer* renderer = render.Get()) renderer->GetMaterial().SetColor(originalColor);
+    if (engine::Material* material = CarMaterial()) material->SetColor(originalColor);
     Owner().SetActive(false);
+}
+
+engine::Material* CarController::CarMaterial() {
+    engine::MeshRenderer* renderer = render.Get();
+    return renderer != nullptr ? &renderer->GetMaterial() : nullptr;
 }

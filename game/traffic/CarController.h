@@ -1,12 +1,19 @@
 #pragma once
 // A traffic car: a pooled object that the game controller places on the road and sets going
 // with StartMoving(speed, minDistance). The car stands still until the player's car is within
-// minDistance, then drives along world +z at speed. Every activation resets it (after one
-// frame: straight, trigger collider, kinematic body); touching a collider tagged "Respawn"
-// puts it back into the pool by deactivating it.
+// minDistance, then drives along world +z at speed; it never steers.
 //
-// Impacts with the player's car, flashing and burning belong to this class as well and land
-// with the rest of the traffic code.
+// Every activation resets it after one frame (straight, trigger collider, kinematic body). When
+// the player's car (tag "Player") touches it, it turns solid and is thrown on the next physics
+// step by an impulse of the player's speed x 0.75 / its mass, away from the player and upwards,
+// and spun with half that; it flashes, takes a pooled fire effect as its child and, while the
+// run is Playing, plays hitCar and costs the player minDamage..maxDamage health. It puts itself
+// back into the pool (DisableObject: fire off and back to its pool, colour restored, object
+// deactivated) when it falls to y = -3 during Playing, touches a "Respawn" collider, or is past
+// the top or right edge of the view (viewport 1.1) during Revive.
+//
+// Car templates are expected to have no child objects of their own: the first child is taken
+// for the fire when the car is put away.
 
 #include <memory>
 
@@ -15,14 +22,20 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class Material;
 class MeshCollider;
 class MeshRenderer;
 class Rigidbody;
+class SceneObject;
 class Texture;
 }  // namespace engine
 
 class CarController : public engine::Component {
 public:
+    // --- Car Config
+    float minDamage = 5.0f;   // least health one impact costs the player
+    float maxDamage = 10.0f;  // most health one impact costs the player (inclusive)
+
     // Starts the driving routine on this car; the game controller calls it right after it
     // activated the car. speed in units per second, minDistance in units.
     void StartMoving(float speed, float minDistance);
@@ -31,12 +44,16 @@ public:
 
 protected:
     void OnEnable() override;
+    void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
     engine::Routine Reset();
     engine::Routine Moving(float speed, float minDistance);
+    engine::Routine HandleImpact(engine::Ref<engine::SceneObject> player);
+    engine::Routine Flashing();
     void DisableObject();
+    engine::Material* CarMaterial();  // the renderer's own material instance, or nullptr
 
     engine::Ref<engine::Rigidbody> rigid;
     engine::Ref<engine::MeshCollider> meshCollider;

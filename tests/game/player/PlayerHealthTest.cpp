@@ -113,6 +113,11 @@ TEST_F(PlayerHealth, TheCrashScreenshotShowsTheCarInItsOwnColoursAfterTheWhiteFl
     driver.RunSeconds(3.0);
     EXPECT_EQ(frames.readFrames.size(), 1u);
     EXPECT_EQ(carRenderer->DrawnMaterial()->GetColor(), game->carBurningColor);
+    // The game controller reads the saved picture back through the share service.
+    const VantryGames::ShareManager::LoadedScreenshot loaded = game->LoadedScrenshot();
+    ASSERT_NE(loaded.texture, nullptr) << loaded.error;
+    EXPECT_EQ(loaded.texture->Width(), engine.ScreenWidth());
+    EXPECT_EQ(loaded.texture->Height(), engine.ScreenHeight());
 }
 
 // Each 0.2 s cycle takes one frame time off a budget of 0.1.

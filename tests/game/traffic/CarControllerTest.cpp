@@ -9,10 +9,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/StoreSubsystem.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/player/PlayerController.h"
 #include "game/traffic/CarController.h"
+#include "tests/engine/platform/KeyValueStoreTestSupport.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ using engine::Vector3;
 class TrafficCar : public ::testing::Test {
 protected:
     TrafficCar() {
+        // The player's car reads its maximum health from the upgrade levels in the store.
+        engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder.File("store.sqlite")));
         SceneObject& playerObject = SceneObject::Create("PlayerCar");
         player = &playerObject.AddComponent<PlayerController>();
         auto mesh = std::make_shared<engine::Mesh>(engine::Mesh::MakeBox({1.8f, 1.2f, 4.0f}));
@@ -37,6 +41,7 @@ protected:
     }
     float CarZ() const { return car->GetTransform().Position().z; }
 
+    engine::testing::TemporaryFolder folder;
     engine::Engine engine;
     engine::HeadlessDriver driver{engine};
     PlayerController* player = nullptr;
