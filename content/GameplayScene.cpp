@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/GameManager.h"
+#include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ScoreManager.h"
@@ -96,6 +97,7 @@ void AddMainCamera() {
     camera.GetTransform().SetPosition(Vector3{0.0f, 9.0f, L::kPlayerStartZ - 14.0f});
     camera.GetTransform().SetEulerAngles(Vector3{15.0f, 0.0f, 0.0f});
     camera.AddComponent<engine::Camera>();
+    camera.AddComponent<CameraController>();  // follows the car along the road
 }
 
 }  // namespace
