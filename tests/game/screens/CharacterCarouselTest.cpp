@@ -59,7 +59,11 @@ TEST_F(CharacterCarousel, TheRosterHasAtLeastFiveNamedCarsAndOneFree) {
         EXPECT_EQ(info.characterSequenceNumber, i);
         EXPECT_TRUE(info.leftTrail && info.rightTrail);
         EXPECT_NE(Car(i).GetComponent<engine::MeshRenderer>()->SharedMesh(), Car((i + 1) % CharacterCount()).GetComponent<engine::MeshRenderer>()->SharedMesh());
-        if (info.isFree) ++free; else EXPECT_GT(info.characterPrice, 0);
+        if (info.isFree) {
+            ++free;
+        } else {
+            EXPECT_GT(info.characterPrice, 0);
+        }
         names.push_back(info.characterName);
     }
     EXPECT_GE(free, 1);

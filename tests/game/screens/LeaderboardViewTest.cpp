@@ -57,7 +57,9 @@ TEST(LeaderboardNameRule, FollowsTheRuleAsTypedAndTrimsWhatItAccepts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(LeaderboardViewController::IsAcceptableName(c.typed), c.accepted);
-        if (c.accepted) EXPECT_EQ(LeaderboardViewController::TrimName(c.typed), c.stored);
+        if (c.accepted) {
+            EXPECT_EQ(LeaderboardViewController::TrimName(c.typed), c.stored);
+        }
     }
 }
 
@@ -126,7 +128,7 @@ protected:
         std::lock_guard lock(boardMutex);
         board = std::move(text);
     }
-    static std::string BoardOf(int entries) {  // "P1|1000", "P2|990", ...
+    static std::string BoardOf(int entries) {  // "Pb|1000", "Pc|990", ...
         std::string text;
         for (int i = 1; i <= entries; ++i) text += "P" + std::string(1, static_cast<char>('a' + i)) + "|" + std::to_string(1010 - 10 * i) + "\n";
         return text;
