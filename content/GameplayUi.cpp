@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "content/LeaderboardView.h"
 #include "content/UiSounds.h"
 #include "content/UiSprites.h"
 #include "engine/ui/Animator.h"
@@ -20,18 +21,10 @@
 #include "game/screens/RewardedCoinsController.h"
 #include "game/screens/UIManager.h"
 #include "game/services/DailyRewardManager.h"
+#include "game/services/LeaderboardManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
-
-// The leaderboard view is laid out by its own builder; until it is in the tree the slot stays
-// empty.
-#if __has_include("content/LeaderboardView.h")
-#include "content/LeaderboardView.h"
-#define SWERVE_HAS_LEADERBOARD_VIEW_BUILDER 1
-#else
-#define SWERVE_HAS_LEADERBOARD_VIEW_BUILDER 0
-#endif
 
 namespace content {
 namespace {
@@ -320,12 +313,7 @@ void BuildRewardPopup(UIManager& ui, Transform& canvas) {
 
 void BuildLeaderboardSlot(UIManager& ui, Transform& canvas) {
     engine::RectTransform& slot = MakeStretched("LeaderboardViewSlot", canvas);
-#if SWERVE_HAS_LEADERBOARD_VIEW_BUILDER
     ui.leaderboardViewController = &BuildLeaderboardView(slot.GetTransform());
-#else
-    (void)ui;
-    (void)slot;
-#endif
 }
 
 }  // namespace
@@ -352,6 +340,9 @@ void AddScreenServices(engine::SceneObject& registry, VantryGames::ServicesManag
                        VantryGames::SoundManager& sounds) {
     services.dailyRewardManager = registry.AddComponent<VantryGames::DailyRewardManager>();
     services.shareManager = registry.AddComponent<VantryGames::ShareManager>();
+    // Offline until the app hands it the leaderboard settings (apps/swerve); the scene reads no
+    // settings file itself, so a run never depends on what lies on the machine.
+    services.leaderboardManager = registry.AddComponent<VantryGames::LeaderboardManager>();
     if (!sounds.button.clip) sounds.button.clip = MakeButtonClickSound();
     if (!sounds.coin.clip) sounds.coin.clip = MakeCoinSound();
     if (!sounds.rewarded.clip) sounds.rewarded.clip = MakeRewardedSound();

@@ -29,8 +29,9 @@ namespace content {
 
 inline constexpr float kRestartDelaySeconds = 0.5f;  // lets the click sound play before the reload
 
-// The daily reward timer and the share service on the registry's object, and the screen's
-// click, coin and reward sounds in their slots.
+// The daily reward timer, the share service and the leaderboard client (offline until given
+// settings) on the registry's object, and the screen's click, coin and reward sounds in their
+// slots.
 void AddScreenServices(engine::SceneObject& registry, VantryGames::ServicesManager& services,
                        VantryGames::SoundManager& sounds);
 

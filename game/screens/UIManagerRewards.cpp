@@ -7,29 +7,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/screens/HudText.h"
+#include "game/screens/LeaderboardViewController.h"
 #include "game/screens/RewardedCoinsController.h"
 #include "game/screens/UIManager.h"
 #include "game/services/DailyRewardManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/ShareManager.h"
 
-// The leaderboard view is built alongside this screen; until its header is in the tree the
-// button only shows the view's object.
-#if __has_include("game/screens/LeaderboardViewController.h")
-#include "game/screens/LeaderboardViewController.h"
-#define SWERVE_HAS_LEADERBOARD_VIEW 1
-#else
-#define SWERVE_HAS_LEADERBOARD_VIEW 0
-#endif
-
 namespace {
-
-// The view's object, reached through the component's base so that the view's own header is
-// not needed for it.
-engine::SceneObject* ViewObject(const engine::Ref<LeaderboardViewController>& view) {
-    auto* component = dynamic_cast<engine::Component*>(engine::Object::Resolve(view.GetHandle()));
-    return component != nullptr ? &component->Owner() : nullptr;
-}
 
 VantryGames::DailyRewardManager* DailyReward() {
     VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance();
@@ -75,16 +60,14 @@ engine::Routine UIManager::RewardingCoins(float delay, int coins) {
 }
 
 void UIManager::HideLeaderboardView() {
-    if (engine::SceneObject* view = ViewObject(leaderboardViewController)) view->SetActive(false);
+    if (LeaderboardViewController* view = leaderboardViewController.Get()) view->Owner().SetActive(false);
 }
 
 void UIManager::LeaderboardBtn() {
-    engine::SceneObject* view = ViewObject(leaderboardViewController);
+    LeaderboardViewController* view = leaderboardViewController.Get();
     if (view == nullptr) return;
-    view->SetActive(true);
-#if SWERVE_HAS_LEADERBOARD_VIEW
-    if (LeaderboardViewController* controller = leaderboardViewController.Get()) controller->OnShow();
-#endif
+    view->Owner().SetActive(true);
+    view->OnShow();
 }
 
 void UIManager::RateAppBtn() {

@@ -218,4 +218,15 @@ TEST_F(GameplayScreenTest, rating_and_share_buttons_open_their_addresses) {
     EXPECT_EQ(OneShots("button"), 4);
 }
 
+TEST_F(GameplayScreenTest, the_leaderboard_button_opens_the_hidden_view_which_reports_being_offline) {
+    Open();
+    EXPECT_FALSE(Shown("LeaderboardViewPanel")) << "hidden on the first frame";
+    TapOn("LeaderboardBtn");
+    EXPECT_TRUE(Shown("LeaderboardViewPanel"));
+    // No leaderboard settings in the scene: the connectivity check fails.
+    EXPECT_TRUE(driver.RunUntil([] { return Shown("NoInternetConectionView"); }, 600));
+    TapOn("CloseBtn");
+    EXPECT_FALSE(Shown("LeaderboardViewPanel"));
+}
+
 }  // namespace
