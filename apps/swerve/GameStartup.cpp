@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <optional>
 #include <system_error>
 #include <variant>
@@ -167,7 +168,7 @@ bool Game::AddSubsystems(std::string* error) {
             SetError(error, "swerve: " + windowError + " (no display: run under xvfb-run -a, or pass --headless)");
             return false;
         }
-        if (std::getenv("SWERVE_REPORT_FIRST_FRAME") != nullptr) {
+        if (std::getenv("SWERVE_REPORT_FIGURES") != nullptr) {
             engine.AddSubsystem(std::make_unique<FirstFrameReport>(*window_));
         }
     }
@@ -196,16 +197,19 @@ bool Game::OpenFirstScene(std::string* error) {
                             content::kGameplaySceneName + ", Character, Upgrade or " + kEmptySceneName);
         return false;
     }
-    if (options_.autoplay) {
-        engine::SceneObject& driverObject = engine::SceneObject::Create("AutoplayDriver");
-        auto& driver = driverObject.AddComponent<AutoplayDriver>();
-        driver.roadHalfWidthUnits = content::layout::kRoadWidth * 0.5f;
-        engine::SceneObject::DontDestroyOnLoad(driverObject);
-    }
+    if (options_.autoplay) EnableAutoplay();
     const bool opensOnItsOwn = scene == content::kBootSceneName || scene == content::kGameplaySceneName || scene == kEmptySceneName;
     if (!opensOnItsOwn) engine.LoadSceneNow(content::kGameplaySceneName);  // its services survive loads
     engine.LoadSceneNow(scene);
     return true;
+}
+
+void Game::EnableAutoplay() {
+    if (engine::SceneObject::Find("AutoplayDriver") != nullptr) return;
+    engine::SceneObject& driverObject = engine::SceneObject::Create("AutoplayDriver");
+    auto& driver = driverObject.AddComponent<AutoplayDriver>();
+    driver.roadHalfWidthUnits = content::layout::kRoadWidth * 0.5f;
+    engine::SceneObject::DontDestroyOnLoad(driverObject);
 }
 
 // --- running -------------------------------------------------------------------------------
@@ -236,6 +240,20 @@ std::string Game::RunFramesAndCapture(int frames, const std::filesystem::path& p
 }
 
 int Game::Run() {
+    const int status = RunToTheEnd();
+    if (std::getenv("SWERVE_REPORT_FIGURES") != nullptr) {
+        // The high-water mark of this process's own memory; a parent's rusage would count the
+        // parent's pages too, as they are the child's until it execs.
+        std::ifstream statusFile("/proc/self/status");
+        for (std::string line; std::getline(statusFile, line);) {
+            if (line.rfind("VmHWM:", 0) == 0) std::printf("swerve: peak resident memory %lld KiB\n", std::atoll(line.c_str() + 6));
+        }
+        std::fflush(stdout);
+    }
+    return status;
+}
+
+int Game::RunToTheEnd() {
     if (window_ == nullptr) {
         RunFrames(options_.frames > 0 ? options_.frames : kDefaultHeadlessFrames);
         PrintHeadlessReport();

@@ -21,9 +21,10 @@
 // Gameplay at once; any other scene opens after a gameplay scene has set up the services that
 // survive loads, as it would when a player opens it from the gameplay screen.
 //
-// With the environment variable SWERVE_REPORT_FIRST_FRAME set, a windowed run prints
+// With the environment variable SWERVE_REPORT_FIGURES set, a windowed run prints
 // "swerve: first frame presented at monotonic <ns>" (CLOCK_MONOTONIC) once the first frame is
-// on screen, so a parent process can time its start.
+// on screen, so a parent process can time its start, and every run ends by printing
+// "swerve: peak resident memory <n> KiB".
 
 #include <cstdint>
 #include <filesystem>
@@ -79,6 +80,9 @@ public:
     // Returns "" or the reason it failed.
     std::string RunFramesAndCapture(int frames, const std::filesystem::path& pngFile);
 
+    // Adds the autoplay driver (options.autoplay does it at start-up); it survives scene loads.
+    void EnableAutoplay();
+
     engine::Engine& Engine() { return *engine_; }
     engine::Window* Window() const { return window_; }        // nullptr headless
     engine::GlRenderer* Renderer() const { return renderer_; }  // nullptr headless
@@ -88,6 +92,7 @@ private:
     explicit Game(const GameOptions& options);
     bool AddSubsystems(std::string* error);
     bool OpenFirstScene(std::string* error);
+    int RunToTheEnd();
     void PrintHeadlessReport() const;
 
     GameOptions options_;

@@ -1,0 +1,205 @@
+// The whole game on screen under SDL's offscreen driver with Mesa's software GL at 540 x 960,
+// side by side in one run:
+//   - frame time of the gameplay scene with the autoplay driver against the same game showing
+//     the "Empty" scene (clear and present only): median, 99th percentile and worst frame after
+//     warm-up, the gameplay/empty ratio of the medians, and the most draw calls of a frame;
+//   - process start to the first presented frame of the swerve binary (spawned, median of 5);
+//   - peak resident memory of the binary playing autoplay against it showing the empty scene.
+// Vsync and the frame limiter are off in-process, so the frame times are the frame's cost.
+// Targets: gameplay median at most 3 ms above the empty one, no frame over 50 ms after
+// warm-up, at most 60 draw calls, first frame within 250 ms, at most 60 MiB above empty.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/swerve/GameStartup.h"
+#include "engine/render/gl/GlRenderer.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWarmUpFrames = 180;   // boot of the run: Play, speed ramp, first pools filled
+constexpr int kMeasuredFrames = 900;  // 15 s of game time at 1/60 s a frame
+
+double emptyMedianMilliseconds = 0.0;
+
+std::filesystem::path BenchFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("swerve-bench-game-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        // An unreachable leaderboard on this machine: nothing leaves it.
+        std::ofstream(path / "leaderboard.json")
+            << R"({"baseUrl": "http://127.0.0.1:9/lb/", "probeUrl": "http://127.0.0.1:9/health",)"
+            << R"( "privateCode": "private_code_for_bench", "publicCode": "0123456789abcdef01234567"})";
+        return path;
+    }();
+    return folder;
+}
+
+std::unique_ptr<swerve::Game> StartGame(const std::string& scene, bool autoplay, std::string& error) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    swerve::GameOptions options;
+    options.sceneName = scene;
+    options.autoplay = autoplay;
+    options.dataFolder = BenchFolder() / "data";
+    options.cacheFolder = BenchFolder() / "cache";
+    options.leaderboardConfig = BenchFolder() / "leaderboard.json";
+    options.vsync = false;
+    options.limitFrameRate = false;
+    return swerve::Game::Start(options, &error);
+}
+
+double Percentile(const std::vector<double>& sorted, double fraction) {
+    return sorted[static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1))];
+}
+
+// Runs the warm-up, then one frame per iteration; returns the median.
+double TimeGameFrames(benchmark::State& state, const std::string& scene, bool autoplay) {
+    std::string error;
+    auto game = StartGame(scene, autoplay, error);
+    if (!game) {
+        state.SkipWithError(error.c_str());
+        return 0.0;
+    }
+    game->RunFrames(kWarmUpFrames);
+    std::vector<double> frameMilliseconds;
+    frameMilliseconds.reserve(kMeasuredFrames);
+    int mostDrawCalls = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game->RunFrames(1);
+        frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        mostDrawCalls = std::max(mostDrawCalls, game->Renderer()->LastFrameStats().drawCalls);
+    }
+    std::sort(frameMilliseconds.begin(), frameMilliseconds.end());
+    const double median = Percentile(frameMilliseconds, 0.5);
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = Percentile(frameMilliseconds, 0.99);
+    state.counters["max_ms"] = frameMilliseconds.back();
+    state.counters["draw_calls_max"] = mostDrawCalls;
+    return median;
+}
+
+void BM_GameFrame_EmptyScene(benchmark::State& state) {
+    emptyMedianMilliseconds = TimeGameFrames(state, swerve::kEmptySceneName, false);
+}
+BENCHMARK(BM_GameFrame_EmptyScene)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GameFrame_GameplayAutoplay(benchmark::State& state) {
+    const double median = TimeGameFrames(state, "Gameplay", true);
+    if (emptyMedianMilliseconds > 0.0) {
+        state.counters["above_empty_ms"] = median - emptyMedianMilliseconds;
+        state.counters["ratio_to_empty"] = median / emptyMedianMilliseconds;
+    }
+}
+BENCHMARK(BM_GameFrame_GameplayAutoplay)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- the binary, spawned ---------------------------------------------------------------------
+
+std::int64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+struct ChildRun {
+    bool ok = false;
+    std::string output;        // its standard output
+    std::int64_t spawnedAtNanoseconds = 0;
+    long long peakResidentKiB = 0;  // as the child reported it
+};
+
+ChildRun RunGameBinary(const std::vector<std::string>& arguments) {
+    ChildRun run;
+    std::vector<std::string> all{SWERVE_GAME_BINARY};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    all.insert(all.end(), {"--data-dir", (BenchFolder() / "child-data").string(), "--config",
+                           (BenchFolder() / "leaderboard.json").string()});
+    std::vector<char*> argv;
+    for (auto& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SWERVE_REPORT_FIGURES", "1", 1);
+    pid_t child = 0;
+    run.spawnedAtNanoseconds = MonotonicNanoseconds();
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    unsetenv("SWERVE_REPORT_FIGURES");
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return run;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof(buffer))) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return run;
+    // Not the child's rusage: until it execs, the child's pages are this process's.
+    if (const auto at = run.output.find("peak resident memory "); at != std::string::npos) {
+        run.peakResidentKiB = std::atoll(run.output.c_str() + at + 21);
+    }
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.peakResidentKiB > 0;
+    return run;
+}
+
+void BM_GameProcess_StartToFirstPresentedFrame(benchmark::State& state) {
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const ChildRun run = RunGameBinary({"--frames", "2"});
+        const auto at = run.output.find("first frame presented at monotonic ");
+        if (!run.ok || at == std::string::npos) {
+            state.SkipWithError(("the swerve binary did not present a frame (is a GL driver there?): " + run.output).c_str());
+            return;
+        }
+        const long long presented = std::atoll(run.output.c_str() + at + 35);
+        milliseconds.push_back(static_cast<double>(presented - run.spawnedAtNanoseconds) / 1e6);
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = Percentile(milliseconds, 0.5);
+    state.counters["max_ms"] = milliseconds.back();
+}
+BENCHMARK(BM_GameProcess_StartToFirstPresentedFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GameProcess_PeakResidentMemory(benchmark::State& state) {
+    ChildRun empty;
+    ChildRun gameplay;
+    for (auto _ : state) {
+        empty = RunGameBinary({"--scene", swerve::kEmptySceneName, "--frames", "600"});
+        gameplay = RunGameBinary({"--scene", "Gameplay", "--autoplay", "--frames", "600"});
+    }
+    if (!empty.ok || !gameplay.ok) {
+        state.SkipWithError("the swerve binary failed to run");
+        return;
+    }
+    state.counters["empty_MiB"] = static_cast<double>(empty.peakResidentKiB) / 1024.0;
+    state.counters["gameplay_MiB"] = static_cast<double>(gameplay.peakResidentKiB) / 1024.0;
+    state.counters["above_empty_MiB"] = static_cast<double>(gameplay.peakResidentKiB - empty.peakResidentKiB) / 1024.0;
+}
+BENCHMARK(BM_GameProcess_PeakResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
