@@ -19,6 +19,7 @@
 
 #include <string_view>
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/TextInputSink.h"
