@@ -88,6 +88,7 @@ struct BodyRuntime {
     Vector3 writtenPosition{0.0f};
     Quaternion writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool hasWritten = false;
+    bool isInBullet = false;  // a kinematic body without solid parts stays out of Bullet's world
 };
 
 }  // namespace physics_detail

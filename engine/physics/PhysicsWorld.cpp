@@ -44,15 +44,22 @@ public:
         const ProxyOwner* b = OwnerOf(proxy1);
         if (a == nullptr || b == nullptr) return false;
         if (a->body == nullptr && b->body == nullptr) return false;
+        if (IsEmptyCompound(*a) || IsEmptyCompound(*b)) return false;  // nothing there to touch
         return a->body != b->body;
     }
 
 private:
+    static bool IsEmptyCompound(const ProxyOwner& owner);
     static const ProxyOwner* OwnerOf(const btBroadphaseProxy* proxy) {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return object ? static_cast<const ProxyOwner*>(object->getUserPointer()) : nullptr;
     }
 };
+
+bool PairFilter::IsEmptyCompound(const ProxyOwner& owner) {
+    return owner.collider == nullptr && owner.body != nullptr && owner.body->runtime_ &&
+           owner.body->runtime_->parts.empty();
+}
 
 }  // namespace physics_detail
 
@@ -97,15 +104,28 @@ void EraseItem(std::vector<T*>& list, T& item) {
 
 // --- set-up ----------------------------------------------------------------------------------
 
+namespace {
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // Boxes of moving objects are stretched by half their size in the direction they move, so a
+    // car that moves a little each step is re-inserted in the tree every few steps rather than
+    // every step. Pairs can only be found earlier; contacts still come from the exact shapes.
+    broadphase->setVelocityPrediction(0.5f);
+    return broadphase;
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(MakeBroadphase()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       pairFilter_(std::make_unique<physics_detail::PairFilter>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())) {
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    // Only awake objects get their boxes refreshed each step; static ones are refreshed when moved.
+    world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBullet(gravity_));
 }
 
@@ -197,7 +217,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (!body.runtime_ || body.runtime_->world != this) return;
     BodyRuntime& runtime = *body.runtime_;
-    world_->removeRigidBody(runtime.body.get());
+    RemoveBodyFromBullet(body);
     runtime.world = nullptr;  // from here on the body is gone: its riders must not rebuild it
     EraseItem(bodies_, body);
     body.velocity_ = Vector3{0.0f};
@@ -211,8 +231,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     for (Collider* collider : riders) Detach(*collider);
     ClearCompound(*runtime.compound);  // the runtime stays with the body for its next registration
     runtime.parts.clear();
-    // The riders stay in the world: static now, or on a body further up.
-    for (Collider* collider : riders) Attach(*collider, FindBodyInWorld(*collider));
+    // The riders stay in the world: static now, or on a body further up. Riders that are being
+    // switched off with the body (a pooled object going back to its pool) are about to leave
+    // themselves, and are not rebuilt as static colliders for that moment.
+    for (Collider* collider : riders) {
+        if (collider->IsActiveAndEnabled()) Attach(*collider, FindBodyInWorld(*collider));
+    }
     riders.clear();
     colliderScratch_ = std::move(riders);
 }
@@ -220,7 +244,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 void PhysicsWorld::RefreshBodyMotion(Rigidbody& body) {
     BodyRuntime& runtime = *body.runtime_;
     // Bullet keeps dynamic and kinematic bodies in different lists: leave and join again.
-    world_->removeRigidBody(runtime.body.get());
+    RemoveBodyFromBullet(body);
     const btTransform pose = ToBullet(WorldPose(body.GetTransform()));
     runtime.body->setWorldTransform(pose);
     runtime.body->setInterpolationWorldTransform(pose);
@@ -262,8 +286,21 @@ void PhysicsWorld::UpdateMassProperties(Rigidbody& body) {
 }
 
 void PhysicsWorld::AddBodyToBullet(Rigidbody& body) {
+    BodyRuntime& runtime = *body.runtime_;
+    assert(!runtime.isInBullet);
+    // A kinematic body without solid parts neither moves by physics nor touches anything (its
+    // triggers are objects of their own): Bullet would only track an empty box for it.
+    if (body.isKinematic_ && runtime.parts.empty()) return;
     const int group = body.isKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
-    world_->addRigidBody(body.runtime_->body.get(), group, btBroadphaseProxy::AllFilter);
+    world_->addRigidBody(runtime.body.get(), group, btBroadphaseProxy::AllFilter);
+    runtime.isInBullet = true;
+}
+
+void PhysicsWorld::RemoveBodyFromBullet(Rigidbody& body) {
+    BodyRuntime& runtime = *body.runtime_;
+    if (!runtime.isInBullet) return;
+    world_->removeRigidBody(runtime.body.get());
+    runtime.isInBullet = false;
 }
 
 // --- attachment ------------------------------------------------------------------------------
@@ -359,7 +396,10 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
     int flags = body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (collider.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    object->setActivationState(DISABLE_DEACTIVATION);
+    // A static object is never simulated and only moves when its Transform does; asleep, Bullet
+    // skips its box each step (the world updates it when it moves, see SyncPosesToBullet). Its
+    // pairs still meet: the other side has a body and is always awake.
+    object->setActivationState(body != nullptr ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     const Pose pose = StandalonePose(collider, collider.LocalCenter());
     runtime.syncedPosition = pose.position;
     runtime.syncedRotation = pose.rotation;
@@ -409,7 +449,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody& body) {
     BodyRuntime& runtime = *body.runtime_;
     // Child indices in contacts must match `parts`, so the compound is rebuilt in that order,
     // outside the world (its cached pairs refer to the old children).
-    world_->removeRigidBody(runtime.body.get());
+    RemoveBodyFromBullet(body);
     btCompoundShape* compound = runtime.compound.get();
     ClearCompound(*compound);
     for (Collider* part : runtime.parts) {
@@ -454,7 +494,10 @@ void PhysicsWorld::SyncPosesToBullet(float stepSeconds) {
         const Pose pose = WorldPose(body->GetTransform());
         const bool finite = IsFinite(pose);
         if (body->isKinematic_) {
-            // Bullet derives the kinematic velocity (what it pushes with) from this move.
+            // Bullet derives the kinematic velocity (what it pushes with) from this move, taking
+            // the previous step's pose at the start of its step. A body kept out of Bullet takes
+            // it here, so that it pushes right from the step it gets a solid part.
+            if (!runtime.isInBullet) bullet.setInterpolationWorldTransform(bullet.getWorldTransform());
             if (finite) bullet.setWorldTransform(ToBullet(pose));
         } else {
             const bool movedByGame =
@@ -493,6 +536,7 @@ void PhysicsWorld::SyncPosesToBullet(float stepSeconds) {
         runtime.syncedRotation = pose.rotation;
         runtime.object->setWorldTransform(ToBullet(pose));
         runtime.object->setInterpolationWorldTransform(ToBullet(pose));
+        if (!runtime.object->isActive()) world_->updateSingleAabb(runtime.object.get());
     }
 }
 
@@ -536,7 +580,9 @@ void PhysicsWorld::FindTouchingPairs(std::vector<ColliderPair>& touching) const 
             const Rigidbody* bodyA = a->runtime_->body;
             const Rigidbody* bodyB = b->runtime_->body;
             if ((bodyA == nullptr && bodyB == nullptr) || bodyA == bodyB) continue;
-            touching.push_back(ColliderPair::Of(a->CreationSequence(), b->CreationSequence()));
+            const ColliderPair pair = ColliderPair::Of(a->CreationSequence(), b->CreationSequence());
+            // The points of one manifold mostly name the same pair: keep the sort short.
+            if (touching.empty() || touching.back() != pair) touching.push_back(pair);
         }
     }
 }

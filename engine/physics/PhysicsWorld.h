@@ -81,6 +81,7 @@ private:
     void RebuildCompound(Rigidbody& body);
     void UpdateMassProperties(Rigidbody& body);
     void AddBodyToBullet(Rigidbody& body);
+    void RemoveBodyFromBullet(Rigidbody& body);
 
     // --- the step
     void CatchUpWithScene();

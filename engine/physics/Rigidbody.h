@@ -21,6 +21,7 @@ namespace engine {
 
 namespace physics_detail {
 struct BodyRuntime;
+class PairFilter;
 }
 
 enum class ForceMode {
@@ -65,6 +66,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class physics_detail::PairFilter;
 
     std::unique_ptr<physics_detail::BodyRuntime> runtime_;  // while registered; never copied
     std::uint64_t creationSequence_;

@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "tests/bench/AllocationCounter.h"
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -59,6 +62,7 @@ BENCHMARK(BM_KeyValueStoreCommitPendingWithNothingPending);
 void BM_KeyValueStoreCommitPendingOfAFrameWithThreeWrites(benchmark::State& state) {
     BenchStore bench;
     std::int32_t frame = 0;
+    const std::uint64_t allocationsBefore = ::bench::AllocationCount();
     for (auto _ : state) {
         ++frame;
         bench.Store().SetInt("VANTRY_COINS", frame);
@@ -66,6 +70,9 @@ void BM_KeyValueStoreCommitPendingOfAFrameWithThreeWrites(benchmark::State& stat
         bench.Store().SetString("RARIDEZ_SAVED_USERNAME", frame % 2 == 0 ? "Ana" : "Bo");
         bench.Store().CommitPending();
     }
+    // Through operator new only: SQLite's own malloc calls are not counted here.
+    state.counters["allocs/commit"] =
+        static_cast<double>(::bench::AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_KeyValueStoreCommitPendingOfAFrameWithThreeWrites)->Unit(benchmark::kMicrosecond);
 

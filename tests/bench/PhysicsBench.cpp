@@ -1,7 +1,10 @@
 // One physics step of a busy road: 200 kinematic trigger boxes (cars, pickups, the recycler's
-// kind) driving past 100 static boxes (walls, lamps), with their contacts found and reported.
+// kind) driving past 100 static boxes (walls, lamps), with their contacts found and reported;
+// and a pooled traffic car switched off and on again, as the pools do all the time. Both report
+// heap allocations (through operator new) per iteration.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -9,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/bench/AllocationCounter.h"
 
 namespace {
 
@@ -38,6 +42,7 @@ void BM_PhysicsStep_200KinematicTriggersPast100StaticBoxes(benchmark::State& sta
     }
     world.FixedStep(kStepSeconds);
 
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
         for (engine::Transform* mover : movers) {
             engine::Vector3 position = mover->Position();
@@ -47,9 +52,46 @@ void BM_PhysicsStep_200KinematicTriggersPast100StaticBoxes(benchmark::State& sta
         }
         world.FixedStep(kStepSeconds);
     }
+    state.counters["allocs/step"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
     state.counters["touching_pairs"] = static_cast<double>(world.TouchingPairCount());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PhysicsStep_200KinematicTriggersPast100StaticBoxes)->Unit(benchmark::kMicrosecond);
+
+// A traffic car as the pools hold it: a kinematic body with a solid box on its object and a
+// trigger box on a child, standing on a static road box. Each iteration switches it off, steps,
+// switches it on again (a fresh enter with the road) and steps.
+void BM_PhysicsPooledCarSwitchedOffAndOn(benchmark::State& state) {
+    engine::Engine engine;
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(engine);
+    engine::SceneObject& road = engine::SceneObject::Create("Road");
+    road.AddComponent<engine::BoxCollider>(engine::Vector3{8.0f, 1.0f, 40.0f});
+    engine::SceneObject& car = engine::SceneObject::Create("Car");
+    car.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    car.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    car.AddComponent<engine::BoxCollider>(engine::Vector3{2.0f, 1.0f, 4.0f});
+    engine::SceneObject& sensor = engine::SceneObject::Create("Sensor");
+    sensor.GetTransform().SetParent(&car.GetTransform(), false);
+    sensor.AddComponent<engine::BoxCollider>(engine::Vector3{2.0f, 1.2f, 4.0f}).SetTrigger(true);
+    for (int warmUp = 0; warmUp < 4; ++warmUp) {
+        car.SetActive(false);
+        world.FixedStep(kStepSeconds);
+        car.SetActive(true);
+        world.FixedStep(kStepSeconds);
+    }
+
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        car.SetActive(false);
+        world.FixedStep(kStepSeconds);
+        car.SetActive(true);
+        world.FixedStep(kStepSeconds);
+    }
+    state.counters["allocs/cycle"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
+    state.counters["touching_pairs"] = static_cast<double>(world.TouchingPairCount());
+}
+BENCHMARK(BM_PhysicsPooledCarSwitchedOffAndOn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
