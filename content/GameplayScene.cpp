@@ -5,6 +5,7 @@
 
 #include "content/Characters.h"
 #include "content/GameplayLayout.h"
+#include "content/GameplayPlayerCar.h"
 #include "content/GameplayUi.h"
 #include "content/GameplayTemplates.h"
 #include "content/Meshes.h"
@@ -45,17 +46,7 @@ void AddServices(const engine::AudioClipRef& backgroundMusic) {
     AddScreenServices(registry, services, sounds);
 }
 
-void AddPlayerCar(const GameplayMaterials& materials) {
-    SceneObject& car = SceneObject::Create("PlayerCar");
-    car.SetTag("Player");
-    car.GetTransform().SetPosition(Vector3{0.0f, 0.0f, L::kPlayerStartZ});
-    auto& renderer = car.AddComponent<engine::MeshRenderer>();
-    renderer.SetSharedMesh(MakeBoxMesh(Vector3{1.8f, 1.2f, 4.0f}, Vector3{0.0f, 0.7f, 0.0f}, "PlayerCar"));
-    renderer.SetSharedMaterial(materials.playerCar);
-    car.AddComponent<engine::Rigidbody>().SetKinematic(true);
-    car.AddComponent<engine::MeshCollider>(renderer.SharedMesh()).SetTrigger(true);
-    car.AddComponent<PlayerController>();
-}
+void AddPlayerCar(const GameplayMaterials& materials) { MakePlayerCar(materials); }  // content/GameplayPlayerCar.cpp
 
 void AddGameController(const GameplayMaterials& materials, SceneObject& segmentTemplate, SceneObject& firstSegment) {
     auto& game = SceneObject::Create("GameManager").AddComponent<GameManager>();

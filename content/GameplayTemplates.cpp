@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/traffic/CarController.h"
+#include "game/traffic/ItemController.h"
 #include "game/world/PathController.h"
 
 namespace content {
@@ -151,22 +152,23 @@ SceneObject& MakeLampTemplate(const GameplayMaterials& materials, bool leftSide)
 
 namespace {
 
-SceneObject& MakePickupTemplate(const char* name, const std::shared_ptr<engine::Material>& material) {
+SceneObject& MakePickupTemplate(const char* name, const std::shared_ptr<engine::Material>& material, ItemType type) {
     SceneObject& pack = SceneObject::CreateTemplate(name);
     const Vector3 size{1.0f, 1.0f, 1.0f};
     AddBox(pack, size, Vector3{0.0f}, material);
     pack.AddComponent<engine::BoxCollider>(size).SetTrigger(true);
+    pack.AddComponent<ItemController>().itemType = type;
     return pack;
 }
 
 }  // namespace
 
 SceneObject& MakeMoneyPackTemplate(const GameplayMaterials& materials) {
-    return MakePickupTemplate("MoneyPack", materials.moneyPack);
+    return MakePickupTemplate("MoneyPack", materials.moneyPack, ItemType::MoneyPack);
 }
 
 SceneObject& MakeHealthPackTemplate(const GameplayMaterials& materials) {
-    return MakePickupTemplate("HealthPack", materials.healthPack);
+    return MakePickupTemplate("HealthPack", materials.healthPack, ItemType::HealthPack);
 }
 
 std::vector<engine::Ref<SceneObject>> MakeTrafficCarTemplates(const GameplayMaterials& materials) {

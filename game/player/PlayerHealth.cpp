@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/player/DataController.h"
 #include "game/player/PlayerController.h"
+#include "game/screens/UIManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
@@ -50,8 +51,9 @@ void PlayerController::IncreaseHealth() {
 }
 
 // The gameplay screen's health bar shows (maximum, current) after every change of health.
-// It is the screen's part; until the screen takes part in the scene this has nobody to tell.
-void PlayerController::UpdateHealthBar() {}
+void PlayerController::UpdateHealthBar() {
+    if (UIManager* screen = UIManager::Instance()) screen->UpdateHealthBar(DataController::Get_Health_Value(), currentHealth);
+}
 
 engine::Material* PlayerController::CarMaterial() {
     engine::MeshRenderer* renderer = render.Get();

@@ -38,6 +38,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "game/player/TrailRemover.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
@@ -177,7 +178,8 @@ private:
         aura = &AddCarChild(car, "AuraEffect", {0.0f, 0.5f, 0.0f});
         burning = &AddCarChild(car, "CarBurningEffect", {0.0f, 1.0f, 0.0f});
         engine::SceneObject& trail = engine::SceneObject::CreateTemplate("Trail");
-        trail.AddComponent<engine::TrailRenderer>();
+        trail.AddComponent<engine::TrailRenderer>();  // points live 5 s
+        trail.AddComponent<TrailRemover>();
 
         player = &car.AddComponent<PlayerController>();
         player->starEffect = *star;

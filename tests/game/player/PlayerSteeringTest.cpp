@@ -72,6 +72,9 @@ TEST_F(PlayerSteering, ReleasingKeepsTheCarTurnedAndLeavesTheTrailsBehindInTheWo
     EXPECT_LT(CarPosition().x, before.x);  // still diagonal, to the left
     EXPECT_GT(CarPosition().z, before.z);
     EXPECT_EQ(left->GetTransform().Position(), trailAtRelease);
+    // Once its points have faded, a trail left behind removes itself.
+    driver.RunSeconds(5.0);
+    EXPECT_FALSE(left);
 }
 
 TEST_F(PlayerSteering, PointerInputOutsidePlayingIsIgnored) {

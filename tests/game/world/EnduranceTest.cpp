@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/physics/MeshCollider.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -47,6 +48,10 @@ TEST_F(Endurance, TenMinutesAtEightyUnitsPerSecondKeepTheRoadAheadAndThePoolsFla
     engine::Random::SetTickSourceForTesting(&FrameClockTick);
     engine.LoadSceneNow(content::kGameplaySceneName);
     Player().minMovingSpeed = 80.0f;
+    // The road's endurance, not the car's: the speed stays at 80 and the car passes through
+    // traffic and pickups (whose knocked-about cars would make the pools' peak a matter of luck).
+    Player().speedIncreasingAmount = 0.0f;
+    Player().GetComponent<engine::MeshCollider>()->SetEnabled(false);
     // Every segment fully populated: the pools reach the most members ever in use at once
     // early, so a plateau is a property of the code, not of a lucky draw.
     Game().minCarOnOnePath = Game().maxCarOnOnePath;

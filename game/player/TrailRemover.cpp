@@ -1,0 +1,16 @@
+#include "game/player/TrailRemover.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/TrailRenderer.h"
+
+void TrailRemover::LateUpdate() {
+    if (GetTransform().Parent() != nullptr) {
+        wasAttached_ = true;
+        return;
+    }
+    if (!wasAttached_) return;
+    engine::TrailRenderer* trail = GetComponent<engine::TrailRenderer>();
+    // Left behind, the trail no longer moves: it stops recording so that its points can run out.
+    if (trail != nullptr && trail->emitting) trail->emitting = false;
+    if (trail == nullptr || trail->Points().empty()) engine::SceneObject::Destroy(Owner());
+}
