@@ -1,7 +1,11 @@
 // Figures of the gameplay scene: one steady-state frame of a run at 80 units/s with the whole
 // road populated (every segment with three traffic cars and both pickups), after two minutes
-// of warm-up so that every pool has reached its plateau. Reports the time per frame, heap
-// allocations per frame, and how many frames in the measured stretch made one or more.
+// of warm-up so that every pool has reached its plateau. The player's car drives under its
+// own controller (speed steps off, so it stays at 80) and the traffic it comes near drives
+// too; the car's collider is off so that it passes through traffic and pickups, which keeps
+// the run going and every frame alike. Reports the time per frame, heap allocations per
+// frame, how many frames in the measured stretch made one or more, and how many traffic cars
+// moved during it.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "engine/audio/AudioSubsystem.h"
@@ -20,7 +26,10 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/StoreSubsystem.h"
 #include "game/flow/GameManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/MeshCollider.h"
 #include "game/player/PlayerController.h"
+#include "game/traffic/CarController.h"
 #include "tests/bench/AllocationCounter.h"
 
 namespace {
@@ -59,10 +68,23 @@ void GameplayFrame(benchmark::State& state) {
     game.minCarOnOnePath = game.maxCarOnOnePath;
     game.coinFrequency = 1.0f;
     game.healthFrequency = 1.0f;
-    PlayerController::Instance()->minMovingSpeed = 80.0f;
+    PlayerController& player = *PlayerController::Instance();
+    player.minMovingSpeed = 80.0f;
+    player.speedIncreasingAmount = 0.0f;
+    player.GetComponent<engine::MeshCollider>()->SetEnabled(false);
     engine.RunFrame(1.0 / 60.0);
     game.PlayingGame();
     for (int frame = 0; frame < 2 * 60 * 60; ++frame) engine.RunFrame(1.0 / 60.0);
+
+    const float playerZBefore = player.GetTransform().Position().z;
+    std::vector<std::pair<engine::Ref<CarController>, float>> carsBefore;
+    const engine::Scene& scene = engine::SceneManager::ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        const engine::SceneObject& root = scene.GetRoot(i);
+        if (CarController* car = root.GetComponent<CarController>(); car != nullptr && root.ActiveInHierarchy()) {
+            carsBefore.emplace_back(car, car->GetTransform().Position().z);
+        }
+    }
 
     std::uint64_t framesWithAllocations = 0;
     const std::uint64_t allocationsBefore = bench::AllocationCount();
@@ -74,6 +96,10 @@ void GameplayFrame(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames;
     state.counters["frames with allocs"] = static_cast<double>(framesWithAllocations) / frames;
+    int carsMoved = 0;
+    for (const auto& [car, z] : carsBefore) carsMoved += car && car->GetTransform().Position().z != z ? 1 : 0;
+    state.counters["traffic cars moved"] = carsMoved;
+    state.counters["player units/frame"] = (player.GetTransform().Position().z - playerZBefore) / frames;
     state.counters["roots"] = static_cast<double>(engine::SceneManager::ActiveScene().RootCount());
 }
 BENCHMARK(GameplayFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
