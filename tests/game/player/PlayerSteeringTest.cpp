@@ -7,6 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
 #include "tests/game/VehicleTestRig.h"
 
 namespace {
@@ -139,6 +143,32 @@ TEST_F(PlayerSteering, TheRightWallEasesBackFromTheOtherSide) {
     ASSERT_TRUE(driver.RunUntil([&] { return !player->TouchDisable(); }, 60));
     EXPECT_EQ(Yaw(), 0.0f);
     EXPECT_FALSE(player->HitLeftWall());
+}
+
+TEST_F(PlayerSteering, APressThatBeginsOnTheInterfaceDoesNotSteerUntilItIsReleased) {
+    engine.AddSubsystem(std::make_unique<engine::UiInput>());
+    engine::SceneObject& hud = engine::SceneObject::Create("HUD");
+    hud.AddComponent<engine::Canvas>();
+    engine::RectTransform& pause = engine::RectTransform::CreateUiObject("PauseButton", &hud.GetTransform());
+    pause.anchorMin = pause.anchorMax = {0.0f, 1.0f};  // top-left corner
+    pause.pivot = {0.0f, 1.0f};
+    pause.sizeDelta = {300.0f, 300.0f};
+    pause.Owner().AddComponent<engine::Image>();
+    driver.RunFrames(1);
+
+    driver.HoldPointer({100.0f, 1800.0f});  // on the control, in the left half
+    driver.RunFrames(10);
+    EXPECT_EQ(Yaw(), 0.0f);
+    EXPECT_EQ(player->LeftTrail(), nullptr);
+    driver.HoldPointer(kLeftHalf);  // sliding off it keeps the press the interface's
+    driver.RunFrames(5);
+    EXPECT_EQ(Yaw(), 0.0f);
+
+    driver.ReleasePointer();
+    driver.RunFrames(1);
+    driver.HoldPointer(kLeftHalf);  // a new press beside the interface steers
+    driver.RunFrames(5);
+    EXPECT_LT(Yaw(), 0.0f);
 }
 
 class PlayerSpeed : public vehicletest::VehicleScenario {};
