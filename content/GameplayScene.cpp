@@ -10,6 +10,7 @@
 #include "content/GameplayTemplates.h"
 #include "content/Meshes.h"
 #include "content/SceneBuilders.h"
+#include "content/art/GameplayLook.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -105,6 +106,7 @@ void BuildGameplayScene(const std::shared_ptr<engine::Material>& groundMaterial,
     AddRecycler();
     AddMainCamera();
     BuildGameplayUi();
+    art::DressGameplayScene();  // models, effects and sounds: content/art/GameplayLook.cpp
 }
 
 }  // namespace content

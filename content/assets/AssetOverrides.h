@@ -1,0 +1,47 @@
+#pragma once
+// Drop-in replacement of the generated content: a model or a sound put in the assets folder
+// under its documented name is used instead of the one the game makes in code.
+//
+//   assets::SetAssetsFolder(dataDir / "assets");          // before the scenes are built
+//   auto mesh = assets::Model("car_taxi", [] { return art::MakeCarMesh(art::CarModel::Taxi); });
+//   auto clip = assets::Sound("coin", [] { return audio::MakeCoinSound(); });
+//
+// Models: "<name>.glb" or "<name>.gltf" (glTF 2.0: every triangle primitive of the default
+// scene, node transforms applied, POSITION, NORMAL and COLOR_0 read; a primitive without
+// colours takes its material's base colour). glTF is right-handed with +z the model's front;
+// the game's world is left-handed with +z forward, so x is mirrored on loading and the model
+// faces down the road the way its author saw it. Sounds: "sound_<slot>.wav" or
+// "sound_<slot>.ogg". A file that cannot be read is logged once ("assets: ...") and the
+// generated content is used instead.
+//
+// Each name is made or loaded once per program and shared; SetAssetsFolder and ClearCache
+// forget what was made, so that the next request looks at the folder again.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Mesh.h"
+
+namespace content::assets {
+
+void SetAssetsFolder(std::filesystem::path folder);  // empty: back to the default "./assets"
+std::filesystem::path AssetsFolder();
+void ClearCache();
+
+using MeshFactory = std::function<std::shared_ptr<engine::Mesh>()>;
+using ClipFactory = std::function<engine::AudioClipRef()>;
+
+// The model of this name: from the assets folder when a file is there, else from `generate`.
+std::shared_ptr<engine::Mesh> Model(std::string_view name, const MeshFactory& generate);
+// The sound of a sound manager slot ("coin", "background", ...), from "sound_<slot>.*" or `generate`.
+engine::AudioClipRef Sound(std::string_view slot, const ClipFactory& generate);
+
+// The loaders themselves; nullptr on failure, logged once with the file and the reason.
+std::shared_ptr<engine::Mesh> LoadGltfMesh(const std::filesystem::path& file, std::string name);
+engine::AudioClipRef LoadSoundFile(const std::filesystem::path& file, std::string name);  // .wav or .ogg
+
+}  // namespace content::assets

@@ -1,0 +1,129 @@
+// Drop-in replacement: files in the assets folder under the documented names stand in for the
+// generated models and sounds; broken files are reported and the generated content is kept.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "content/art/CarModels.h"
+#include "content/assets/AssetOverrides.h"
+#include "content/assets/GameAssets.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/services/SoundManager.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace {
+
+void WriteBytes(const std::filesystem::path& file, const void* data, std::size_t size) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) { WriteBytes(file, text.data(), text.size()); }
+
+// One red triangle in glTF's own axes: (0,0,0), (2,0,0), (0,3,1); `count` vertices claimed.
+void WriteTriangleGltf(const std::filesystem::path& folder, const std::string& stem, int claimedCount = 3) {
+    const float positions[9] = {0, 0, 0, 2, 0, 0, 0, 3, 1};
+    WriteBytes(folder / (stem + ".bin"), positions, sizeof positions);
+    WriteText(folder / (stem + ".gltf"), R"({
+  "asset": {"version": "2.0"},
+  "scene": 0, "scenes": [{"nodes": [0]}],
+  "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}],
+  "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}}],
+  "buffers": [{"uri": ")" + stem + R"(.bin", "byteLength": 36}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" + std::to_string(claimedCount) +
+                                             R"(, "type": "VEC3", "min": [0, 0, 0], "max": [2, 3, 1]}]
+})");
+}
+
+// A mono 16-bit WAV of `frames` samples of a square wave.
+void WriteWav(const std::filesystem::path& file, int rateHz, std::uint32_t frames) {
+    std::vector<std::uint8_t> bytes(44 + frames * 2);
+    const auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); };
+    const auto put16 = [&](std::size_t at, std::uint16_t v) { std::memcpy(bytes.data() + at, &v, 2); };
+    std::memcpy(bytes.data(), "RIFF", 4);
+    put32(4, static_cast<std::uint32_t>(bytes.size() - 8));
+    std::memcpy(bytes.data() + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, static_cast<std::uint32_t>(rateHz));
+    put32(28, static_cast<std::uint32_t>(rateHz * 2));
+    put16(32, 2);
+    put16(34, 16);
+    std::memcpy(bytes.data() + 36, "data", 4);
+    put32(40, frames * 2);
+    for (std::uint32_t i = 0; i < frames; ++i) put16(44 + i * 2, static_cast<std::uint16_t>((i / 20) % 2 == 0 ? 12000 : -12000));
+    WriteBytes(file, bytes.data(), bytes.size());
+}
+
+class AssetOverridesTest : public gametest::GameScenario {
+protected:
+    AssetOverridesTest() {
+        std::filesystem::create_directories(Assets());
+        content::assets::SetAssetsFolder(Assets());
+    }
+    ~AssetOverridesTest() override { content::assets::SetAssetsFolder({}); }
+    std::filesystem::path Assets() { return folder.File("assets"); }
+};
+
+TEST_F(AssetOverridesTest, AGltfFileReplacesTheGeneratedModelInTheScene) {
+    WriteTriangleGltf(Assets(), "car_bus");
+    Open();
+    // The third traffic car is the bus.
+    const auto& mesh = Game().carPrefabs.at(2)->GetComponent<engine::MeshRenderer>()->SharedMesh();
+    ASSERT_EQ(mesh->Positions().size(), 3u);
+    EXPECT_EQ(mesh->Name(), "car_bus");
+    // glTF's right-handed x is mirrored into the game's left-handed world; +z stays the front.
+    EXPECT_EQ(mesh->LocalBounds().Min(), engine::Vector3(-2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(mesh->LocalBounds().Max(), engine::Vector3(0.0f, 3.0f, 1.0f));
+    EXPECT_EQ(mesh->Colors().at(0), (engine::Color{1, 0, 0, 1}));
+    ASSERT_EQ(mesh->Normals().size(), 3u);
+    // The face its author saw from +z (the model's front in glTF) is still the front face,
+    // seen from +z: the mirror must not turn the model inside out. Normals follow the winding.
+    const auto corner = [&](std::size_t i) { return mesh->Positions().at(mesh->Indices().at(i)); };
+    const engine::Vector3 front = glm::normalize(glm::cross(corner(1) - corner(0), corner(2) - corner(0)));
+    EXPECT_GT(front.z, 0.9f);
+    EXPECT_GT(glm::dot(front, mesh->Normals()[0]), 0.99f);
+    // The other cars keep their generated models.
+    EXPECT_EQ(Game().carPrefabs.at(0)->GetComponent<engine::MeshRenderer>()->SharedMesh()->Name(), "car_saloon");
+    EXPECT_GT(Game().carPrefabs.at(0)->GetComponent<engine::MeshRenderer>()->SharedMesh()->TriangleCount(), 50u);
+}
+
+TEST_F(AssetOverridesTest, ABrokenGltfFileIsReportedAndTheGeneratedModelKept) {
+    WriteTriangleGltf(Assets(), "car_van", 1000);  // claims more vertices than its buffer holds
+    WriteText(Assets() / "money_pack.gltf", "{ not json");
+    engine::LogCapture log;
+    const auto van = content::assets::CarMesh(content::art::CarModel::Van);
+    const auto money = content::assets::MoneyPackMesh();
+    EXPECT_GT(van->TriangleCount(), 50u);
+    EXPECT_GT(money->TriangleCount(), 20u);
+    EXPECT_TRUE(log.Contains("assets: ")) << "the broken files are named in the log";
+    EXPECT_TRUE(log.Contains("car_van.gltf"));
+    EXPECT_TRUE(log.Contains("money_pack.gltf"));
+}
+
+TEST_F(AssetOverridesTest, AWavFileReplacesASoundSlot) {
+    WriteWav(Assets() / "sound_coin.wav", 44100, 4410);
+    WriteText(Assets() / "sound_tick.ogg", "not an ogg file");
+    engine::LogCapture log;
+    Open();
+    const auto& sounds = *VantryGames::ServicesManager::Instance()->SoundManager();
+    ASSERT_NE(sounds.coin.clip, nullptr);
+    EXPECT_EQ(sounds.coin.clip->Name(), "coin");
+    EXPECT_EQ(sounds.coin.clip->SampleRateHz(), 44100);
+    EXPECT_DOUBLE_EQ(sounds.coin.clip->LengthSeconds(), 0.1);
+    // The unreadable Ogg file is reported and the generated tick plays instead.
+    EXPECT_TRUE(log.Contains("sound_tick.ogg"));
+    ASSERT_NE(sounds.tick.clip, nullptr);
+    EXPECT_EQ(sounds.tick.clip->SampleRateHz(), 22050);
+}
+
+}  // namespace
