@@ -83,6 +83,7 @@ TEST_F(RunToGameOver, FromPlayThroughTrafficHitsToGameOverAndAnImmediateRestart)
     EXPECT_EQ(Game().GameState(), GameState::GameOver);
     EXPECT_TRUE(GameManager::isRestart);
     EXPECT_FALSE(Player().GetComponent<engine::Rigidbody>()->IsKinematic());
+    driver.RunFrames(10);  // the fatal hit may have come in the last frame above
     EXPECT_GT(Player().GetTransform().Position().y, Player().LastPos().y);
     EXPECT_TRUE(Player().carBurningEffect->ActiveSelf());
     driver.RunSeconds(2.0);

@@ -89,6 +89,19 @@ TEST_F(TrafficInRun, AHitCostsFiveToTenHealthAndASecondCarWithinTheLockOutCostsN
     (void)first;
 }
 
+TEST_F(TrafficInRun, AFatalHitThrowsThePlayersCarUpAlongItsHeading) {
+    player->TakeDamage(25.0f);
+    driver.RunSeconds(0.6);
+    TrafficCar traffic = HitCarAhead(40.0f);
+    ASSERT_EQ(player->PlayerState(), PlayerState::Die);
+    const Vector3 velocity = carBody->Velocity();
+    EXPECT_NEAR(velocity.y, 14.1421f, 0.5f);
+    EXPECT_NEAR(velocity.z, 14.1421f, 0.5f);
+    driver.RunFrames(20);
+    EXPECT_GT(CarPosition().y, 1.0f);
+    (void)traffic;
+}
+
 TEST_F(TrafficInRun, AHitCarFlashesSevenTimesWithThePooledFireRidingOnIt) {
     const engine::Color flash{1.0f, 0.0f, 0.0f, 1.0f};
     game->carFlashingColor = flash;
