@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -150,13 +151,43 @@ void DressRoster(VantryGames::CharacterManager& roster) {
     }
 }
 
+// The first segment is the scene's own and gets no ground pieces from the road builder: give
+// it the first environment's, so the run does not start beside a void. The recycler retires
+// them once the car has passed, like any other piece.
+void AddGroundBesideFirstSegment(GameManager& game) {
+    SceneObject* first = game.firstPath.Get();
+    if (first == nullptr || game.listEnvironmentPrefab.empty()) return;
+    const EnvironmentData& meadow = game.listEnvironmentPrefab.front();
+    const float besideX = layout::kRoadWidth * 2.5f;  // where the road builder puts them
+    const Vector3 at = first->GetTransform().Position();
+    const engine::Quaternion straight{1.0f, 0.0f, 0.0f, 0.0f};
+    if (!meadow.listLeftGround.empty() && meadow.listLeftGround.front().Get() != nullptr) {
+        SceneObject::Instantiate(*meadow.listLeftGround.front().Get(), at - Vector3{besideX, 0.0f, 0.0f}, straight).SetActive(true);
+    }
+    if (!meadow.listRightGround.empty() && meadow.listRightGround.back().Get() != nullptr) {
+        SceneObject::Instantiate(*meadow.listRightGround.back().Get(), at + Vector3{besideX, 0.0f, 0.0f}, straight).SetActive(true);
+    }
+}
+
+// Higher and a little further back than a chase camera, looking down the road: the car, the
+// traffic ahead and the scenery on both sides share a portrait screen. The follow camera keeps
+// this distance along the road.
+void PlaceMainCamera() {
+    SceneObject* camera = SceneObject::FindWithTag(engine::Camera::kMainCameraTag);
+    if (camera == nullptr) return;
+    camera->GetTransform().SetPosition(Vector3{0.0f, 11.0f, layout::kPlayerStartZ - 15.0f});
+    camera->GetTransform().SetEulerAngles(Vector3{21.0f, 0.0f, 0.0f});
+}
+
 }  // namespace
 
 void DressGameplayScene() {
+    PlaceMainCamera();
     SceneObject* gameObject = SceneObject::Find("GameManager");
     GameManager* game = gameObject != nullptr ? gameObject->GetComponent<GameManager>() : nullptr;
     if (game != nullptr) {
         DressTemplates(*game);
+        AddGroundBesideFirstSegment(*game);
         auto& look = SceneObject::Create("EnvironmentLook").AddComponent<EnvironmentLook>();
         look.groundMaterial = game->groundMaterial;
     }
