@@ -180,9 +180,10 @@ TEST(HttpClient, ADroppedRequestLeavesTheClientAtOnceAndOthersCarryOn) {
 
     auto dropped = client.Get(server.Url("/hang"));
     auto kept = client.Get(server.Url("/ok"));
-    while (!server.WaitForRequests(1, std::chrono::milliseconds(1))) client.Poll();
+    while (!server.WaitForRequests(2, std::chrono::milliseconds(1))) client.Poll();
     dropped.reset();
-    EXPECT_EQ(client.InFlightCount(), 1u);
+    // The quick one may already have been answered and collected by the polls above.
+    EXPECT_EQ(client.InFlightCount(), kept->IsDone() ? 0u : 1u);
     PollUntilDone(client, *kept);
     EXPECT_EQ(kept->Body(), "fine");
     EXPECT_EQ(client.InFlightCount(), 0u);
