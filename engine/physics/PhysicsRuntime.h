@@ -71,6 +71,7 @@ struct ColliderRuntime {
     // Last pose handed to Bullet: the world pose (Standalone) or the pose within the body (BodyPart).
     Vector3 syncedPosition{0.0f};
     Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool isFreshInBullet = false;  // Standalone: just added, stays awake for its first step
     std::uint32_t registration = 0;  // counts registrations: a contact found before a
                                      // re-registration is not delivered after it
 };

@@ -35,8 +35,11 @@ std::uint64_t NextCreationSequence() {
 }
 
 // Decides which Bullet objects are paired at all. The group/mask test it replaces would keep a
-// kinematic body away from static colliders; here two objects meet unless both are static
-// colliders or both belong to the same body.
+// kinematic body away from static colliders; here two objects meet when the pair can matter:
+// a trigger with something that has a body (an enter to report), or a solid collider with a
+// dynamic body (a push). Never two static colliders, two parts of one body, or solid against
+// solid with no dynamic body among them (kinematic cars on static road pieces: nothing moves
+// and nothing reports, so Bullet need not compute their contacts each step).
 class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
@@ -45,11 +48,19 @@ public:
         if (a == nullptr || b == nullptr) return false;
         if (a->body == nullptr && b->body == nullptr) return false;
         if (IsEmptyCompound(*a) || IsEmptyCompound(*b)) return false;  // nothing there to touch
-        return a->body != b->body;
+        if (a->body == b->body) return false;
+        return IsTrigger(*a) || IsTrigger(*b) || IsDynamicBody(*a) || IsDynamicBody(*b);
     }
 
 private:
     static bool IsEmptyCompound(const ProxyOwner& owner);
+    // A standalone collider (the only kind a trigger can be) names itself; a body's compound holds
+    // its solid parts. Both flags rebuild the Bullet objects when they change, so pairs are
+    // decided again.
+    static bool IsTrigger(const ProxyOwner& owner) { return owner.collider != nullptr && owner.collider->IsTrigger(); }
+    static bool IsDynamicBody(const ProxyOwner& owner) {
+        return owner.collider == nullptr && owner.body != nullptr && !owner.body->IsKinematic();
+    }
     static const ProxyOwner* OwnerOf(const btBroadphaseProxy* proxy) {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return object ? static_cast<const ProxyOwner*>(object->getUserPointer()) : nullptr;
@@ -124,7 +135,7 @@ PhysicsWorld::PhysicsWorld()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())) {
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
-    // Only awake objects get their boxes refreshed each step; static ones are refreshed when moved.
+    // Only awake objects get their boxes refreshed each step; standalone ones sleep while still.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBullet(gravity_));
 }
@@ -396,10 +407,10 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
     int flags = body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (collider.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    // A static object is never simulated and only moves when its Transform does; asleep, Bullet
-    // skips its box each step (the world updates it when it moves, see SyncPosesToBullet). Its
-    // pairs still meet: the other side has a body and is always awake.
-    object->setActivationState(body != nullptr ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Awake for its first step at least; from then on it sleeps while it stands still (see
+    // SyncPosesToBullet).
+    object->forceActivationState(DISABLE_DEACTIVATION);
+    runtime.isFreshInBullet = true;
     const Pose pose = StandalonePose(collider, collider.LocalCenter());
     runtime.syncedPosition = pose.position;
     runtime.syncedRotation = pose.rotation;
@@ -530,13 +541,22 @@ void PhysicsWorld::SyncPosesToBullet(float stepSeconds) {
         ColliderRuntime& runtime = *collider->runtime_;
         if (runtime.placement != ColliderPlacement::Standalone) continue;
         const Pose pose = StandalonePose(*collider, collider->LocalCenter());
-        if (pose.position == runtime.syncedPosition && pose.rotation == runtime.syncedRotation) continue;
-        if (!IsFinite(pose)) continue;
-        runtime.syncedPosition = pose.position;
-        runtime.syncedRotation = pose.rotation;
-        runtime.object->setWorldTransform(ToBullet(pose));
-        runtime.object->setInterpolationWorldTransform(ToBullet(pose));
-        if (!runtime.object->isActive()) world_->updateSingleAabb(runtime.object.get());
+        const bool moved = (pose.position != runtime.syncedPosition || pose.rotation != runtime.syncedRotation) &&
+                           IsFinite(pose);
+        if (moved) {
+            runtime.syncedPosition = pose.position;
+            runtime.syncedRotation = pose.rotation;
+            runtime.object->setWorldTransform(ToBullet(pose));
+            runtime.object->setInterpolationWorldTransform(ToBullet(pose));
+        }
+        // A standalone object (a trigger or a static collider: neither is simulated) that has not
+        // moved since the last step sleeps through this one. Bullet then keeps its box, and skips
+        // the pairs of two sleepers, whose contacts cannot have changed; a pair with a body is
+        // always computed, bodies never sleep. Waiting traffic on the road costs nothing this way.
+        const bool awake = moved || runtime.isFreshInBullet;
+        runtime.isFreshInBullet = false;
+        const int activation = awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+        if (runtime.object->getActivationState() != activation) runtime.object->forceActivationState(activation);
     }
 }
 

@@ -132,6 +132,34 @@ TEST(TriggerEnter, aStaticColliderMovedByItsTransformIsFoundAtItsNewPlaceOnTheNe
     EXPECT_EQ(Enters(), (Log{"Car<Coin", "Coin<Car"}));
 }
 
+TEST(TriggerEnter, objectsStandingStillKeepTheirContactsAndMeetAgainAsSoonAsEitherMoves) {
+    // A trigger riding a kinematic body and a static box are objects of their own, which the
+    // world lets sleep while they stand still; their contacts must not go stale.
+    PhysicsFixture fixture;
+    SceneObject& car = MakeBox({"Car", {0, 0, 0}, true, BodyKind::Kinematic});
+    SceneObject& wall = MakeBox({"Wall", {10, 0, 0}});
+    PhysicsWorld& world = PhysicsWorld::Of(fixture.engine);
+    fixture.driver.RunFrames(5);
+    ASSERT_TRUE(Enters().empty());
+
+    wall.GetTransform().SetPosition({0.5f, 0, 0});  // the static box moves onto the still car
+    fixture.driver.RunFrames(1);
+    EXPECT_EQ(Enters(), (Log{"Car<Wall", "Wall<Car"}));
+    fixture.driver.RunFrames(10);  // both still: touching, and no second enter
+    EXPECT_EQ(world.TouchingPairCount(), 1u);
+    EXPECT_EQ(Enters().size(), 2u);
+
+    wall.GetTransform().SetPosition({5, 0, 0});  // the box leaves, the car stays
+    fixture.driver.RunFrames(3);
+    EXPECT_EQ(world.TouchingPairCount(), 0u);
+    car.GetTransform().SetPosition({4.5f, 0, 0});  // the car drives into the still box
+    fixture.driver.RunFrames(1);
+    EXPECT_EQ(Enters(), (Log{"Car<Wall", "Wall<Car", "Car<Wall", "Wall<Car"}));
+    car.GetTransform().SetPosition({0, 0, 0});
+    fixture.driver.RunFrames(3);
+    EXPECT_EQ(world.TouchingPairCount(), 0u);
+}
+
 TEST(TriggerEnter, pairsAreReportedInCreationOrderOfTheColliders) {
     PhysicsFixture fixture;
     MakeBox({"S1", {0, 0, 0.2f}, false});
