@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -320,8 +321,11 @@ Rigidbody* PhysicsWorld::FindBodyInWorld(const Collider& collider) const {
     for (const Transform* node = &collider.GetTransform(); node != nullptr; node = node->Parent()) {
         const SceneObject& object = node->Owner();
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-            auto* body = dynamic_cast<Rigidbody*>(&object.GetComponentAt(i));
-            if (body != nullptr && body->IsAlive() && body->runtime_ && body->runtime_->world == this) return body;
+            // Runs for every collider every step: Rigidbody is final, so an exact type test does.
+            Component& component = object.GetComponentAt(i);
+            if (typeid(component) != typeid(Rigidbody)) continue;
+            auto* body = static_cast<Rigidbody*>(&component);
+            if (body->IsAlive() && body->runtime_ && body->runtime_->world == this) return body;
         }
     }
     return nullptr;
