@@ -42,6 +42,10 @@ const Color kGood{0.25f, 0.72f, 0.36f, 1.0f};
 const Color kBad{0.85f, 0.3f, 0.25f, 1.0f};
 const Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 const Color kHealth{0.9f, 0.2f, 0.25f, 1.0f};
+const Color kRate{0.95f, 0.45f, 0.55f, 1.0f};
+const Color kShare{0.2f, 0.68f, 0.85f, 1.0f};
+const Color kGoldButton{0.96f, 0.68f, 0.12f, 1.0f};
+const Color kNeutral{0.42f, 0.46f, 0.58f, 1.0f};
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
@@ -107,10 +111,49 @@ struct CaptionedButton {
 CaptionedButton MakeButton(std::string name, Transform& parent, Vector2 position, Vector2 size, const Color& color,
                            std::string caption, float fontSize = 56.0f) {
     engine::RectTransform& rect = MakeCentred(std::move(name), parent, position, size);
-    AddImage(rect, UiSprites::Get().roundedPanel, color);
+    AddImage(rect, UiSprites::Get().button, color);
     auto& button = rect.Owner().AddComponent<engine::Button>();
     engine::Text& label = AddLabel(MakeStretched("Caption", rect.GetTransform()), std::move(caption), fontSize);
     return {button, label};
+}
+
+// Where a button's icon goes: above a short caption, or before a caption on the same line.
+enum class IconPlace { AboveCaption, BeforeCaption };
+
+// Puts a white icon on a button and moves its caption out of the icon's way. The icon takes
+// no presses, so the button still gets every press on it.
+void AddIcon(CaptionedButton& made, const engine::Sprite& icon, IconPlace place, float iconSizeUnits) {
+    Transform& buttonTransform = made.button.GetTransform();
+    auto* buttonRect = made.button.GetComponent<engine::RectTransform>();
+    const Vector2 size = buttonRect->sizeDelta;
+    auto* captionRect = made.caption.GetComponent<engine::RectTransform>();
+    const float lipUnits = 8.0f;  // the button sprite's darker bottom edge
+    if (place == IconPlace::AboveCaption) {
+        const float captionHeight = made.caption.fontSize * 1.1f;
+        AddImage(MakeCentred("Icon", buttonTransform, Vector2{0.0f, captionHeight * 0.5f + lipUnits * 0.5f},
+                             Vector2{iconSizeUnits}),
+                 icon, kWhite)
+            .raycastTarget = false;
+        captionRect->SetAnchors(Vector2{0.0f, 0.0f}, Vector2{1.0f, 0.0f});
+        captionRect->pivot = Vector2{0.5f, 0.0f};
+        captionRect->sizeDelta = Vector2{0.0f, captionHeight};
+        captionRect->anchoredPosition = Vector2{0.0f, lipUnits + 4.0f};
+    } else {
+        const float iconX = -size.x * 0.5f + iconSizeUnits * 0.5f + 22.0f;
+        AddImage(MakeCentred("Icon", buttonTransform, Vector2{iconX, lipUnits * 0.5f}, Vector2{iconSizeUnits}), icon, kWhite)
+            .raycastTarget = false;
+        const float captionLeft = iconSizeUnits + 30.0f;
+        captionRect->sizeDelta = Vector2{-captionLeft - 12.0f, 0.0f};
+        captionRect->anchoredPosition = Vector2{captionLeft * 0.5f - 6.0f, lipUnits * 0.5f};
+    }
+}
+
+CaptionedButton MakeIconButton(std::string name, Transform& parent, Vector2 position, Vector2 size, const Color& color,
+                               std::string caption, float fontSize, const engine::Sprite& icon, IconPlace place,
+                               float iconSizeUnits) {
+    CaptionedButton made = MakeButton(std::move(name), parent, position, size, color, std::move(caption), fontSize);
+    AddIcon(made, icon, place, iconSizeUnits);
+    return made;
 }
 
 // The click sound first, then the control's own handler, as every button of the screen does.
@@ -180,7 +223,7 @@ void BuildHud(UIManager& ui, Transform& canvas) {
     engine::RectTransform& score = MakeRect("ScoreTxt", root, kTopCentre, Vector2{0.0f, -180.0f}, Vector2{600.0f, 110.0f});
     ui.scoreTxt = AddLabel(score, "00:00:00", 88.0f);
 
-    AddImage(MakeRect("CoinIcon", root, kTopRight, Vector2{-300.0f, -50.0f}, Vector2{70.0f, 70.0f}), sprites.circle, kGold)
+    AddImage(MakeRect("CoinIcon", root, kTopRight, Vector2{-300.0f, -50.0f}, Vector2{76.0f, 76.0f}), sprites.coin, kWhite)
         .raycastTarget = false;
     ui.coinsTxt = AddLabel(MakeRect("CoinsTxt", root, kTopRight, Vector2{-40.0f, -45.0f}, Vector2{250.0f, 80.0f}), "0", 60.0f,
                            engine::TextAlignment::MiddleRight);
@@ -192,45 +235,51 @@ void BuildServicesGroup(UIManager& ui, Transform& menu) {
     engine::Animator& group = MakeSlidingGroup("ServicesBtns", menu, ui.servicesBtns_Show, ui.servicesBtns_Hide, true);
     ui.servicesAnim = group;
     Transform& root = group.GetTransform();
+    const UiSprites& sprites = UiSprites::Get();
     const Vector2 size{220.0f, 120.0f};
-    Bind(MakeButton("UpgradeBtn", root, Vector2{-360.0f, 75.0f}, size, kSecondary, "UPGRADE", 40.0f).button, ui,
-         &UIManager::UpgradeBtn);
-    Bind(MakeButton("CharacterBtn", root, Vector2{-120.0f, 75.0f}, size, kSecondary, "CARS", 40.0f).button, ui,
-         &UIManager::CharacterBtn);
-    Bind(MakeButton("LeaderboardBtn", root, Vector2{120.0f, 75.0f}, size, kSecondary, "RANKS", 40.0f).button, ui,
-         &UIManager::LeaderboardBtn);
-    Bind(MakeButton("RateAppBtn", root, Vector2{360.0f, 75.0f}, size, kSecondary, "RATE", 40.0f).button, ui,
-         &UIManager::RateAppBtn);
+    constexpr float kFont = 30.0f;
+    constexpr float kIcon = 62.0f;
+    const auto make = [&](const char* name, Vector2 position, const Color& color, const char* caption, const engine::Sprite& icon) -> engine::Button& {
+        return MakeIconButton(name, root, position, size, color, caption, kFont, icon, IconPlace::AboveCaption, kIcon).button;
+    };
+    Bind(make("UpgradeBtn", Vector2{-360.0f, 75.0f}, kGood, "UPGRADE", sprites.upgrade), ui, &UIManager::UpgradeBtn);
+    Bind(make("CharacterBtn", Vector2{-120.0f, 75.0f}, kSecondary, "CARS", sprites.characters), ui, &UIManager::CharacterBtn);
+    Bind(make("LeaderboardBtn", Vector2{120.0f, 75.0f}, kSecondary, "RANKS", sprites.leaderboard), ui, &UIManager::LeaderboardBtn);
+    Bind(make("RateAppBtn", Vector2{360.0f, 75.0f}, kRate, "RATE", sprites.rate), ui, &UIManager::RateAppBtn);
     // The share links open in the browser through the live registry's share service.
-    Bind(MakeButton("TwitterBtn", root, Vector2{-360.0f, -75.0f}, size, kSecondary, "TWEET", 40.0f).button, ui, [] {
+    Bind(make("TwitterBtn", Vector2{-360.0f, -75.0f}, kShare, "TWEET", sprites.share), ui, [] {
         if (const VantryGames::ShareManager* share = LiveShareManager()) share->TwitterShare();
     });
-    Bind(MakeButton("FacebookBtn", root, Vector2{-120.0f, -75.0f}, size, kSecondary, "POST", 40.0f).button, ui, [] {
+    Bind(make("FacebookBtn", Vector2{-120.0f, -75.0f}, kShare, "POST", sprites.share), ui, [] {
         if (const VantryGames::ShareManager* share = LiveShareManager()) share->FacebookShare();
     });
-    Bind(MakeButton("FreeCoinsBtn", root, Vector2{120.0f, -75.0f}, size, kSecondary, "FREE", 40.0f).button, ui,
-         &UIManager::FreeCoinsBtn);
-    Bind(MakeButton("SettingBtn", root, Vector2{360.0f, -75.0f}, size, kSecondary, "SETTINGS", 36.0f).button, ui,
-         &UIManager::SettingBtn);
+    Bind(make("FreeCoinsBtn", Vector2{120.0f, -75.0f}, kGoldButton, "FREE", sprites.coin), ui, &UIManager::FreeCoinsBtn);
+    Bind(make("SettingBtn", Vector2{360.0f, -75.0f}, kNeutral, "SETTINGS", sprites.settings), ui, &UIManager::SettingBtn);
 }
 
 void BuildSettingsGroup(UIManager& ui, Transform& menu) {
     engine::Animator& group = MakeSlidingGroup("SettingBtns", menu, ui.settingBtns_Show, ui.settingBtns_Hide, false);
     ui.settingAnim = group;
     Transform& root = group.GetTransform();
+    const UiSprites& sprites = UiSprites::Get();
     const Vector2 size{280.0f, 140.0f};
+    constexpr float kFont = 40.0f;
+    constexpr float kIcon = 84.0f;
+    const auto make = [&](const char* name, Vector2 position, const Color& color, const char* caption, const engine::Sprite& icon) {
+        return MakeIconButton(name, root, position, size, color, caption, kFont, icon, IconPlace::BeforeCaption, kIcon);
+    };
     // Each switch has two faces in one place; the screen shows the one that fits the setting.
-    CaptionedButton soundOn = MakeButton("SoundOnBtn", root, Vector2{-320.0f, 0.0f}, size, kGood, "SOUND ON", 44.0f);
-    CaptionedButton soundOff = MakeButton("SoundOffBtn", root, Vector2{-320.0f, 0.0f}, size, kBad, "SOUND OFF", 44.0f);
-    CaptionedButton musicOn = MakeButton("MusicOnBtn", root, Vector2{0.0f, 0.0f}, size, kGood, "MUSIC ON", 44.0f);
-    CaptionedButton musicOff = MakeButton("MusicOffBtn", root, Vector2{0.0f, 0.0f}, size, kBad, "MUSIC OFF", 44.0f);
+    CaptionedButton soundOn = make("SoundOnBtn", Vector2{-320.0f, 0.0f}, kGood, "ON", sprites.soundOn);
+    CaptionedButton soundOff = make("SoundOffBtn", Vector2{-320.0f, 0.0f}, kBad, "OFF", sprites.soundOff);
+    CaptionedButton musicOn = make("MusicOnBtn", Vector2{0.0f, 0.0f}, kGood, "ON", sprites.musicOn);
+    CaptionedButton musicOff = make("MusicOffBtn", Vector2{0.0f, 0.0f}, kBad, "OFF", sprites.musicOff);
     for (engine::Button* face : {&soundOn.button, &soundOff.button}) Bind(*face, ui, &UIManager::ToggleSound);
     for (engine::Button* face : {&musicOn.button, &musicOff.button}) Bind(*face, ui, &UIManager::ToggleMusic);
     ui.soundOnBtn = soundOn.button.Owner();
     ui.soundOffBtn = soundOff.button.Owner();
     ui.musicOnBtn = musicOn.button.Owner();
     ui.musicOffBtn = musicOff.button.Owner();
-    Bind(MakeButton("BackBtn", root, Vector2{320.0f, 0.0f}, size, kSecondary, "BACK", 44.0f).button, ui, &UIManager::BackBtn);
+    Bind(make("BackBtn", Vector2{320.0f, 0.0f}, kNeutral, "BACK", sprites.back).button, ui, &UIManager::BackBtn);
 }
 
 void BuildMenuPanel(UIManager& ui, Transform& canvas) {
@@ -301,7 +350,7 @@ void BuildRewardPopup(UIManager& ui, Transform& canvas) {
     AddImage(MakeCentred("RewardPanel", root, Vector2{0.0f, 0.0f}, Vector2{760.0f, 760.0f}), UiSprites::Get().roundedPanel, kPanel);
     engine::RectTransform& burst = MakeCentred("Sunburst", root, Vector2{0.0f, 60.0f}, Vector2{640.0f, 640.0f});
     AddImage(burst, UiSprites::Get().sunburst, kGold).raycastTarget = false;
-    AddImage(MakeCentred("RewardCoinIcon", root, Vector2{0.0f, 60.0f}, Vector2{220.0f, 220.0f}), UiSprites::Get().circle, kGold)
+    AddImage(MakeCentred("RewardCoinIcon", root, Vector2{0.0f, 60.0f}, Vector2{240.0f, 240.0f}), UiSprites::Get().coin, kWhite)
         .raycastTarget = false;
     engine::Text& count = AddLabel(MakeCentred("RewardCoinTxt", root, Vector2{0.0f, -250.0f}, Vector2{600.0f, 130.0f}), "0", 110.0f);
 

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <string>
 
+#include "content/art/UiIconArt.h"
+
 namespace content {
 namespace {
 
@@ -57,14 +59,25 @@ UiSprites Make() {
         return ray * ray * (1.0f - radius) * 0.9f;
     });
 
-    constexpr int kHeart = 64;
-    sprites.heart.texture = MakeMask("UiHeart", kHeart, [](float x, float y) {
-        // The classic implicit heart, (u^2 + v^2 - 1)^3 - u^2 v^3 <= 0, scaled into the square.
-        const float u = (x - kHeart * 0.5f) / (kHeart * 0.4f);
-        const float v = (y - kHeart * 0.45f) / (kHeart * 0.4f);
-        const float a = u * u + v * v - 1.0f;
-        return a * a * a - u * u * v * v * v <= 0.0f ? 1.0f : 0.0f;
-    });
+    sprites.button.texture = art::MakeRaisedButtonTexture(kPanel, kRadius, 10.0f);
+    sprites.button.borderPixels = sprites.roundedPanel.borderPixels;
+
+    constexpr int kIcon = 128;
+    using art::UiIcon;
+    const auto icon = [](UiIcon which) { return engine::Sprite{art::MakeIconTexture(which, kIcon), engine::Vector4{0.0f}}; };
+    sprites.heart = icon(UiIcon::Heart);
+    sprites.coin = icon(UiIcon::Coin);
+    sprites.soundOn = icon(UiIcon::SoundOn);
+    sprites.soundOff = icon(UiIcon::SoundOff);
+    sprites.musicOn = icon(UiIcon::MusicOn);
+    sprites.musicOff = icon(UiIcon::MusicOff);
+    sprites.settings = icon(UiIcon::Settings);
+    sprites.leaderboard = icon(UiIcon::Leaderboard);
+    sprites.rate = icon(UiIcon::Rate);
+    sprites.share = icon(UiIcon::Share);
+    sprites.upgrade = icon(UiIcon::Upgrade);
+    sprites.characters = icon(UiIcon::Characters);
+    sprites.back = icon(UiIcon::Back);
     return sprites;
 }
 
