@@ -40,25 +40,19 @@ SceneObject::~SceneObject() = default;
 
 // --- creation and destruction --------------------------------------------------------------
 
-SceneObject& SceneObject::Create(std::string name) {
+SceneObject& SceneObject::CreateRoot(std::string name, bool isTemplate) {
     Scene& scene = Engine::Current().ActiveScene();
     std::unique_ptr<SceneObject> object(new SceneObject(std::move(name)));
     object->scene_ = &scene;
-    object->activeInHierarchy_ = true;
+    object->isTemplateRoot_ = isTemplate;
+    object->activeInHierarchy_ = !isTemplate;
     SceneObject& created = *object;
-    scene.roots_.push_back(std::move(object));
+    (isTemplate ? scene.templates_ : scene.roots_).push_back(std::move(object));
     return created;
 }
 
-SceneObject& SceneObject::CreateTemplate(std::string name) {
-    Scene& scene = Engine::Current().ActiveScene();
-    std::unique_ptr<SceneObject> object(new SceneObject(std::move(name)));
-    object->scene_ = &scene;
-    object->isTemplateRoot_ = true;
-    SceneObject& created = *object;
-    scene.templates_.push_back(std::move(object));
-    return created;
-}
+SceneObject& SceneObject::Create(std::string name) { return CreateRoot(std::move(name), false); }
+SceneObject& SceneObject::CreateTemplate(std::string name) { return CreateRoot(std::move(name), true); }
 
 SceneObject& SceneObject::Instantiate(const SceneObject& original) {
     return Instantiate(original, original.GetTransform().Position(), original.GetTransform().Rotation());

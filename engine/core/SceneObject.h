@@ -83,6 +83,7 @@ private:
     friend class Scene;
 
     explicit SceneObject(std::string name);
+    static SceneObject& CreateRoot(std::string name, bool isTemplate);  // in the active scene
     void AttachComponent(std::unique_ptr<Component> component, Component* (*clone)(const Component&));
     SceneObject* Parent() const { return parent_; }
     SceneObject& Root();
