@@ -38,17 +38,17 @@ AudioClipRef AudioClip::Silence(std::string name, double lengthSeconds, int samp
 
 AudioClipRef AudioClip::LoadWav(const std::filesystem::path& file) {
     const std::string path = file.string();
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length) == nullptr) {
         Log::Warning("audio: cannot load '" + path + "': " + SDL_GetError());
         return nullptr;
     }
-    const int channels = spec.channels >= 2 ? 2 : 1;
+    const int channels = wavFormat.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
+                          wavFormat.freq) < 0) {
         Log::Warning("audio: cannot load '" + path + "': unsupported format (" + SDL_GetError() + ")");
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -73,7 +73,7 @@ AudioClipRef AudioClip::LoadWav(const std::filesystem::path& file) {
     std::vector<std::int16_t> samples((bytes / frameBytes) * static_cast<std::size_t>(channels));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
     try {
-        return FromSamples(file.stem().string(), spec.freq, channels, std::move(samples));
+        return FromSamples(file.stem().string(), wavFormat.freq, channels, std::move(samples));
     } catch (const std::invalid_argument& error) {
         Log::Warning("audio: cannot load '" + path + "': " + error.what());
         return nullptr;

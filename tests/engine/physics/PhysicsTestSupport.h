@@ -41,15 +41,15 @@ struct BoxSpec {
 };
 
 // A 1 x 1 x 1 box; dynamic bodies float (no gravity) unless the test turns gravity on.
-inline SceneObject& MakeBox(const BoxSpec& spec) {
-    SceneObject& object = SceneObject::Create(spec.name);
-    object.GetTransform().SetPosition(spec.position);
-    if (spec.body != BodyKind::None) {
+inline SceneObject& MakeBox(const BoxSpec& box) {
+    SceneObject& object = SceneObject::Create(box.name);
+    object.GetTransform().SetPosition(box.position);
+    if (box.body != BodyKind::None) {
         auto& body = object.AddComponent<Rigidbody>();
-        body.SetKinematic(spec.body == BodyKind::Kinematic);
+        body.SetKinematic(box.body == BodyKind::Kinematic);
         body.SetUseGravity(false);
     }
-    object.AddComponent<BoxCollider>().SetTrigger(spec.trigger);
+    object.AddComponent<BoxCollider>().SetTrigger(box.trigger);
     object.AddComponent<EnterRecorder>();
     return object;
 }
