@@ -7,6 +7,8 @@
 #include "content/Meshes.h"
 #include "content/ScreenWidgets.h"
 #include "content/ShopScenes.h"
+#include "content/UiSprites.h"
+#include "content/WorldTextMirror.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -38,6 +40,15 @@ void MakeFloor() {
     renderer.SetSharedMaterial(std::make_shared<engine::Material>("Turntable", engine::Color{0.22f, 0.24f, 0.3f, 1.0f}));
 }
 
+// The renderer draws no world-space text, so the wallet and the price the carousel writes there
+// are shown on the canvas as well.
+void MirrorOnCanvas(const char* name, engine::TextMesh& source, engine::Text& label, engine::SceneObject* panel) {
+    auto& mirror = SceneObject::Create(name).AddComponent<WorldTextMirror>();
+    mirror.source = source;
+    mirror.target = label;
+    if (panel != nullptr) mirror.panel = *panel;
+}
+
 }  // namespace
 
 void BuildCharacterScene() {
@@ -54,15 +65,22 @@ void BuildCharacterScene() {
 
     engine::Canvas& canvas = w::MakeScreenCanvas("CharacterCanvas", 0);
     engine::Transform& root = canvas.GetTransform();
-    w::MakeLabel("Title", root, {0.0f, 820.0f}, {700.0f, 120.0f}, "GARAGE", 96.0f);
-    engine::Button& back = w::MakeCaptionedButton("BackBtn", root, {-380.0f, 820.0f}, {240.0f, 120.0f}, w::kBackColor, "BACK");
+    const UiSprites& sprites = UiSprites::Get();
+    w::MakeShadowedLabel("Title", root, {90.0f, 820.0f}, {640.0f, 130.0f}, "GARAGE", 104.0f);
+    engine::Button& back = w::MakeCaptionedButton("BackBtn", root, {-380.0f, 820.0f}, {250.0f, 120.0f}, w::kBackColor, "BACK",
+                                                  &sprites.back);
     back.onClick.AddListener(&scroller, &CharacterScroller::BackBtn);
+    MirrorOnCanvas("CoinsMirror", *scroller.totalCoinsTxt.Get(),
+                   w::MakeWallet("WalletCoins", root, {0.0f, 660.0f}), nullptr);
+    engine::Text& price = w::MakeWallet("PriceCoins", root, {0.0f, -500.0f});
+    MirrorOnCanvas("PriceMirror", *scroller.characterPriceTxt.Get(), price, &price.GetTransform().Parent()->Owner());
     // Select and unlock share a place: the carousel shows one of them at a time.
     engine::Button& unlock = w::MakeCaptionedButton("UnlockBtn", root, {0.0f, -700.0f}, {520.0f, 150.0f},
-                                                    engine::Color{0.95f, 0.7f, 0.15f, 1.0f}, "UNLOCK");
+                                                    engine::Color{0.96f, 0.68f, 0.12f, 1.0f}, "UNLOCK", &sprites.coin);
     unlock.onClick.AddListener(&scroller, &CharacterScroller::UnlockBtn);
     scroller.unlockButton = unlock;
-    engine::Button& select = w::MakeCaptionedButton("SelectBtn", root, {0.0f, -700.0f}, {520.0f, 150.0f}, w::kConfirmColor, "SELECT");
+    engine::Button& select = w::MakeCaptionedButton("SelectBtn", root, {0.0f, -700.0f}, {520.0f, 150.0f}, w::kConfirmColor, "SELECT",
+                                                    &sprites.characters);
     select.onClick.AddListener(&scroller, &CharacterScroller::SelectBtn);
     scroller.selectButon = select;
 }

@@ -46,6 +46,8 @@ const Color kRate{0.95f, 0.45f, 0.55f, 1.0f};
 const Color kShare{0.2f, 0.68f, 0.85f, 1.0f};
 const Color kGoldButton{0.96f, 0.68f, 0.12f, 1.0f};
 const Color kNeutral{0.42f, 0.46f, 0.58f, 1.0f};
+const Color kHudBack{0.08f, 0.1f, 0.16f, 0.5f};
+const Color kTitleShadow{0.16f, 0.07f, 0.0f, 0.8f};
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
@@ -215,14 +217,22 @@ void BuildHud(UIManager& ui, Transform& canvas) {
     ui.healthBarImg = bar;
     AddImage(MakeRect("HeartIcon", root, kTopLeft, Vector2{30.0f, -42.0f}, Vector2{80.0f, 80.0f}), sprites.heart, kHealth)
         .raycastTarget = false;
+    AddImage(MakeRect("HealthTxtBack", root, kTopLeft, Vector2{200.0f, -120.0f}, Vector2{240.0f, 60.0f}), sprites.roundedPanel,
+             kHudBack)
+        .raycastTarget = false;
     ui.currentHealthTxt = AddLabel(MakeRect("CurrentHealthTxt", root, kTopLeft, Vector2{120.0f, -120.0f}, Vector2{200.0f, 60.0f}),
                                    "100", 48.0f, engine::TextAlignment::MiddleRight);
     ui.maxHealthTxt = AddLabel(MakeRect("MaxHealthTxt", root, kTopLeft, Vector2{320.0f, -120.0f}, Vector2{200.0f, 60.0f}),
                                "/100", 48.0f, engine::TextAlignment::MiddleLeft);
 
+    // Dark pills behind the texts keep them readable over the snow's white and the desert's sand.
+    AddImage(MakeRect("ScoreBack", root, kTopCentre, Vector2{0.0f, -185.0f}, Vector2{440.0f, 100.0f}), sprites.roundedPanel, kHudBack)
+        .raycastTarget = false;
     engine::RectTransform& score = MakeRect("ScoreTxt", root, kTopCentre, Vector2{0.0f, -180.0f}, Vector2{600.0f, 110.0f});
     ui.scoreTxt = AddLabel(score, "00:00:00", 88.0f);
 
+    AddImage(MakeRect("CoinsBack", root, kTopRight, Vector2{-24.0f, -44.0f}, Vector2{360.0f, 84.0f}), sprites.roundedPanel, kHudBack)
+        .raycastTarget = false;
     AddImage(MakeRect("CoinIcon", root, kTopRight, Vector2{-300.0f, -50.0f}, Vector2{76.0f, 76.0f}), sprites.coin, kWhite)
         .raycastTarget = false;
     ui.coinsTxt = AddLabel(MakeRect("CoinsTxt", root, kTopRight, Vector2{-40.0f, -45.0f}, Vector2{250.0f, 80.0f}), "0", 60.0f,
@@ -237,8 +247,8 @@ void BuildServicesGroup(UIManager& ui, Transform& menu) {
     Transform& root = group.GetTransform();
     const UiSprites& sprites = UiSprites::Get();
     const Vector2 size{220.0f, 120.0f};
-    constexpr float kFont = 30.0f;
-    constexpr float kIcon = 62.0f;
+    constexpr float kFont = 28.0f;
+    constexpr float kIcon = 72.0f;
     const auto make = [&](const char* name, Vector2 position, const Color& color, const char* caption, const engine::Sprite& icon) -> engine::Button& {
         return MakeIconButton(name, root, position, size, color, caption, kFont, icon, IconPlace::AboveCaption, kIcon).button;
     };
@@ -288,8 +298,13 @@ void BuildMenuPanel(UIManager& ui, Transform& canvas) {
     Transform& root = menu.GetTransform();
     AddShade(root);
 
-    ui.gameNameTxt = AddLabel(MakeCentred("GameNameTxt", root, Vector2{0.0f, 520.0f}, Vector2{1000.0f, 220.0f}), "SWERVE", 180.0f,
-                              engine::TextAlignment::MiddleCenter, kPrimary);
+    // The title's shadow is the object the screen hides and shows, and the face its child, so
+    // the two come and go together and the face draws on top.
+    engine::Text& titleShadow = AddLabel(MakeCentred("GameNameTxt", root, Vector2{10.0f, 506.0f}, Vector2{1000.0f, 220.0f}), "SWERVE",
+                                         180.0f, engine::TextAlignment::MiddleCenter, kTitleShadow);
+    AddLabel(MakeCentred("GameNameFace", titleShadow.GetTransform(), Vector2{-10.0f, 14.0f}, Vector2{1000.0f, 220.0f}), "SWERVE",
+             180.0f, engine::TextAlignment::MiddleCenter, kPrimary);
+    ui.gameNameTxt = titleShadow;
     ui.bestScoreTxt = AddLabel(MakeCentred("BestScoreTxt", root, Vector2{0.0f, 320.0f}, Vector2{900.0f, 120.0f}),
                                "BEST: 00:00:00", 80.0f);
 

@@ -66,6 +66,7 @@ UiSprites Make() {
     using art::UiIcon;
     const auto icon = [](UiIcon which) { return engine::Sprite{art::MakeIconTexture(which, kIcon), engine::Vector4{0.0f}}; };
     sprites.heart = icon(UiIcon::Heart);
+    sprites.healing = icon(UiIcon::Healing);
     sprites.coin = icon(UiIcon::Coin);
     sprites.soundOn = icon(UiIcon::SoundOn);
     sprites.soundOff = icon(UiIcon::SoundOff);

@@ -21,6 +21,7 @@ struct UiSprites {
 
     // Icons, 128 x 128 masks with a margin of a tenth (coin: painted, tint it white).
     engine::Sprite heart;
+    engine::Sprite healing;       // a plus sign
     engine::Sprite coin;
     engine::Sprite soundOn;
     engine::Sprite soundOff;

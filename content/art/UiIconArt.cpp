@@ -184,6 +184,7 @@ float MaskDistance(UiIcon icon, Vector2 p) {
         case UiIcon::Characters: return Car(p);
         case UiIcon::Back: return BackArrow(p);
         case UiIcon::Heart: return Heart(p);
+        case UiIcon::Healing: return Union(Box(p, {-0.26f, -0.76f}, {0.26f, 0.76f}, 0.12f), Box(p, {-0.76f, -0.26f}, {0.76f, 0.26f}, 0.12f));
         case UiIcon::Coin: return Circle(p, {0.0f, 0.0f}, 0.9f);
     }
     return 1.0f;

@@ -28,6 +28,7 @@ enum class UiIcon {
     Characters,   // a car seen from the side
     Back,         // an arrow pointing left
     Heart,        // the health icon
+    Healing,      // a plus sign with rounded arms
     Coin,         // painted: gold disc, darker rim and an embossed inner ring (not a mask)
 };
 
