@@ -13,6 +13,7 @@
 #include "apps/swerve/KeyboardTextBridge.h"
 #include "apps/swerve/LeaderboardSettingsFeed.h"
 #include "content/GameplayLayout.h"
+#include "content/assets/AssetOverrides.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/HeadlessDriver.h"
@@ -189,6 +190,9 @@ bool Game::AddSubsystems(std::string* error) {
 
 bool Game::OpenFirstScene(std::string* error) {
     engine::Engine& engine = *engine_;
+    // Replacement models and sounds live with the player's data; set before any scene is
+    // built, as every model and sound is made (or loaded) once, on first use.
+    content::assets::SetAssetsFolder(options_.dataFolder / "assets");
     content::RegisterScenes(engine);
     engine.RegisterScene(kEmptySceneName, [](engine::Scene&) {});
     const std::string& scene = options_.sceneName;

@@ -16,6 +16,8 @@
 //   (windowed), and the screenshot grabber. With autoplay an AutoplayDriver object that
 //   survives scene loads drives the car. Physics joins by itself when a scene first needs it.
 //
+// Replacement models and sounds are read from dataFolder/assets (content/assets/AssetOverrides.h).
+//
 // Scenes: the game's own (content::RegisterScenes) plus "Empty", which holds nothing and so
 // costs a clear and a present: the baseline of the frame-time figures. --scene opens Boot or
 // Gameplay at once; any other scene opens after a gameplay scene has set up the services that
