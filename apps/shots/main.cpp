@@ -1,0 +1,147 @@
+// swerve-shots: the README's screenshots, taken from the real game (swerve::Game) on SDL's
+// offscreen driver. Each moment is set up directly, the way a test would: the environment
+// through the game controller's index and ground colour, the crash by damage dealt to the
+// player's car, the game-over panel after the crash. Nothing here is reachable from the
+// shipped binary's command line.
+//
+//   swerve-shots [OUTPUT_FOLDER]     (default: docs) writes shot-*.png there
+//
+// Sections: staging helpers | the moments | main.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "apps/swerve/GameStartup.h"
+#include "content/Scenes.h"
+#include "content/ShopScenes.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Button.h"
+#include "game/flow/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "game/services/CoinManager.h"
+#include "game/services/ServicesManager.h"
+
+// The game controller keeps the current environment private; this program, like the game's
+// tests, reaches it through the controller's declared test access.
+struct GameManagerTestAccess {
+    static void SetEnvironment(GameManager& game, int index) {
+        game.environmentIndex = index;
+        if (game.groundMaterial && index < static_cast<int>(game.listEnvironmentPrefab.size())) {
+            game.groundMaterial->SetColor(game.listEnvironmentPrefab[static_cast<std::size_t>(index)].groundColor);
+        }
+    }
+};
+
+namespace {
+
+// --- staging helpers -------------------------------------------------------------------------
+
+constexpr int kSettleFrames = 45;  // the first frames load the scene and let the panels slide in
+constexpr float kRunSeconds = 9.0f;    // far enough that the road in view was laid in the environment
+constexpr float kCrashSeconds = 0.3f;  // the wreck in the air; the game-over panel follows at 0.5 s
+
+bool Capture(swerve::Game& game, int frames, const std::filesystem::path& file) {
+    const std::string failure = game.RunFramesAndCapture(frames, file);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return false;
+    }
+    std::printf("swerve-shots: wrote %s\n", file.c_str());
+    return true;
+}
+
+// Runs frames until `seconds` of game time have passed (frames under software GL are long).
+void RunForSeconds(swerve::Game& game, float seconds) {
+    const double end = engine::Time::GameTime() + seconds;
+    while (engine::Time::GameTime() < end) game.RunFrames(1);
+}
+
+void StopAutoplay() {
+    if (engine::SceneObject* driver = engine::SceneObject::Find("AutoplayDriver")) engine::SceneObject::Destroy(*driver);
+}
+
+void Press(const char* buttonName) {
+    engine::SceneObject* object = engine::SceneObject::Find(buttonName);
+    engine::Button* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+    if (button == nullptr) {
+        std::fprintf(stderr, "swerve-shots: no button %s\n", buttonName);
+        return;
+    }
+    button->onClick.Invoke();
+}
+
+// A fresh gameplay scene whose road is laid in the given environment.
+void OpenGameplayIn(swerve::Game& game, int environmentIndex) {
+    game.Engine().LoadSceneNow(content::kGameplaySceneName);
+    if (GameManager* manager = GameManager::Instance()) GameManagerTestAccess::SetEnvironment(*manager, environmentIndex);
+}
+
+// --- the moments -----------------------------------------------------------------------------
+
+bool Shoot(swerve::Game& game, const std::filesystem::path& folder) {
+    bool ok = true;
+    OpenGameplayIn(game, 0);
+    ok &= Capture(game, kSettleFrames, folder / "shot-title.png");
+
+    // The runs: the autoplay driver presses Play and steers around the traffic.
+    game.EnableAutoplay();
+    const char* names[] = {"meadow", "desert", "snow"};
+    for (int environment = 0; environment < 3; ++environment) {
+        OpenGameplayIn(game, environment);
+        RunForSeconds(game, kRunSeconds);
+        ok &= Capture(game, 1, folder / (std::string("shot-run-") + names[environment] + ".png"));
+    }
+
+    // The crash: the last run goes on in the hands of nobody, and one blow takes all the car's
+    // health; the picture is taken while the wreck burns, before the game-over panel comes up.
+    StopAutoplay();
+    if (PlayerController* player = PlayerController::Instance()) player->TakeDamage(1000.0f);
+    RunForSeconds(game, kCrashSeconds);
+    ok &= Capture(game, 1, folder / "shot-crash.png");
+    RunForSeconds(game, 1.5f);
+    ok &= Capture(game, 1, folder / "shot-game-over.png");
+
+    // The shops, with coins in the wallet so that what can be bought looks it.
+    if (VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance()) {
+        if (VantryGames::CoinManager* coins = services->CoinManager()) coins->AddCoins(1250);
+    }
+    game.Engine().LoadSceneNow(content::kCharacterSceneName);
+    ok &= Capture(game, kSettleFrames, folder / "shot-character.png");
+    game.Engine().LoadSceneNow(content::kUpgradeSceneName);
+    ok &= Capture(game, kSettleFrames, folder / "shot-upgrade.png");
+    return ok;
+}
+
+}  // namespace
+
+// --- main ------------------------------------------------------------------------------------
+
+int main(int argc, char** argv) {
+    const std::filesystem::path folder = argc > 1 ? argv[1] : "docs";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed
+    std::filesystem::create_directories(folder);
+
+    swerve::GameOptions options;
+    char dataTemplate[] = "/tmp/swerve-shots-XXXXXX";
+    if (mkdtemp(dataTemplate) == nullptr) {
+        std::perror("swerve-shots: mkdtemp");
+        return 2;
+    }
+    options.dataFolder = dataTemplate;  // a new player: no coins, first car, default settings
+    options.sceneName = content::kGameplaySceneName;
+    std::string error;
+    std::unique_ptr<swerve::Game> game = swerve::Game::Start(options, &error);
+    if (!game) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    const bool ok = Shoot(*game, folder);
+    game.reset();
+    std::filesystem::remove_all(options.dataFolder);
+    return ok ? 0 : 1;
+}
