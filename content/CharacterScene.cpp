@@ -72,7 +72,7 @@ void BuildCharacterScene() {
     back.onClick.AddListener(&scroller, &CharacterScroller::BackBtn);
     MirrorOnCanvas("CoinsMirror", *scroller.totalCoinsTxt.Get(),
                    w::MakeWallet("WalletCoins", root, {0.0f, 660.0f}), nullptr);
-    engine::Text& price = w::MakeWallet("PriceCoins", root, {0.0f, -500.0f});
+    engine::Text& price = w::MakeWallet("PriceCoins", root, {0.0f, -555.0f});
     MirrorOnCanvas("PriceMirror", *scroller.characterPriceTxt.Get(), price, &price.GetTransform().Parent()->Owner());
     // Select and unlock share a place: the carousel shows one of them at a time.
     engine::Button& unlock = w::MakeCaptionedButton("UnlockBtn", root, {0.0f, -700.0f}, {520.0f, 150.0f},

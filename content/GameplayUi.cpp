@@ -129,7 +129,7 @@ void AddIcon(CaptionedButton& made, const engine::Sprite& icon, IconPlace place,
     auto* buttonRect = made.button.GetComponent<engine::RectTransform>();
     const Vector2 size = buttonRect->sizeDelta;
     auto* captionRect = made.caption.GetComponent<engine::RectTransform>();
-    const float lipUnits = 8.0f;  // the button sprite's darker bottom edge
+    const float lipUnits = 10.0f;  // the button sprite's darker bottom edge (UiSprites)
     if (place == IconPlace::AboveCaption) {
         const float captionHeight = made.caption.fontSize * 1.1f;
         AddImage(MakeCentred("Icon", buttonTransform, Vector2{0.0f, captionHeight * 0.5f + lipUnits * 0.5f},

@@ -8,17 +8,21 @@
 //
 // Sections: staging helpers | the moments | main.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "apps/swerve/GameStartup.h"
 #include "content/Scenes.h"
 #include "content/ShopScenes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameManager.h"
@@ -75,6 +79,33 @@ void Press(const char* buttonName) {
     button->onClick.Invoke();
 }
 
+// A finger swiped across the window from one pixel to another (origin top-left), through SDL's
+// event queue as the window receives it, one step a frame.
+void Swipe(swerve::Game& game, int fromX, int toX, int y) {
+    const Uint32 window = SDL_GetWindowID(game.Window()->Surface()->Handle());
+    constexpr int kSteps = 8;
+    for (int step = 0; step <= kSteps + 1; ++step) {
+        SDL_Event event{};
+        const int x = fromX + (toX - fromX) * std::min(step, kSteps) / kSteps;
+        if (step == 0 || step == kSteps + 1) {
+            event.type = step == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.windowID = window;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = step == 0 ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = y;
+        } else {
+            event.type = SDL_MOUSEMOTION;
+            event.motion.windowID = window;
+            event.motion.state = SDL_BUTTON_LMASK;
+            event.motion.x = x;
+            event.motion.y = y;
+        }
+        SDL_PushEvent(&event);
+        game.RunFrames(1);
+    }
+}
+
 // A fresh gameplay scene whose road is laid in the given environment.
 void OpenGameplayIn(swerve::Game& game, int environmentIndex) {
     game.Engine().LoadSceneNow(content::kGameplaySceneName);
@@ -110,7 +141,10 @@ bool Shoot(swerve::Game& game, const std::filesystem::path& folder) {
     if (VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance()) {
         if (VantryGames::CoinManager* coins = services->CoinManager()) coins->AddCoins(1250);
     }
+    // The garage turned to the next car, which is still for sale.
     game.Engine().LoadSceneNow(content::kCharacterSceneName);
+    game.RunFrames(kSettleFrames);
+    Swipe(game, 420, 120, 480);
     ok &= Capture(game, kSettleFrames, folder / "shot-character.png");
     game.Engine().LoadSceneNow(content::kUpgradeSceneName);
     ok &= Capture(game, kSettleFrames, folder / "shot-upgrade.png");

@@ -70,12 +70,17 @@ float Arc(Vector2 p, Vector2 centre, float radius, float halfWidth, float halfAn
 }
 
 float Star(Vector2 p, Vector2 centre, float outer, float inner) {
+    // The points' directions, made once: icons evaluate this for every pixel.
+    static const std::array<Vector2, 10> kDirections = [] {
+        std::array<Vector2, 10> directions{};
+        for (int i = 0; i < 10; ++i) {
+            const float angle = std::numbers::pi_v<float> * (0.5f + static_cast<float>(i) / 5.0f);
+            directions[static_cast<std::size_t>(i)] = Vector2{std::cos(angle), std::sin(angle)};
+        }
+        return directions;
+    }();
     std::array<Vector2, 10> v{};
-    for (int i = 0; i < 10; ++i) {
-        const float angle = std::numbers::pi_v<float> * 0.5f + static_cast<float>(i) * std::numbers::pi_v<float> / 5.0f;
-        const float radius = i % 2 == 0 ? outer : inner;
-        v[static_cast<std::size_t>(i)] = centre + radius * Vector2{std::cos(angle), std::sin(angle)};
-    }
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = centre + (i % 2 == 0 ? outer : inner) * kDirections[i];
     return Polygon(p, {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]});
 }
 
@@ -218,14 +223,38 @@ std::shared_ptr<engine::Texture> MakeIconTexture(UiIcon icon, int sizePixels) {
     const int size = std::clamp(sizePixels, 16, 1024);
     auto texture = std::make_shared<engine::Texture>("UiIcon" + std::to_string(static_cast<int>(icon)), size, size);
     const float pixelsPerUnit = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            // Texture rows run bottom to top, as the icon's y does.
-            const Vector2 p{(static_cast<float>(x) + 0.5f) / pixelsPerUnit - 1.0f, (static_cast<float>(y) + 0.5f) / pixelsPerUnit - 1.0f};
-            const float alpha = Coverage(MaskDistance(icon, p), pixelsPerUnit);
-            Color color = icon == UiIcon::Coin ? CoinColor(p, pixelsPerUnit) : Color{1.0f, 1.0f, 1.0f, 1.0f};
-            color.a = alpha;
-            texture->SetPixel(x, y, color);
+    // Texture rows run bottom to top, as the icon's y does.
+    const auto at = [pixelsPerUnit](float x, float y) { return Vector2{x / pixelsPerUnit - 1.0f, y / pixelsPerUnit - 1.0f}; };
+    // Most of a mask is wholly inside or outside: a block whose centre lies further from the
+    // edge than the block reaches is filled at once, and only blocks on the edge are shaded
+    // pixel by pixel. The cog's distance grows faster than one pixel per pixel on its teeth's
+    // flanks, and the coin is painted, so both are shaded everywhere.
+    constexpr int kBlock = 4;
+    const float reachPixels = kBlock * 0.75f + 1.0f;  // centre to a corner pixel, plus the soft edge
+    const bool skipBlocks = icon != UiIcon::Settings && icon != UiIcon::Coin;
+    for (int blockY = 0; blockY < size; blockY += kBlock) {
+        for (int blockX = 0; blockX < size; blockX += kBlock) {
+            const int endX = std::min(blockX + kBlock, size);
+            const int endY = std::min(blockY + kBlock, size);
+            if (skipBlocks) {
+                const Vector2 centre = at(static_cast<float>(blockX + endX) * 0.5f, static_cast<float>(blockY + endY) * 0.5f);
+                const float distancePixels = MaskDistance(icon, centre) * pixelsPerUnit;
+                if (std::abs(distancePixels) > reachPixels) {
+                    const Color fill{1.0f, 1.0f, 1.0f, distancePixels < 0.0f ? 1.0f : 0.0f};
+                    for (int y = blockY; y < endY; ++y) {
+                        for (int x = blockX; x < endX; ++x) texture->SetPixel(x, y, fill);
+                    }
+                    continue;
+                }
+            }
+            for (int y = blockY; y < endY; ++y) {
+                for (int x = blockX; x < endX; ++x) {
+                    const Vector2 p = at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                    Color color = icon == UiIcon::Coin ? CoinColor(p, pixelsPerUnit) : Color{1.0f, 1.0f, 1.0f, 1.0f};
+                    color.a = Coverage(MaskDistance(icon, p), pixelsPerUnit);
+                    texture->SetPixel(x, y, color);
+                }
+            }
         }
     }
     return texture;
