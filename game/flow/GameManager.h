@@ -59,8 +59,13 @@ public:
     float coinFrequency = 0.5f;      // chance 0..1 of a money pack on a populated segment
     float healthFrequency = 0.15f;   // chance 0..1 of a health pack on a populated segment
     float reviveWaitTime = 4.0f;     // seconds of the revive countdown (read by the screen)
-    engine::Color carFlashingColor{1.0f, 1.0f, 1.0f, 1.0f};
-    engine::Color carBurningColor{0.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr engine::Color kDefaultCarFlashingColor{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr engine::Color kDefaultCarBurningColor{0.0f, 0.0f, 0.0f, 1.0f};
+    engine::Color carFlashingColor = kDefaultCarFlashingColor;
+    engine::Color carBurningColor = kDefaultCarBurningColor;
+    // The live controller's flash and burn colours, or the defaults when there is none.
+    static engine::Color CarFlashingColor() { return Instance() ? Instance()->carFlashingColor : kDefaultCarFlashingColor; }
+    static engine::Color CarBurningColor() { return Instance() ? Instance()->carBurningColor : kDefaultCarBurningColor; }
 
     // --- Gameplay References
     engine::Ref<engine::SceneObject> pathPrefab;        // segment template with a PathController

@@ -149,13 +149,9 @@ engine::Routine CarController::Flashing() {
     float t = 0.1f;
     while (true) {
         t -= engine::Time::DeltaTime();
-        const GameManager* game = GameManager::Instance();
-        if (engine::Material* material = CarMaterial()) material->SetColor(game != nullptr ? game->carFlashingColor : kFlashWhite);
+        if (engine::Material* material = CarMaterial()) material->SetColor(GameManager::CarFlashingColor());
         co_await engine::WaitForSeconds(0.1);
-        game = GameManager::Instance();
-        if (engine::Material* material = CarMaterial()) {
-            material->SetColor(game != nullptr ? game->carBurningColor : engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
-        }
+        if (engine::Material* material = CarMaterial()) material->SetColor(GameManager::CarBurningColor());
         co_await engine::WaitForSeconds(0.1);
         if (t <= 0.0f) co_return;
     }
