@@ -182,15 +182,7 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;
     const bool wasActive = activeInHierarchy_;
-    RefreshActiveInHierarchy();
-    if (wasActive == activeInHierarchy_) return;
-    if (activeInHierarchy_) {
-        if (Engine::Current().ActivationDeferred()) return;
-        CallAwake();
-        CallOnEnable();
-    } else {
-        CallOnDisable();
-    }
+    ApplyHierarchyChange(wasActive);
 }
 
 bool SceneObject::IsTemplate() const {
@@ -336,10 +328,14 @@ void SceneObject::Reparent(SceneObject* parent, bool keepWorldPlacement) {
         transform_.SetLocalScale(worldScale / parentScale);
     }
 
+    ApplyHierarchyChange(wasActive);
+}
+
+void SceneObject::ApplyHierarchyChange(bool wasActive) {
     RefreshActiveInHierarchy();
     if (wasActive == activeInHierarchy_) return;
     if (activeInHierarchy_) {
-        if (Engine::Current().ActivationDeferred()) return;
+        if (Engine::Current().ActivationDeferred()) return;  // the builder's end calls them
         CallAwake();
         CallOnEnable();
     } else {

@@ -91,6 +91,8 @@ private:
     std::unique_ptr<SceneObject> DetachFromOwner();  // from its parent's or scene's list
     void CollectTree(std::vector<SceneObject*>& out);  // this object and its subtree, pre-order
     void RefreshActiveInHierarchy();  // recompute the cached flag through the subtree
+    // After the own flag or the parent changed: refresh, then the call-backs the change implies.
+    void ApplyHierarchyChange(bool wasActiveInHierarchy);
     void CallOnActiveSubtree(void (Component::*step)());  // for each component still active
     void CallAwake();                 // Awake for each awaiting component of the subtree
     void CallOnEnable();              // OnEnable for each enabled component of the subtree
