@@ -81,11 +81,16 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     std::vector<double> frameMilliseconds;
     frameMilliseconds.reserve(kMeasuredFrames);
     int mostDrawCalls = 0;
+    double triangles = 0.0;
+    double waitedMilliseconds = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         game->RunFrames(1);
         frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        mostDrawCalls = std::max(mostDrawCalls, game->Renderer()->LastFrameStats().drawCalls);
+        const engine::RenderFrameStats& drawn = game->Renderer()->LastFrameStats();
+        mostDrawCalls = std::max(mostDrawCalls, drawn.drawCalls);
+        triangles += static_cast<double>(drawn.triangles);
+        waitedMilliseconds += drawn.waitedForPreviousFrameMilliseconds;
     }
     std::sort(frameMilliseconds.begin(), frameMilliseconds.end());
     const double median = Percentile(frameMilliseconds, 0.5);
@@ -93,6 +98,9 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     state.counters["p99_ms"] = Percentile(frameMilliseconds, 0.99);
     state.counters["max_ms"] = frameMilliseconds.back();
     state.counters["draw_calls_max"] = mostDrawCalls;
+    state.counters["triangles_mean"] = triangles / static_cast<double>(frameMilliseconds.size());
+    // Of the frame time, how long the CPU waited for the rasteriser to finish the frame before.
+    state.counters["waited_mean_ms"] = waitedMilliseconds / static_cast<double>(frameMilliseconds.size());
     return median;
 }
 

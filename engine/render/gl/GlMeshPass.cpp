@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include <glm/gtc/matrix_inverse.hpp>
-
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -27,8 +25,8 @@ constexpr float kBlobLiftUnits = 0.02f;  // above the ground plane, against z-fi
 }  // namespace
 
 MeshPass::MeshPass(GlResourceCache& resources, std::string* error) : resources_(resources) {
-    const std::string meshFragment = std::string(shaders::kFogFunction) + shaders::kMeshFragment;
-    meshProgram_ = BuildProgram(shaders::kMeshVertex, meshFragment.c_str(), "mesh", error);
+    const std::string meshVertex = std::string(shaders::kFogAmountFunction) + shaders::kMeshVertex;
+    meshProgram_ = BuildProgram(meshVertex.c_str(), shaders::kMeshFragment, "mesh", error);
     const std::string blobFragment = std::string(shaders::kFogFunction) + shaders::kBlobFragment;
     blobProgram_ = BuildProgram(shaders::kBlobVertex, blobFragment.c_str(), "blob shadow", error);
     if (meshProgram_ != 0) {
@@ -108,11 +106,9 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
         batch.nearestDistance = std::min(batch.nearestDistance, glm::distance(world.center, view.cameraPosition));
 
         Instance& instance = batch.instances.emplace_back();
-        std::copy_n(&model[0][0], 16, instance.model);
-        const glm::mat3 linear(model);
-        // A zero scale has no inverse; such an object is flat and its normals barely matter.
-        const glm::mat3 normalMatrix = std::abs(glm::determinant(linear)) > 1e-12f ? glm::inverseTranspose(linear) : linear;
-        std::copy_n(&normalMatrix[0][0], 9, instance.normalMatrix);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column) instance.modelRows[row * 4 + column] = model[column][row];
+        }
     });
     stats.meshBatches = static_cast<int>(batchCount_);
     stats.shadowBlobs = static_cast<int>(blobs_.size());
@@ -172,13 +168,9 @@ void MeshPass::DrawBatch(const Batch& batch, const FrameView& view) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
     const std::size_t base = batch.firstUploaded * sizeof(Instance);
-    for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(kModelSlot + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(Instance, model) + column * 4 * sizeof(float)));
-    }
-    for (GLuint column = 0; column < 3; ++column) {
-        glVertexAttribPointer(kNormalMatrixSlot + column, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + column * 3 * sizeof(float)));
+    for (GLuint row = 0; row < 3; ++row) {
+        glVertexAttribPointer(kModelRowSlot + row, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, modelRows) + row * 4 * sizeof(float)));
     }
     DrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, static_cast<GLsizei>(batch.instances.size()));
 }

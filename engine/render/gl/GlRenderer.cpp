@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlCanvas2D.h"
+#include "engine/render/gl/GlFramePacer.h"
 #include "engine/render/gl/GlResourceCache.h"
 #include "engine/render/gl/GlScenePasses.h"
 #include "engine/render/gl/TextRasterizer.h"
@@ -22,6 +23,7 @@ GlRenderer::GlRenderer(Window& window) : surface_(window.Surface()), window_(win
     resources_ = std::make_unique<gl::GlResourceCache>();
     passes_ = std::make_unique<gl::ScenePasses>(*resources_, &error_);
     canvas_ = std::make_unique<gl::GlCanvas2D>(*resources_, &error_);
+    pacer_ = std::make_unique<gl::GlFramePacer>();
     ready_ = passes_->Ready() && canvas_->Ready();
     if (!ready_) Log::Error(error_.empty() ? "render: the GL back end did not start" : error_);
     captureSource_ = std::make_unique<ScopedFramePixelsSource>(*this);
@@ -31,6 +33,7 @@ GlRenderer::~GlRenderer() {
     // The surface outlives this renderer (shared), so its context is still there to free in.
     captureSource_.reset();
     surface_->MakeCurrent();
+    pacer_.reset();
     canvas_.reset();
     passes_.reset();
     resources_.reset();
@@ -57,6 +60,8 @@ void GlRenderer::Render() {
     stats_.instances = counted.instances;
     stats_.triangles = counted.triangles;
     if (++framesRendered_ % kSweepEveryFrames == 0) resources_->Sweep();
+    pacer_->FrameIssued();
+    stats_.waitedForPreviousFrameMilliseconds = pacer_->LastWaitMilliseconds();
 }
 
 void GlRenderer::DrawScene(int width, int height) {

@@ -25,6 +25,8 @@
 //   5. Particles of every playing ParticleSystem as camera-facing soft quads, one draw call.
 //   6. Trails as camera-facing ribbons that fade with age, one draw call.
 //   7. The 2D pass: every Canvas2DPainter (Canvas2D.h), UI quads and TTF text on top.
+//   8. Waits, if need be, for the previous frame to finish (GlFramePacer.h), so that the
+//      driver never queues more than one frame behind the one being drawn.
 // With no main camera, steps 1-6 are a clear to black.
 //
 // Conventions (see Camera.h and Mesh.h): the view and projection matrices are used as they
@@ -50,6 +52,7 @@ class Mesh;
 namespace gl {
 class GlResourceCache;
 class GlCanvas2D;
+class GlFramePacer;
 struct ScenePasses;
 }  // namespace gl
 
@@ -62,6 +65,7 @@ struct RenderFrameStats {
     int meshRenderersCulled = 0;
     int particlesDrawn = 0;
     int shadowBlobs = 0;
+    double waitedForPreviousFrameMilliseconds = 0.0;  // see GlFramePacer.h
 };
 
 class GlRenderer : public EngineSubsystem, public FramePixelsSource {
@@ -102,6 +106,7 @@ private:
     std::unique_ptr<gl::GlResourceCache> resources_;
     std::unique_ptr<gl::ScenePasses> passes_;
     std::unique_ptr<gl::GlCanvas2D> canvas_;
+    std::unique_ptr<gl::GlFramePacer> pacer_;
     std::uint64_t framesRendered_ = 0;
     std::unique_ptr<ScopedFramePixelsSource> captureSource_;
 };

@@ -1,17 +1,70 @@
 #include "engine/render/gl/GlResourceCache.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::gl {
 namespace {
 
-// Interleaved vertex: position, normal, colour, uv.
+// Interleaved vertex, 28 bytes: position, normal packed 10:10:10:2, colour in bytes, uv. A
+// software rasteriser fetches every byte of it for every vertex it shades.
 struct Vertex {
     float position[3];
-    float normal[3];
-    float color[4];
+    std::uint32_t packedNormal;
+    std::uint8_t color[4];
     float uv[2];
 };
+
+std::uint32_t PackSigned10(float value) {
+    const auto scaled = static_cast<std::int32_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 511.0f));
+    return static_cast<std::uint32_t>(scaled) & 0x3ffu;
+}
+
+// GL_INT_2_10_10_10_REV: x in the low bits, w (unused) in the top two.
+std::uint32_t PackNormal(const Vector3& normal) {
+    return PackSigned10(normal.x) | (PackSigned10(normal.y) << 10) | (PackSigned10(normal.z) << 20);
+}
+
+std::uint8_t UnitToByte(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+struct VertexBytesHash {
+    std::size_t operator()(const Vertex& vertex) const {
+        return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&vertex), sizeof(Vertex)));
+    }
+};
+struct VertexBytesEqual {
+    bool operator()(const Vertex& a, const Vertex& b) const { return std::memcmp(&a, &b, sizeof(Vertex)) == 0; }
+};
+
+// Corners that came out identical (two triangles of one flat quad share two) are kept once, so
+// the vertex shader runs once for them; triangles naming a vertex the mesh does not have are
+// dropped rather than read out of bounds.
+void ShareEqualCorners(std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices,
+                       std::vector<std::uint32_t>& sharedIndices) {
+    std::vector<Vertex> unique;
+    unique.reserve(vertices.size());
+    std::unordered_map<Vertex, std::uint32_t, VertexBytesHash, VertexBytesEqual> seen;
+    seen.reserve(vertices.size());
+    std::vector<std::uint32_t> remap(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const auto [found, added] = seen.try_emplace(vertices[i], static_cast<std::uint32_t>(unique.size()));
+        if (added) unique.push_back(vertices[i]);
+        remap[i] = found->second;
+    }
+    sharedIndices.clear();
+    sharedIndices.reserve(indices.size());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] >= remap.size() || indices[i + 1] >= remap.size() || indices[i + 2] >= remap.size()) continue;
+        for (std::size_t k = 0; k < 3; ++k) sharedIndices.push_back(remap[indices[i + k]]);
+    }
+    vertices = std::move(unique);
+}
 
 // Face normals summed per corner: meshes that came without normals still shade.
 std::vector<Vector3> NormalsOf(const Mesh& mesh) {
@@ -64,10 +117,12 @@ void GlResourceCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         const Color color = hasColors ? mesh.Colors()[i] : Color{};
         const Vector2 uv = hasUvs ? mesh.Uvs()[i] : Vector2(0.0f);
         vertices[i] = Vertex{{positions[i].x, positions[i].y, positions[i].z},
-                             {normals[i].x, normals[i].y, normals[i].z},
-                             {color.r, color.g, color.b, color.a},
+                             PackNormal(normals[i]),
+                             {UnitToByte(color.r), UnitToByte(color.g), UnitToByte(color.b), UnitToByte(color.a)},
                              {uv.x, uv.y}};
     }
+    std::vector<std::uint32_t> indices;
+    ShareEqualCorners(vertices, mesh.Indices(), indices);
     if (gpu.vertexArray == 0) {
         glGenVertexArrays(1, &gpu.vertexArray);
         glGenBuffers(1, &gpu.vertexBuffer);
@@ -77,28 +132,25 @@ void GlResourceCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
-                 mesh.Indices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(kPositionSlot);
     glVertexAttribPointer(kPositionSlot, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(kNormalSlot);
-    glVertexAttribPointer(kNormalSlot, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(kNormalSlot, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, packedNormal)));
     glEnableVertexAttribArray(kColorSlot);
-    glVertexAttribPointer(kColorSlot, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(kUvSlot);
     glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     // The instance attributes are pointed into the frame's instance buffer at each draw.
-    for (GLuint slot = kModelSlot; slot < kModelSlot + 4; ++slot) {
-        glEnableVertexAttribArray(slot);
-        glVertexAttribDivisor(slot, 1);
-    }
-    for (GLuint slot = kNormalMatrixSlot; slot < kNormalMatrixSlot + 3; ++slot) {
+    for (GLuint slot = kModelRowSlot; slot < kModelRowSlot + 3; ++slot) {
         glEnableVertexAttribArray(slot);
         glVertexAttribDivisor(slot, 1);
     }
     glBindVertexArray(0);
-    gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
 }
 
 const GpuMesh& GlResourceCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {

@@ -20,9 +20,7 @@ enum AttributeSlot : GLuint {
     kNormalSlot = 1,
     kColorSlot = 2,
     kUvSlot = 3,
-    kModelSlot = 4,          // 4..7: the instance's model matrix, one column each
-    kNormalMatrixSlot = 8,   // 8..10: the instance's normal matrix, one column each
-    kInstanceColorSlot = 11, // unused by meshes; particle and blob passes use their own VAOs
+    kModelRowSlot = 4,       // 4..6: the instance's model matrix, its top three rows
 };
 
 struct GpuMesh {

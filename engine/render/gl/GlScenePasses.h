@@ -5,6 +5,7 @@
 // Scratch lists are kept from frame to frame, so a warm frame allocates little.
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,7 @@ struct FrameView {
     Vector3 cameraRight{1.0f, 0.0f, 0.0f};
     Vector3 cameraUp{0.0f, 1.0f, 0.0f};
     std::array<Vector4, 6> frustumPlanes{};  // inward normals; a box outside one is culled
+    float hiddenBeyondUnits = std::numeric_limits<float>::infinity();  // wholly in the fog from here
     Vector3 lightDirection{0.0f, -1.0f, 0.0f};
     Vector3 lightColor{1.0f};
 
@@ -70,8 +72,7 @@ public:
 
 private:
     struct Instance {
-        float model[16];
-        float normalMatrix[9];
+        float modelRows[12];  // the model matrix's top three rows; the fourth is 0 0 0 1
     };
     struct Batch {
         std::shared_ptr<Mesh> mesh;

@@ -13,6 +13,14 @@ vec3 ApplyFog(vec3 color, float distanceUnits) {
 }
 )";
 
+// The fog's share at a distance, for vertex shaders (uFogColor is the fragment shader's).
+inline constexpr const char* kFogAmountFunction = R"(
+uniform vec4 uFog;        // start, end, enabled (0/1), unused
+float FogAmount(float distanceUnits) {
+    return clamp((distanceUnits - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0) * uFog.z;
+}
+)";
+
 // --- the sky: a full-screen triangle behind everything -------------------------------------
 inline constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
@@ -40,54 +48,54 @@ void main() {
 )";
 
 // --- lit meshes, instanced ----------------------------------------------------------------
+// Lit and fogged per vertex: the content is flat-shaded (one normal per face), so this is
+// the per-pixel result at a fraction of the interpolated inputs a software rasteriser sets up.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-layout(location = 8) in vec3 aNormal0;
-layout(location = 9) in vec3 aNormal1;
-layout(location = 10) in vec3 aNormal2;
+layout(location = 4) in vec4 aModelRow0;  // the model matrix's top three rows
+layout(location = 5) in vec4 aModelRow1;
+layout(location = 6) in vec4 aModelRow2;
 uniform mat4 uViewProjection;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vColor = aColor;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
 uniform vec4 uMaterialColor;
-uniform sampler2D uMainTexture;
 uniform vec3 uLightDirection;   // where the light travels, normalised
 uniform vec3 uLightColor;       // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
-out vec4 outColor;
+out vec4 vLitColor;             // lit colour and alpha, before the texture
+out vec3 vUvAndFog;             // texture coordinates, and the fog's share in z
 void main() {
-    vec4 base = uMaterialColor * vColor * texture(uMainTexture, vUv);
-    vec3 normal = normalize(vNormal);
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aModelRow0, local), dot(aModelRow1, local), dot(aModelRow2, local));
+    // The cofactors of the linear part are its inverse transpose times its determinant: right
+    // for any scale, and the determinant's sign keeps mirrored objects' normals outward.
+    vec3 axisX = vec3(aModelRow0.x, aModelRow1.x, aModelRow2.x);
+    vec3 axisY = vec3(aModelRow0.y, aModelRow1.y, aModelRow2.y);
+    vec3 axisZ = vec3(aModelRow0.z, aModelRow1.z, aModelRow2.z);
+    mat3 cofactors = mat3(cross(axisY, axisZ), cross(axisZ, axisX), cross(axisX, axisY));
+    float handedness = dot(axisX, cross(axisY, axisZ)) < 0.0 ? -1.0 : 1.0;
+    vec3 normal = normalize(cofactors * aNormal * handedness + vec3(0.0, 1e-12, 0.0));
+    vec4 base = uMaterialColor * aColor;
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
-    outColor = vec4(ApplyFog(lit, distance(vWorldPosition, uCameraPosition)), base.a);
+    vLitColor = vec4(base.rgb * (ambient + uLightColor * diffuse), base.a);
+    vUvAndFog = vec3(aUv, FogAmount(distance(world, uCameraPosition)));
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec4 vLitColor;
+in vec3 vUvAndFog;
+uniform sampler2D uMainTexture;
+uniform vec3 uFogColor;
+out vec4 outColor;
+void main() {
+    vec4 color = vLitColor * texture(uMainTexture, vUvAndFog.xy);
+    outColor = vec4(mix(color.rgb, uFogColor, vUvAndFog.z), color.a);
 }
 )";
 

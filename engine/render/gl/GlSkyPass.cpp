@@ -1,5 +1,6 @@
 // The frame's view (camera, frustum, light) and the sky gradient pass.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/Light.h"
@@ -10,6 +11,8 @@
 namespace engine::gl {
 
 bool FrameView::MayBeVisible(const Bounds& bounds) const {
+    const Vector3 nearest = glm::clamp(cameraPosition, bounds.Min(), bounds.Max());
+    if (glm::distance(nearest, cameraPosition) > hiddenBeyondUnits) return false;
     for (const Vector4& plane : frustumPlanes) {
         const Vector3 normal(plane);
         const float reach = glm::dot(glm::abs(normal), bounds.extents);
@@ -32,6 +35,8 @@ FrameView MakeFrameView(const Matrix4& view, const Matrix4& projection, const Ve
     auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
     const Vector4 w = row(3);
     frame.frustumPlanes = {w + row(0), w - row(0), w + row(1), w - row(1), w + row(2), w - row(2)};
+    const FogSettings& fog = environment.fog;
+    if (fog.enabled && fog.hideBeyondEnd) frame.hiddenBeyondUnits = std::max(fog.endDistanceUnits, fog.startDistanceUnits);
 
     bool haveLight = false;
     RenderRegistry<Light>::ForEachActive([&](Light& light) {

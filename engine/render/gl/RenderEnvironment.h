@@ -26,6 +26,9 @@ struct FogSettings {
     Color color{0.80f, 0.88f, 0.95f, 1.0f};
     float startDistanceUnits = 40.0f;   // from the camera; no fog nearer than this
     float endDistanceUnits = 140.0f;    // fully fog-coloured from here on
+    // Objects wholly past the end are not drawn at all: they would be flat fog colour, which a
+    // horizon of the fog's colour shows anyway. Turn off for a fog unlike the sky behind it.
+    bool hideBeyondEnd = true;
 };
 
 struct AmbientSettings {
