@@ -69,9 +69,9 @@ void AddCabin(MeshBuilder& car, float width, float bottomY, float topY, float re
               {-w + inset + 0.03f, rearZ + rearSlope + 0.03f, w - inset - 0.03f, frontZ - frontSlope - 0.03f}, topY, roof);
 }
 
-std::shared_ptr<engine::Mesh> Hatchback() {
+std::shared_ptr<engine::Mesh> Hatchback(Detail detail) {
     const Color body{0.13f, 0.45f, 0.95f, 1.0f};
-    MeshBuilder car;
+    MeshBuilder car(detail);
     AddBody(car, 1.8f, 3.8f, 0.3f, 0.95f, body);
     AddCabin(car, 1.7f, 0.95f, 1.6f, -1.8f, 0.55f, 0.55f, 0.12f, body);
     car.Box({1.84f, 0.1f, 3.7f}, {0.0f, 0.62f, 0.0f}, Shade(body, 0.35f));  // a pale belt line
@@ -80,9 +80,9 @@ std::shared_ptr<engine::Mesh> Hatchback() {
     return car.Build("car_hatchback");
 }
 
-std::shared_ptr<engine::Mesh> Taxi() {
+std::shared_ptr<engine::Mesh> Taxi(Detail detail) {
     const Color body{1.0f, 0.78f, 0.05f, 1.0f};
-    MeshBuilder car;
+    MeshBuilder car(detail);
     AddBody(car, 1.85f, 4.3f, 0.3f, 0.95f, body);
     AddCabin(car, 1.75f, 0.95f, 1.55f, -1.15f, 0.85f, 0.5f, 0.35f, body);
     // Chequered band along both sides and the roof sign.
@@ -97,10 +97,10 @@ std::shared_ptr<engine::Mesh> Taxi() {
     return car.Build("car_taxi");
 }
 
-std::shared_ptr<engine::Mesh> Police() {
+std::shared_ptr<engine::Mesh> Police(Detail detail) {
     const Color white{0.96f, 0.97f, 1.0f, 1.0f};
     const Color navy{0.07f, 0.12f, 0.35f, 1.0f};
-    MeshBuilder car;
+    MeshBuilder car(detail);
     AddBody(car, 1.85f, 4.4f, 0.3f, 0.92f, navy);
     car.Box({1.88f, 0.3f, 1.7f}, {0.0f, 0.8f, 0.1f}, white);  // white doors
     AddCabin(car, 1.75f, 0.92f, 1.52f, -1.2f, 0.8f, 0.5f, 0.4f, white);
@@ -111,10 +111,10 @@ std::shared_ptr<engine::Mesh> Police() {
     return car.Build("car_police");
 }
 
-std::shared_ptr<engine::Mesh> Sports() {
+std::shared_ptr<engine::Mesh> Sports(Detail detail) {
     const Color body{0.92f, 0.1f, 0.08f, 1.0f};
     const Color stripe{1.0f, 1.0f, 1.0f, 1.0f};
-    MeshBuilder car;
+    MeshBuilder car(detail);
     // Low wedge: the nose lower than the tail.
     car.Block({-0.98f, -2.2f, 0.98f, 2.2f}, 0.26f, {-0.9f, -2.1f, 0.9f, 1.9f}, 0.75f, body);
     car.Block({-0.9f, 1.2f, 0.9f, 2.0f}, 0.75f, {-0.86f, 1.3f, 0.86f, 1.6f}, 0.78f, body);
@@ -127,9 +127,9 @@ std::shared_ptr<engine::Mesh> Sports() {
     return car.Build("car_sports");
 }
 
-std::shared_ptr<engine::Mesh> Pickup() {
+std::shared_ptr<engine::Mesh> Pickup(Detail detail) {
     const Color body{0.2f, 0.68f, 0.32f, 1.0f};
-    MeshBuilder car;
+    MeshBuilder car(detail);
     AddBody(car, 2.0f, 4.8f, 0.4f, 1.1f, body);
     AddCabin(car, 1.9f, 1.1f, 1.85f, -0.35f, 1.15f, 0.4f, 0.05f, body);
     // The open bed: a dark floor with low side walls behind the cab.
@@ -143,10 +143,10 @@ std::shared_ptr<engine::Mesh> Pickup() {
     return car.Build("car_pickup");
 }
 
-std::shared_ptr<engine::Mesh> Coupe() {
+std::shared_ptr<engine::Mesh> Coupe(Detail detail) {
     const Color body{0.48f, 0.2f, 0.72f, 1.0f};
     const Color gold{0.98f, 0.78f, 0.25f, 1.0f};
-    MeshBuilder car;
+    MeshBuilder car(detail);
     AddBody(car, 1.9f, 4.5f, 0.28f, 0.82f, body);
     car.Block({-0.9f, 0.9f, 0.9f, 2.1f}, 0.82f, {-0.85f, 1.0f, 0.85f, 1.8f}, 0.9f, body);  // long bonnet
     AddCabin(car, 1.72f, 0.82f, 1.32f, -1.6f, 0.9f, 0.7f, 0.8f, body);
@@ -157,9 +157,9 @@ std::shared_ptr<engine::Mesh> Coupe() {
     return car.Build("car_coupe");
 }
 
-std::shared_ptr<engine::Mesh> Saloon() {
+std::shared_ptr<engine::Mesh> Saloon(Detail detail) {
     const Color body{0.82f, 0.16f, 0.28f, 1.0f};
-    MeshBuilder car;
+    MeshBuilder car(detail);
     AddBody(car, 1.85f, 4.5f, 0.3f, 0.9f, body);
     AddCabin(car, 1.75f, 0.9f, 1.5f, -1.1f, 0.85f, 0.55f, 0.5f, body);
     AddLightsAndBumpers(car, 1.85f, 4.5f, 0.75f, 0.4f);
@@ -167,10 +167,10 @@ std::shared_ptr<engine::Mesh> Saloon() {
     return car.Build("car_saloon");
 }
 
-std::shared_ptr<engine::Mesh> Van() {
+std::shared_ptr<engine::Mesh> Van(Detail detail) {
     const Color body{0.12f, 0.62f, 0.66f, 1.0f};
     const Color white{0.95f, 0.95f, 0.93f, 1.0f};
-    MeshBuilder car;
+    MeshBuilder car(detail);
     // A tall box with a short sloping nose; windows only at the front and along the cab.
     AddBody(car, 2.0f, 5.0f, 0.35f, 1.05f, body);
     car.Block({-1.0f, -2.5f, 1.0f, 1.3f}, 1.05f, {-0.96f, -2.46f, 0.96f, 1.2f}, 2.3f, white);
@@ -183,10 +183,10 @@ std::shared_ptr<engine::Mesh> Van() {
     return car.Build("car_van");
 }
 
-std::shared_ptr<engine::Mesh> Bus() {
+std::shared_ptr<engine::Mesh> Bus(Detail detail) {
     const Color body{1.0f, 0.55f, 0.08f, 1.0f};
     const Color roof{0.95f, 0.95f, 0.92f, 1.0f};
-    MeshBuilder car;
+    MeshBuilder car(detail);
     constexpr float kLength = 8.0f, kWidth = 2.3f;
     AddBody(car, kWidth, kLength, 0.4f, 1.4f, body);
     car.Box({kWidth, 1.0f, kLength - 0.2f}, {0.0f, 1.9f, -0.1f}, kGlass);  // the band of windows
@@ -219,19 +219,19 @@ std::string_view CarAssetName(CarModel model) {
     return "car_hatchback";
 }
 
-std::shared_ptr<engine::Mesh> MakeCarMesh(CarModel model) {
+std::shared_ptr<engine::Mesh> MakeCarMesh(CarModel model, Detail detail) {
     switch (model) {
-        case CarModel::Hatchback: return Hatchback();
-        case CarModel::Taxi: return Taxi();
-        case CarModel::Police: return Police();
-        case CarModel::Sports: return Sports();
-        case CarModel::Pickup: return Pickup();
-        case CarModel::Coupe: return Coupe();
-        case CarModel::Saloon: return Saloon();
-        case CarModel::Van: return Van();
-        case CarModel::Bus: return Bus();
+        case CarModel::Hatchback: return Hatchback(detail);
+        case CarModel::Taxi: return Taxi(detail);
+        case CarModel::Police: return Police(detail);
+        case CarModel::Sports: return Sports(detail);
+        case CarModel::Pickup: return Pickup(detail);
+        case CarModel::Coupe: return Coupe(detail);
+        case CarModel::Saloon: return Saloon(detail);
+        case CarModel::Van: return Van(detail);
+        case CarModel::Bus: return Bus(detail);
     }
-    return Hatchback();
+    return Hatchback(detail);
 }
 
 }  // namespace content::art

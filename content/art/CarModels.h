@@ -15,6 +15,7 @@
 #include <memory>
 #include <string_view>
 
+#include "content/art/MeshBuilder.h"
 #include "engine/render/Mesh.h"
 
 namespace content::art {
@@ -31,6 +32,6 @@ inline constexpr std::array<CarModel, 3> kTrafficCarModels{CarModel::Saloon, Car
 // The asset name of a model: "car_hatchback", "car_bus", ... (the glTF file that replaces it
 // is this name with ".gltf" or ".glb").
 std::string_view CarAssetName(CarModel model);
-std::shared_ptr<engine::Mesh> MakeCarMesh(CarModel model);
+std::shared_ptr<engine::Mesh> MakeCarMesh(CarModel model, Detail detail = Detail::Full);
 
 }  // namespace content::art

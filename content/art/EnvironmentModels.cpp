@@ -297,22 +297,26 @@ std::shared_ptr<engine::Mesh> MakeGroundSlabMesh(float widthUnits, float thickne
         const float tone = i % 2 == 0 ? 1.0f : dark;
         const Color color{tone, tone, environment == Environment::Snow ? 1.0f : tone, 1.0f};
         const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(strips);
+        // Strips lie side by side and pieces end to end: the tops and the slab's long edges show.
         if (alongRoad) {
             const float stripWidth = widthUnits / static_cast<float>(strips);
+            const BoxFaces faces = kFaceTop | (i == 0 ? kFaceLeft : 0u) | (i == strips - 1 ? kFaceRight : 0u);
             slab.Box({stripWidth, thicknessUnits, lengthUnits}, {-widthUnits * 0.5f + t * widthUnits, topY - thicknessUnits * 0.5f, 0.0f},
-                     color);
+                     color, faces);
         } else {
             const float stripLength = lengthUnits / static_cast<float>(strips);
             slab.Box({widthUnits, thicknessUnits, stripLength},
-                     {0.0f, topY - thicknessUnits * 0.5f, -lengthUnits * 0.5f + t * lengthUnits}, color);
+                     {0.0f, topY - thicknessUnits * 0.5f, -lengthUnits * 0.5f + t * lengthUnits}, color,
+                     kFaceTop | kFaceLeft | kFaceRight);
         }
     }
     return slab.Build("ground_" + EnvironmentAssetName(environment));
 }
 
 std::shared_ptr<engine::Mesh> MakeGroundDecorMesh(Environment environment, int variant, bool leftSide, float widthUnits,
-                                                  float lengthUnits) {
-    MeshBuilder decor;
+                                                  float lengthUnits, Detail detail) {
+    // The same placements at either detail: the scatter sequence does not depend on it.
+    MeshBuilder decor(detail);
     PieceFrame frame{widthUnits * 0.5f, lengthUnits * 0.5f, leftSide ? 1.0f : -1.0f, {}, {}};
     Scatter scatter(0x5eed0000u + static_cast<std::uint32_t>(environment) * 97u + static_cast<std::uint32_t>(variant) * 13u +
                     (leftSide ? 1u : 0u));

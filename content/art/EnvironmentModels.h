@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/MeshBuilder.h"
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 
@@ -34,6 +35,6 @@ std::shared_ptr<engine::Mesh> MakeGroundSlabMesh(float widthUnits, float thickne
 // The decoration of one ground piece of widthUnits x lengthUnits, standing on y = 0.
 // "ground_<env>_<left|right>_<a|b>".
 std::shared_ptr<engine::Mesh> MakeGroundDecorMesh(Environment environment, int variant, bool leftSide, float widthUnits,
-                                                  float lengthUnits);
+                                                  float lengthUnits, Detail detail = Detail::Full);
 
 }  // namespace content::art

@@ -78,7 +78,8 @@ void DressGround(SceneObject& piece, Environment environment, int variant, bool 
         decor->GetTransform().SetParent(&piece.GetTransform(), false);
     }
     decor->GetTransform().SetLocalPosition(Vector3{0.0f, -layout::kRoadThickness, 0.0f});
-    SetModel(decor, assets::GroundDecorMesh(environment, variant, leftSide), VertexColourMaterial());
+    engine::MeshRenderer* renderer = SetModel(decor, assets::GroundDecorMesh(environment, variant, leftSide), VertexColourMaterial());
+    renderer->SetDistantMesh(assets::DistantGroundDecorMesh(environment, variant, leftSide), assets::kDistantModelsFromUnits);
 }
 
 void DressTemplates(GameManager& game) {
@@ -103,6 +104,7 @@ void DressTemplates(GameManager& game) {
         if (car == nullptr) continue;
         const auto model = kTrafficCarModels[i % kTrafficCarModels.size()];
         engine::MeshRenderer* renderer = SetModel(car, assets::CarMesh(model), VertexColourMaterial());
+        renderer->SetDistantMesh(assets::DistantCarMesh(model), assets::kDistantModelsFromUnits);
         if (auto* shell = car->GetComponent<engine::MeshCollider>()) shell->SetSharedMesh(renderer->SharedMesh());
     }
     for (std::size_t e = 0; e < game.listEnvironmentPrefab.size(); ++e) {

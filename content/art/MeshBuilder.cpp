@@ -10,6 +10,17 @@ namespace content::art {
 using engine::Color;
 using engine::Vector3;
 
+int MeshBuilder::Facets(int sides) const {
+    if (detail_ == Detail::Full) return sides;
+    return std::max(4, static_cast<int>(std::ceil(static_cast<float>(sides) * 0.6f)));
+}
+
+int MeshBuilder::Rings(int rings) const { return detail_ == Detail::Full ? rings : std::max(3, rings - 1); }
+
+bool MeshBuilder::TooSmall(const Vector3& size) const {
+    return detail_ == Detail::Distant && std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)}) < kSmallestDistantPartUnits;
+}
+
 void MeshBuilder::Face(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& partCenter,
                        const Color& color) {
     Vector3 normal = glm::cross(b - a, c - a);
@@ -20,6 +31,8 @@ void MeshBuilder::Face(const Vector3& a, const Vector3& b, const Vector3& c, con
     // The front face is where the corners run clockwise and the cross product points: turn the
     // triangle round when that side faces the part's inside.
     const bool flip = glm::dot(normal, centroid - partCenter) < 0.0f;
+    // From far away the camera is always above: undersides are never seen.
+    if (detail_ == Detail::Distant && (flip ? -normal.y : normal.y) < -0.99f) return;
     const auto first = static_cast<std::uint32_t>(positions_.size());
     positions_.insert(positions_.end(), {a, flip ? c : b, flip ? b : c});
     normals_.insert(normals_.end(), 3, flip ? -normal : normal);
@@ -33,14 +46,17 @@ void MeshBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, con
     Face(a, c, d, partCenter, color);
 }
 
-MeshBuilder& MeshBuilder::Box(const Vector3& size, const Vector3& center, const Color& color) {
+MeshBuilder& MeshBuilder::Box(const Vector3& size, const Vector3& center, const Color& color, BoxFaces faces) {
     const Vector3 h = size * 0.5f;
     return Block({center.x - h.x, center.z - h.z, center.x + h.x, center.z + h.z}, center.y - h.y,
-                 {center.x - h.x, center.z - h.z, center.x + h.x, center.z + h.z}, center.y + h.y, color);
+                 {center.x - h.x, center.z - h.z, center.x + h.x, center.z + h.z}, center.y + h.y, color, faces);
 }
 
 MeshBuilder& MeshBuilder::Block(const engine::Vector4& bottomRect, float bottomY, const engine::Vector4& topRect, float topY,
-                                const Color& color) {
+                                const Color& color, BoxFaces faces) {
+    const Vector3 extent{std::max(bottomRect.z - bottomRect.x, topRect.z - topRect.x), topY - bottomY,
+                         std::max(bottomRect.w - bottomRect.y, topRect.w - topRect.y)};
+    if (TooSmall(extent)) return *this;
     // Corners 0..3 round the bottom, 4..7 round the top, in the same order.
     const auto ring = [](const engine::Vector4& r, float y) {
         return std::array<Vector3, 4>{Vector3{r.x, y, r.y}, Vector3{r.z, y, r.y}, Vector3{r.z, y, r.w}, Vector3{r.x, y, r.w}};
@@ -50,11 +66,15 @@ MeshBuilder& MeshBuilder::Block(const engine::Vector4& bottomRect, float bottomY
     Vector3 center{0.0f};
     for (int i = 0; i < 4; ++i) center += bottom[i] + top[i];
     center /= 8.0f;
-    Quad(bottom[0], bottom[1], bottom[2], bottom[3], center, color);
-    Quad(top[0], top[1], top[2], top[3], center, color);
+    // A block as flat as paint still needs its centre below the top, or the top would face down.
+    if (topY - bottomY < 1e-4f) center.y = topY - 1.0f;
+    if ((faces & kFaceBottom) != 0) Quad(bottom[0], bottom[1], bottom[2], bottom[3], center, color);
+    if ((faces & kFaceTop) != 0) Quad(top[0], top[1], top[2], top[3], center, color);
+    // Side i runs from corner i to corner i + 1: -z, +x, +z, -x.
+    constexpr BoxFaces kSides[4] = {kFaceBack, kFaceRight, kFaceFront, kFaceLeft};
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
-        Quad(bottom[i], bottom[j], top[j], top[i], center, color);
+        if ((faces & kSides[i]) != 0) Quad(bottom[i], bottom[j], top[j], top[i], center, color);
     }
     return *this;
 }
@@ -77,7 +97,8 @@ Vector3 OnCircle(Axis axis, const Vector3& center, float radius, float angle, fl
 
 MeshBuilder& MeshBuilder::Cylinder(Axis axis, float radius, float length, const Vector3& center, int sides,
                                    const Color& color) {
-    sides = std::max(sides, 3);
+    if (TooSmall({radius * 2.0f, radius * 2.0f, length})) return *this;
+    sides = std::max(Facets(sides), 3);
     const float half = length * 0.5f;
     const Vector3 capA = OnCircle(axis, center, 0.0f, 0.0f, -half);
     const Vector3 capB = OnCircle(axis, center, 0.0f, 0.0f, half);
@@ -97,7 +118,8 @@ MeshBuilder& MeshBuilder::Cylinder(Axis axis, float radius, float length, const 
 }
 
 MeshBuilder& MeshBuilder::Cone(float radius, float height, const Vector3& baseCenter, int sides, const Color& color) {
-    sides = std::max(sides, 3);
+    if (TooSmall({radius * 2.0f, height, radius * 2.0f})) return *this;
+    sides = std::max(Facets(sides), 3);
     const Vector3 tip = baseCenter + Vector3{0.0f, height, 0.0f};
     const Vector3 inside = baseCenter + Vector3{0.0f, height * 0.25f, 0.0f};
     for (int i = 0; i < sides; ++i) {
@@ -112,8 +134,9 @@ MeshBuilder& MeshBuilder::Cone(float radius, float height, const Vector3& baseCe
 }
 
 MeshBuilder& MeshBuilder::Ball(const Vector3& radii, const Vector3& center, int sides, int rings, const Color& color) {
-    sides = std::max(sides, 3);
-    rings = std::max(rings, 2);
+    if (TooSmall(radii * 2.0f)) return *this;
+    sides = std::max(Facets(sides), 3);
+    rings = std::max(Rings(rings), 2);
     const auto point = [&](int ring, int side) {
         const float polar = static_cast<float>(ring) * std::numbers::pi_v<float> / static_cast<float>(rings);
         // Alternate rings are turned half a step, which breaks up the banding of a UV sphere.
@@ -141,6 +164,7 @@ MeshBuilder& MeshBuilder::Triangle(const Vector3& a, const Vector3& b, const Vec
 }
 
 std::shared_ptr<engine::Mesh> MeshBuilder::Build(std::string name) const {
+    if (detail_ == Detail::Distant) name += kDistantNameSuffix;
     auto mesh = std::make_shared<engine::Mesh>(std::move(name));
     mesh->SetGeometry(positions_, indices_);
     mesh->SetNormals(normals_);

@@ -8,6 +8,11 @@
 //   car.Cylinder(art::Axis::X, 0.35f, 0.3f, {0.9f, 0.35f, 1.3f}, 10, tyreColor);
 //   std::shared_ptr<engine::Mesh> mesh = car.Build("Hatchback");
 //
+// A builder made with Detail::Distant makes the same model for the far distance, where it
+// covers a few dozen pixels in the fog: round parts get fewer facets, parts smaller than
+// kSmallestDistantPartUnits and faces looking straight down are left out, and the mesh's name
+// gets "_distant". Renderers draw it through MeshRenderer::SetDistantMesh.
+//
 // Parts must be convex: each face is turned to look away from the part's centre, so the
 // corners may be given in any order. Meshes are drawn with a white material so that the
 // vertex colours show as they are; a tinted material multiplies them (the ground pieces).
@@ -15,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -23,15 +29,35 @@
 namespace content::art {
 
 enum class Axis { X, Y, Z };
+enum class Detail { Full, Distant };
+
+// Which faces of a box or block to make: leave out the ones nothing can see (the underside of
+// paint on a road, the ends of blocks laid end to end) and they cost nothing to draw.
+using BoxFaces = unsigned;
+inline constexpr BoxFaces kFaceBottom = 1u << 0;
+inline constexpr BoxFaces kFaceTop = 1u << 1;
+inline constexpr BoxFaces kFaceBack = 1u << 2;   // towards -z
+inline constexpr BoxFaces kFaceRight = 1u << 3;  // towards +x
+inline constexpr BoxFaces kFaceFront = 1u << 4;  // towards +z
+inline constexpr BoxFaces kFaceLeft = 1u << 5;   // towards -x
+inline constexpr BoxFaces kAllFaces = 63u;
+
+inline constexpr float kSmallestDistantPartUnits = 0.35f;
+inline constexpr std::string_view kDistantNameSuffix = "_distant";
 
 class MeshBuilder {
 public:
+    explicit MeshBuilder(Detail detail = Detail::Full) : detail_(detail) {}
+    Detail GetDetail() const { return detail_; }
+
     // An axis-aligned box of `size` centred on `center`.
-    MeshBuilder& Box(const engine::Vector3& size, const engine::Vector3& center, const engine::Color& color);
+    MeshBuilder& Box(const engine::Vector3& size, const engine::Vector3& center, const engine::Color& color,
+                     BoxFaces faces = kAllFaces);
     // A block whose bottom rectangle (at bottomY) and top rectangle (at topY) differ: cabins with
     // sloping windscreens, roofs, rocks. Each rectangle is {minX, minZ, maxX, maxZ}.
     MeshBuilder& Block(const engine::Vector4& bottomRect, float bottomY, const engine::Vector4& topRect, float topY,
-                       const engine::Color& color);
+                       const engine::Color& color,
+                       BoxFaces faces = kAllFaces);
     // A prism of `sides` faces around `axis`, `length` long, centred on `center`.
     MeshBuilder& Cylinder(Axis axis, float radius, float length, const engine::Vector3& center, int sides,
                           const engine::Color& color);
@@ -48,11 +74,16 @@ public:
     std::shared_ptr<engine::Mesh> Build(std::string name) const;
 
 private:
+    int Facets(int sides) const;          // round parts' facets at this detail
+    int Rings(int rings) const;
+    bool TooSmall(const engine::Vector3& size) const;  // left out at this detail
+
     void Face(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
               const engine::Vector3& partCenter, const engine::Color& color);
     void Quad(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c, const engine::Vector3& d,
               const engine::Vector3& partCenter, const engine::Color& color);
 
+    Detail detail_;
     std::vector<engine::Vector3> positions_;
     std::vector<engine::Vector3> normals_;
     std::vector<engine::Color> colors_;

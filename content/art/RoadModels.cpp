@@ -19,20 +19,26 @@ const Color kConcrete{0.74f, 0.74f, 0.76f, 1.0f};
 
 constexpr float kPaintHeight = 0.016f;  // clear of the asphalt's top, so no depth fighting
 
+// Seen only from above: paint and tracks are their top, the asphalt needs no underside, and
+// kerbs and capping blocks laid end to end show their top and their long sides only.
+constexpr BoxFaces kPaintFaces = kFaceTop;
+constexpr BoxFaces kSlabFaces = kAllFaces & ~kFaceBottom;
+constexpr BoxFaces kRowFaces = kFaceTop | kFaceLeft | kFaceRight;
+
 }  // namespace
 
 std::shared_ptr<engine::Mesh> MakeRoadMesh(float widthUnits, float lengthUnits, float thicknessUnits) {
     MeshBuilder road;
     const float halfWidth = widthUnits * 0.5f;
     const float halfLength = lengthUnits * 0.5f;
-    road.Box({widthUnits, thicknessUnits, lengthUnits}, {0.0f, -thicknessUnits * 0.5f, 0.0f}, kAsphalt);
+    road.Box({widthUnits, thicknessUnits, lengthUnits}, {0.0f, -thicknessUnits * 0.5f, 0.0f}, kAsphalt, kSlabFaces);
 
     // Darker tyre tracks down each lane, the way a worn road reads from above.
     const float laneWidth = widthUnits / 3.0f;
     for (int lane = 0; lane < 3; ++lane) {
         const float laneCenter = -halfWidth + laneWidth * (static_cast<float>(lane) + 0.5f);
         for (const float track : {-0.8f, 0.8f}) {
-            road.Box({0.7f, 0.006f, lengthUnits}, {laneCenter + track, 0.003f, 0.0f}, kAsphaltWorn);
+            road.Box({0.7f, 0.006f, lengthUnits}, {laneCenter + track, 0.003f, 0.0f}, kAsphaltWorn, kPaintFaces);
         }
     }
     // Dashes of 3 units every 6 units: a whole number per segment, so they line up across joins.
@@ -41,7 +47,7 @@ std::shared_ptr<engine::Mesh> MakeRoadMesh(float widthUnits, float lengthUnits, 
     for (const float x : {-halfWidth + laneWidth, halfWidth - laneWidth}) {
         for (int i = 0; i < dashCount; ++i) {
             const float z = -halfLength + period * (static_cast<float>(i) + 0.5f);
-            road.Box({0.18f, kPaintHeight, period * 0.5f}, {x, kPaintHeight * 0.5f, z}, kPaint);
+            road.Box({0.18f, kPaintHeight, period * 0.5f}, {x, kPaintHeight * 0.5f, z}, kPaint, kPaintFaces);
         }
     }
     // Kerbs: alternating red and white blocks along both edges, and a solid line inside them.
@@ -52,10 +58,11 @@ std::shared_ptr<engine::Mesh> MakeRoadMesh(float widthUnits, float lengthUnits, 
         const float kerbX = side * (halfWidth - kKerbWidth * 0.5f);
         for (int i = 0; i < kerbCount; ++i) {
             const float z = -halfLength + kerbLength * (static_cast<float>(i) + 0.5f);
-            road.Box({kKerbWidth, kKerbHeight, kerbLength}, {kerbX, kKerbHeight * 0.5f, z}, i % 2 == 0 ? kKerbRed : kKerbWhite);
+            road.Box({kKerbWidth, kKerbHeight, kerbLength}, {kerbX, kKerbHeight * 0.5f, z}, i % 2 == 0 ? kKerbRed : kKerbWhite,
+                     kRowFaces);
         }
         road.Box({0.2f, kPaintHeight, lengthUnits}, {side * (halfWidth - kKerbWidth - 0.35f), kPaintHeight * 0.5f, 0.0f},
-                 kPaint);
+                 kPaint, kPaintFaces);
     }
     return road.Build("road_segment");
 }
@@ -68,13 +75,13 @@ std::shared_ptr<engine::Mesh> MakeWallMesh(float widthUnits, float heightUnits, 
     const float bodyTop = heightUnits - capHeight;
     // A barrier that narrows towards its top, then a band of coloured blocks on it.
     wall.Block({-halfWidth, -halfLength, halfWidth, halfLength}, 0.0f,
-               {-halfWidth * 0.55f, -halfLength, halfWidth * 0.55f, halfLength}, bodyTop, kConcrete);
+               {-halfWidth * 0.55f, -halfLength, halfWidth * 0.55f, halfLength}, bodyTop, kConcrete, kSlabFaces);
     const int blockCount = std::max(1, static_cast<int>(std::round(lengthUnits / 3.0f)));
     const float blockLength = lengthUnits / static_cast<float>(blockCount);
     for (int i = 0; i < blockCount; ++i) {
         const float z = -halfLength + blockLength * (static_cast<float>(i) + 0.5f);
         wall.Box({widthUnits * 0.55f, capHeight, blockLength}, {0.0f, bodyTop + capHeight * 0.5f, z},
-                 i % 2 == 0 ? kKerbRed : kKerbWhite);
+                 i % 2 == 0 ? kKerbRed : kKerbWhite, kRowFaces);
     }
     return wall.Build("road_wall");
 }

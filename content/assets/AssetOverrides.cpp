@@ -258,6 +258,8 @@ std::shared_ptr<engine::Mesh> Model(std::string_view name, const MeshFactory& ge
     return mesh;
 }
 
+bool HasModelFile(std::string_view name) { return FindFile(std::string(name), {".glb", ".gltf"}).has_value(); }
+
 engine::AudioClipRef Sound(std::string_view slot, const ClipFactory& generate) {
     Cache& cache = TheCache();
     if (const auto found = cache.sounds.find(slot); found != cache.sounds.end()) return found->second;

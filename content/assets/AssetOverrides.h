@@ -37,6 +37,8 @@ using ClipFactory = std::function<engine::AudioClipRef()>;
 
 // The model of this name: from the assets folder when a file is there, else from `generate`.
 std::shared_ptr<engine::Mesh> Model(std::string_view name, const MeshFactory& generate);
+// Whether the assets folder holds a model file of this name.
+bool HasModelFile(std::string_view name);
 // The sound of a sound manager slot ("coin", "background", ...), from "sound_<slot>.*" or `generate`.
 engine::AudioClipRef Sound(std::string_view slot, const ClipFactory& generate);
 

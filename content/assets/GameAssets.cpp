@@ -17,6 +17,24 @@ std::shared_ptr<engine::Mesh> CarMesh(art::CarModel model) {
     return Model(art::CarAssetName(model), [model] { return art::MakeCarMesh(model); });
 }
 
+namespace {
+
+std::shared_ptr<engine::Mesh> DistantModel(const std::string& fullName, const MeshFactory& generate) {
+    const std::string name = fullName + std::string(art::kDistantNameSuffix);
+    if (HasModelFile(fullName) && !HasModelFile(name)) return nullptr;
+    return Model(name, generate);
+}
+
+std::string GroundDecorName(art::Environment environment, int variant, bool leftSide) {
+    return "ground_" + art::EnvironmentAssetName(environment) + (leftSide ? "_left_" : "_right_") + (variant == 0 ? "a" : "b");
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> DistantCarMesh(art::CarModel model) {
+    return DistantModel(std::string(art::CarAssetName(model)), [model] { return art::MakeCarMesh(model, art::Detail::Distant); });
+}
+
 std::shared_ptr<engine::Mesh> RoadMesh() {
     return Model("road_segment", [] { return art::MakeRoadMesh(L::kRoadWidth, L::kSegmentLength, L::kRoadThickness); });
 }
@@ -39,9 +57,14 @@ std::shared_ptr<engine::Mesh> GroundSlabMesh(art::Environment environment) {
 }
 
 std::shared_ptr<engine::Mesh> GroundDecorMesh(art::Environment environment, int variant, bool leftSide) {
-    const std::string name = "ground_" + art::EnvironmentAssetName(environment) + (leftSide ? "_left_" : "_right_") +
-                             (variant == 0 ? "a" : "b");
-    return Model(name, [=] { return art::MakeGroundDecorMesh(environment, variant, leftSide, L::kGroundWidth, L::kSegmentLength); });
+    return Model(GroundDecorName(environment, variant, leftSide),
+                 [=] { return art::MakeGroundDecorMesh(environment, variant, leftSide, L::kGroundWidth, L::kSegmentLength); });
+}
+
+std::shared_ptr<engine::Mesh> DistantGroundDecorMesh(art::Environment environment, int variant, bool leftSide) {
+    return DistantModel(GroundDecorName(environment, variant, leftSide), [=] {
+        return art::MakeGroundDecorMesh(environment, variant, leftSide, L::kGroundWidth, L::kSegmentLength, art::Detail::Distant);
+    });
 }
 
 engine::AudioClipRef SlotSound(std::string_view slot) {
@@ -71,6 +94,7 @@ void FillSoundSlots(VantryGames::SoundManager& sounds) {
 namespace {
 
 void Count(Footprint& footprint, const std::shared_ptr<engine::Mesh>& mesh) {
+    if (mesh == nullptr) return;  // a distant model that a replacement file stands in for
     ++footprint.meshCount;
     footprint.triangleCount += mesh->TriangleCount();
     footprint.meshBytes += mesh->Positions().size() * sizeof(engine::Vector3) + mesh->Normals().size() * sizeof(engine::Vector3) +
@@ -83,7 +107,10 @@ void Count(Footprint& footprint, const std::shared_ptr<engine::Mesh>& mesh) {
 Footprint LoadEverything() {
     Footprint footprint;
     for (const art::CarModel model : art::kPlayerCarModels) Count(footprint, CarMesh(model));
-    for (const art::CarModel model : art::kTrafficCarModels) Count(footprint, CarMesh(model));
+    for (const art::CarModel model : art::kTrafficCarModels) {
+        Count(footprint, CarMesh(model));
+        Count(footprint, DistantCarMesh(model));
+    }
     for (const auto& mesh : {RoadMesh(), WallMesh(), LampMesh(true), LampMesh(false), MoneyPackMesh(), HealthPackMesh()}) {
         Count(footprint, mesh);
     }
@@ -91,7 +118,10 @@ Footprint LoadEverything() {
         const auto environment = static_cast<art::Environment>(e);
         Count(footprint, GroundSlabMesh(environment));
         for (int variant = 0; variant < art::kEnvironmentVariants; ++variant) {
-            for (const bool left : {true, false}) Count(footprint, GroundDecorMesh(environment, variant, left));
+            for (const bool left : {true, false}) {
+                Count(footprint, GroundDecorMesh(environment, variant, left));
+                Count(footprint, DistantGroundDecorMesh(environment, variant, left));
+            }
         }
     }
     for (const std::string_view slot : kSoundSlots) {

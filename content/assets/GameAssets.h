@@ -31,6 +31,13 @@ std::shared_ptr<engine::Mesh> HealthPackMesh();  // "health_pack"
 std::shared_ptr<engine::Mesh> GroundSlabMesh(art::Environment environment);  // "ground_<env>"
 std::shared_ptr<engine::Mesh> GroundDecorMesh(art::Environment environment, int variant, bool leftSide);
 
+// The far-distance versions ("<name>_distant", MeshBuilder.h), for MeshRenderer::SetDistantMesh.
+// A model replaced by a file keeps its own look at every distance: nullptr then, unless the
+// folder has a "<name>_distant" file too.
+std::shared_ptr<engine::Mesh> DistantCarMesh(art::CarModel model);
+std::shared_ptr<engine::Mesh> DistantGroundDecorMesh(art::Environment environment, int variant, bool leftSide);
+inline constexpr float kDistantModelsFromUnits = 100.0f;  // where the fog has begun to soften them
+
 // The sound manager's slots by name: "background", "button", "coin", "healing", "hitCar",
 // "rewarded", "unlock", "tick"; nullptr for any other name.
 engine::AudioClipRef SlotSound(std::string_view slot);

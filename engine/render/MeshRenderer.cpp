@@ -12,6 +12,8 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       sharedMaterial_(other.sharedMaterial_),
       // The clone's look starts as the original's, but a flash on one must not reach the other.
       instance_(other.instance_ ? std::make_shared<Material>(*other.instance_) : nullptr),
+      distantMesh_(other.distantMesh_),
+      distantFromUnits_(other.distantFromUnits_),
       castShadows_(other.castShadows_) {
     RenderRegistry<MeshRenderer>::Add(*this);
 }
@@ -21,6 +23,12 @@ MeshRenderer::~MeshRenderer() { RenderRegistry<MeshRenderer>::Remove(*this); }
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     sharedMaterial_ = std::move(material);
     instance_.reset();
+}
+
+void MeshRenderer::SetDistantMesh(std::shared_ptr<Mesh> mesh, float fromDistanceUnits) {
+    distantMesh_ = std::move(mesh);
+    // A NaN or negative distance would make the choice meaningless: from the camera on.
+    distantFromUnits_ = fromDistanceUnits >= 0.0f ? fromDistanceUnits : 0.0f;
 }
 
 Material& MeshRenderer::GetMaterial() {

@@ -10,6 +10,11 @@
 // only this renderer draws with; later changes to either no longer reach the other. Setting a
 // new shared material drops the instance. A clone (Instantiate) shares the mesh and the shared
 // material and gets its own copy of the original's instance, if it had one.
+//
+// Level of detail: a renderer may name a simpler mesh to draw when its whole mesh is at least
+// some distance from the camera (the bounds, culling and shadows stay the full mesh's):
+//
+//   renderer.SetDistantMesh(simplerTrees, 100.0f);   // from 100 units on
 
 #include <memory>
 
@@ -42,6 +47,15 @@ public:
     // Without a mesh: an empty box at the object's position.
     Bounds WorldBounds() const;
 
+    // nullptr (the default) draws SharedMesh() at every distance.
+    void SetDistantMesh(std::shared_ptr<Mesh> mesh, float fromDistanceUnits);
+    const std::shared_ptr<Mesh>& DistantMesh() const { return distantMesh_; }
+    float DistantMeshFromUnits() const { return distantFromUnits_; }
+    // What to draw when the nearest point of the world bounds is this far from the camera.
+    const std::shared_ptr<Mesh>& MeshAtDistance(float distanceUnits) const {
+        return distantMesh_ && distanceUnits >= distantFromUnits_ ? distantMesh_ : mesh_;
+    }
+
     bool CastShadows() const { return castShadows_; }
     void SetCastShadows(bool cast) { castShadows_ = cast; }
 
@@ -49,6 +63,8 @@ private:
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> sharedMaterial_;
     std::shared_ptr<Material> instance_;
+    std::shared_ptr<Mesh> distantMesh_;
+    float distantFromUnits_ = 0.0f;
     bool castShadows_ = true;
 };
 

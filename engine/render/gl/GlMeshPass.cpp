@@ -88,16 +88,20 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
             ++stats.meshRenderersCulled;
             return;
         }
+        const std::shared_ptr<Mesh>& drawn = renderer.MeshAtDistance(view.NearestDistanceTo(world));
+        if (drawn->Indices().empty()) return;
         ++stats.meshRenderersDrawn;
+        if (drawn != mesh) ++stats.distantMeshesDrawn;
         const Material* material = renderer.DrawnMaterial();
         if (material == nullptr) material = &DefaultMaterial();
 
-        const BatchKey key{mesh.get(), material};
+        const Color& color = material->GetColor();
+        const BatchKey key{drawn.get(), material->MainTexture().get(), {color.r, color.g, color.b, color.a}};
         auto [found, added] = batchIndex_.try_emplace(key, batchCount_);
         if (added) {
             if (batchCount_ == batches_.size()) batches_.emplace_back();
             Batch& batch = batches_[batchCount_++];
-            batch.mesh = mesh;
+            batch.mesh = drawn;
             batch.material = material;
             batch.transparent = material->GetColor().a < kOpaqueAlpha;
             batch.nearestDistance = std::numeric_limits<float>::max();

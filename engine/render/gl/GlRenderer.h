@@ -16,8 +16,10 @@
 //   1. Opaque meshes: every enabled MeshRenderer of an active object, with its DrawnMaterial's
 //      colour and main texture and the mesh's vertex colours, lit by the first active Light
 //      (or the environment's default sun) and a hemisphere ambient, fogged by distance.
-//      Renderers sharing a mesh and a material are one instanced draw call, so pooled objects
-//      do not add draw calls; renderers outside the view are skipped.
+//      Renderers sharing a mesh and a material look (its colour and texture, whether or not
+//      the material is the same object) are one instanced draw call, so pooled objects
+//      do not add draw calls; renderers outside the view, or wholly past the fog's end, are
+//      skipped; far renderers draw their distant mesh when they have one (MeshRenderer.h).
 //   2. Sky: a gradient behind everything (or the camera's backgroundColor when the sky is off),
 //      drawn at the far plane after the opaque meshes so that covered pixels cost nothing.
 //   3. Blob shadows under renderers that cast shadows: all in one instanced draw.
@@ -60,9 +62,10 @@ struct RenderFrameStats {
     int drawCalls = 0;               // every glDraw* of the frame, 2D pass included
     std::int64_t instances = 0;      // objects, blobs, particles and canvas quads drawn
     std::int64_t triangles = 0;
-    int meshBatches = 0;             // distinct mesh + material pairs drawn
+    int meshBatches = 0;             // distinct meshes x material looks (colour, texture) drawn
     int meshRenderersDrawn = 0;      // after culling
     int meshRenderersCulled = 0;
+    int distantMeshesDrawn = 0;      // renderers drawn with their simpler distant mesh
     int particlesDrawn = 0;
     int shadowBlobs = 0;
     double waitedForPreviousFrameMilliseconds = 0.0;  // see GlFramePacer.h

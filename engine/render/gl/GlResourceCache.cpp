@@ -43,8 +43,7 @@ struct VertexBytesEqual {
 };
 
 // Corners that came out identical (two triangles of one flat quad share two) are kept once, so
-// the vertex shader runs once for them; triangles naming a vertex the mesh does not have are
-// dropped rather than read out of bounds.
+// the vertex shader runs once for them. Mesh keeps only indices in range (Mesh::SetGeometry).
 void ShareEqualCorners(std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices,
                        std::vector<std::uint32_t>& sharedIndices) {
     std::vector<Vertex> unique;
@@ -57,12 +56,8 @@ void ShareEqualCorners(std::vector<Vertex>& vertices, const std::vector<std::uin
         if (added) unique.push_back(vertices[i]);
         remap[i] = found->second;
     }
-    sharedIndices.clear();
-    sharedIndices.reserve(indices.size());
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (indices[i] >= remap.size() || indices[i + 1] >= remap.size() || indices[i + 2] >= remap.size()) continue;
-        for (std::size_t k = 0; k < 3; ++k) sharedIndices.push_back(remap[indices[i + k]]);
-    }
+    sharedIndices.resize(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) sharedIndices[i] = remap[indices[i]];
     vertices = std::move(unique);
 }
 

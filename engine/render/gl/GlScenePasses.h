@@ -38,6 +38,7 @@ struct FrameView {
     Vector3 lightColor{1.0f};
 
     bool MayBeVisible(const Bounds& bounds) const;
+    float NearestDistanceTo(const Bounds& bounds) const;  // 0 from inside
 };
 
 FrameView MakeFrameView(const Matrix4& view, const Matrix4& projection, const Vector3& cameraPosition,
@@ -82,14 +83,19 @@ private:
         std::vector<Instance> instances;
         std::size_t firstUploaded = 0;  // in the frame's instance buffer, in instances
     };
+    // Materials that look the same draw as one: pooled cars each have their own material
+    // instance (for their flashes), yet share a batch while their colours are alike.
     struct BatchKey {
         const Mesh* mesh;
-        const Material* material;
+        const void* texture;
+        std::array<float, 4> color;
         friend bool operator==(const BatchKey&, const BatchKey&) = default;
     };
     struct BatchKeyHash {
         std::size_t operator()(const BatchKey& key) const {
-            return std::hash<const void*>()(key.mesh) * 31u ^ std::hash<const void*>()(key.material);
+            std::size_t hash = std::hash<const void*>()(key.mesh) * 31u ^ std::hash<const void*>()(key.texture);
+            for (const float channel : key.color) hash = hash * 131u ^ std::hash<float>()(channel);
+            return hash;
         }
     };
     struct Blob {

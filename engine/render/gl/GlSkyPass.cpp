@@ -10,9 +10,12 @@
 
 namespace engine::gl {
 
+float FrameView::NearestDistanceTo(const Bounds& bounds) const {
+    return glm::distance(glm::clamp(cameraPosition, bounds.Min(), bounds.Max()), cameraPosition);
+}
+
 bool FrameView::MayBeVisible(const Bounds& bounds) const {
-    const Vector3 nearest = glm::clamp(cameraPosition, bounds.Min(), bounds.Max());
-    if (glm::distance(nearest, cameraPosition) > hiddenBeyondUnits) return false;
+    if (NearestDistanceTo(bounds) > hiddenBeyondUnits) return false;
     for (const Vector4& plane : frustumPlanes) {
         const Vector3 normal(plane);
         const float reach = glm::dot(glm::abs(normal), bounds.extents);
