@@ -96,7 +96,8 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
         if (material == nullptr) material = &DefaultMaterial();
 
         const Color& color = material->GetColor();
-        const BatchKey key{drawn.get(), material->MainTexture().get(), {color.r, color.g, color.b, color.a}};
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        const BatchKey key{drawn.get(), material->MainTexture().get(), {color.r, color.g, color.b, color.a}, mirrored};
         auto [found, added] = batchIndex_.try_emplace(key, batchCount_);
         if (added) {
             if (batchCount_ == batches_.size()) batches_.emplace_back();
@@ -104,6 +105,7 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
             batch.mesh = drawn;
             batch.material = material;
             batch.transparent = material->GetColor().a < kOpaqueAlpha;
+            batch.mirrored = mirrored;
             batch.nearestDistance = std::numeric_limits<float>::max();
         }
         Batch& batch = batches_[found->second];
@@ -176,7 +178,10 @@ void MeshPass::DrawBatch(const Batch& batch, const FrameView& view) {
         glVertexAttribPointer(kModelRowSlot + row, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(Instance, modelRows) + row * 4 * sizeof(float)));
     }
+    // Mirrored objects' front faces wind the other way round on screen.
+    if (batch.mirrored) glFrontFace(GL_CCW);
     DrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, static_cast<GLsizei>(batch.instances.size()));
+    if (batch.mirrored) glFrontFace(GL_CW);
 }
 
 void MeshPass::DrawOpaque(const FrameView& view, const RenderEnvironment& environment) {

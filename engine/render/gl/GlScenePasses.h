@@ -79,6 +79,7 @@ private:
         std::shared_ptr<Mesh> mesh;
         const Material* material = nullptr;
         bool transparent = false;
+        bool mirrored = false;
         float nearestDistance = 0.0f;
         std::vector<Instance> instances;
         std::size_t firstUploaded = 0;  // in the frame's instance buffer, in instances
@@ -89,13 +90,14 @@ private:
         const Mesh* mesh;
         const void* texture;
         std::array<float, 4> color;
+        bool mirrored;  // a negative scale turns the triangles' winding round
         friend bool operator==(const BatchKey&, const BatchKey&) = default;
     };
     struct BatchKeyHash {
         std::size_t operator()(const BatchKey& key) const {
             std::size_t hash = std::hash<const void*>()(key.mesh) * 31u ^ std::hash<const void*>()(key.texture);
             for (const float channel : key.color) hash = hash * 131u ^ std::hash<float>()(channel);
-            return hash;
+            return hash * 2u + (key.mirrored ? 1u : 0u);
         }
     };
     struct Blob {
