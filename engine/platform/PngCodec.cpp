@@ -23,12 +23,9 @@ PngBytes EncodePngRgb(const RgbImage& image) {
     png.format = PNG_FORMAT_RGB;
     // A negative stride walks the rows from the last in memory (the top) to the first.
     const png_int_32 rowStride = -static_cast<png_int_32>(image.width * 3);
-    png_alloc_size_t size = 0;
-    if (png_image_write_get_memory_size(png, size, 0, image.rgb.data(), rowStride, nullptr) == 0) {
-        result.error = std::string("png: cannot encode: ") + png.message;
-        png_image_free(&png);
-        return result;
-    }
+    // One pass into a buffer of the largest size the image can take: asking libpng for the
+    // exact size first would compress the whole picture twice.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
     result.bytes.resize(size);
     if (png_image_write_to_memory(&png, result.bytes.data(), &size, 0, image.rgb.data(), rowStride, nullptr) == 0) {
         result.error = std::string("png: cannot encode: ") + png.message;

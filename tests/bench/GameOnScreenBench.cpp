@@ -28,14 +28,16 @@
 #include <vector>
 
 #include "apps/swerve/GameStartup.h"
+#include "engine/core/Random.h"
 #include "engine/render/gl/GlRenderer.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr int kWarmUpFrames = 180;   // boot of the run: Play, speed ramp, first pools filled
-constexpr int kMeasuredFrames = 900;  // 15 s of game time at 1/60 s a frame
+// Each frame is 1/60 s of game time, however long it takes to draw.
+constexpr int kWarmUpFrames = 180;     // boot of the run: Play, speed ramp, first pools filled
+constexpr int kMeasuredFrames = 3000;  // 50 s of play: a change of environment and crashes included
 
 double emptyMedianMilliseconds = 0.0;
 
@@ -54,6 +56,9 @@ std::filesystem::path BenchFolder() {
 
 std::unique_ptr<swerve::Game> StartGame(const std::string& scene, bool autoplay, std::string& error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The same traffic every run (the game seeds its generator from the tick count), and each
+    // frame is 1/60 s of game time: runs are repeatable, so figures compare across changes.
+    engine::Random::SetTickSourceForTesting([] { return std::int32_t{20261223}; });
     swerve::GameOptions options;
     options.sceneName = scene;
     options.autoplay = autoplay;
