@@ -1,6 +1,8 @@
 #include "engine/render/gl/GlCanvas2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/gl/GlShaderSources.h"
 
@@ -38,6 +40,7 @@ void GlCanvas2D::Begin(int widthPixels, int heightPixels) {
     height_ = std::max(1, heightPixels);
     vertices_.clear();
     runTexture_ = resources_.WhiteTexture();
+    atlas_.BeginFrame();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -75,9 +78,25 @@ void GlCanvas2D::Flush() {
 void GlCanvas2D::DrawCorners(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
                              const std::shared_ptr<Texture>& texture, const Color& tint) {
     if (tint.a <= 0.0f) return;
-    UseTexture(resources_.TextureFor(texture));
+    // In the atlas a picture has no edge to clamp to: uvs outside 0..1 draw it on its own.
+    const bool withinPicture = std::all_of(uvs.begin(), uvs.end(), [](const Vector2& uv) {
+        return uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f;
+    });
+    std::optional<Rect2D> area;
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) {
+        area = atlas_.WhiteArea();
+    } else if (withinPicture) {
+        area = atlas_.Place(texture);
+    }
+    std::array<Vector2, 4> mapped = uvs;
+    if (area) {
+        UseTexture(atlas_.Name());
+        for (Vector2& uv : mapped) uv = Vector2{area->x + uv.x * area->width, area->y + uv.y * area->height};
+    } else {
+        UseTexture(resources_.TextureFor(texture));
+    }
     auto vertex = [&](int i) {
-        return Vertex{corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, tint.r, tint.g, tint.b, tint.a};
+        return Vertex{corners[i].x, corners[i].y, mapped[i].x, mapped[i].y, tint.r, tint.g, tint.b, tint.a};
     };
     for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(vertex(i));
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The GL side of Canvas2D: quads are collected into one vertex stream and drawn in runs that
-// share a texture (so a screen of flat panels is one draw call, and each distinct text image
-// or sprite adds at most one). Owned by GlRenderer; Begin / End bracket one frame's 2D pass.
+// share a texture. Flat quads, text runs and pictures up to GlCanvasAtlas::kLargestSidePixels
+// all come from one atlas texture, so a whole screen of them is one draw call; a larger
+// picture adds one. Owned by GlRenderer; Begin / End bracket one frame's 2D pass.
 
 #include <vector>
 
 #include "engine/render/gl/Canvas2D.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlCanvasAtlas.h"
 #include "engine/render/gl/GlResourceCache.h"
 #include "engine/render/gl/TextRasterizer.h"
 
@@ -30,6 +32,8 @@ public:
                      const std::shared_ptr<Texture>& texture, const Color& tint) override;
     void DrawText(std::string_view utf8, const Rect2D& box, const TextStyle& style) override;
 
+    const GlCanvasAtlas& Atlas() const { return atlas_; }
+
 private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
@@ -38,6 +42,7 @@ private:
     void Flush();
 
     GlResourceCache& resources_;
+    GlCanvasAtlas atlas_;
     GLuint program_ = 0;
     GLint screenUniform_ = -1;
     GLuint vertexArray_ = 0;

@@ -1,0 +1,105 @@
+// The canvas atlas: labels, icons and flat panels of a screen in one draw call; a picture looks
+// the same from the atlas as from its own texture, also at its edges and after its pixels
+// change; large pictures and tiling uvs draw on their own; a full atlas starts over.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl/Canvas2D.h"
+#include "engine/render/gl/GlCanvasAtlas.h"
+#include "tests/engine/render/gl/GlTestSupport.h"
+
+namespace engine::testing {
+namespace {
+
+struct Painter : Canvas2DPainter {
+    explicit Painter(std::function<void(Canvas2D&)> paintWith) : paint(std::move(paintWith)) { Canvas2DPainters::Add(*this); }
+    ~Painter() override { Canvas2DPainters::Remove(*this); }
+    int PaintOrder() const override { return 0; }
+    void Paint(Canvas2D& canvas) override { paint(canvas); }
+    std::function<void(Canvas2D&)> paint;
+};
+
+// Left half red, right half blue: its edges show whether the atlas keeps it whole.
+std::shared_ptr<Texture> SplitPicture(int width, int height, const Color& left = {1, 0, 0, 1}, const Color& right = {0, 0, 1, 1}) {
+    auto texture = std::make_shared<Texture>("Split", width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) texture->SetPixel(x, y, x < width / 2 ? left : right);
+    }
+    return texture;
+}
+
+using CanvasAtlasTest = GlTest;
+
+TEST_F(CanvasAtlasTest, AScreenOfLabelsIconsAndPanelsIsOneDrawCall) {
+    std::vector<std::shared_ptr<Texture>> icons;
+    for (int i = 0; i < 12; ++i) icons.push_back(SplitPicture(32 + i, 32));
+    Painter painter([&](Canvas2D& canvas) {
+        for (int i = 0; i < 12; ++i) {
+            const float y = 40.0f + static_cast<float>(i) * 70.0f;
+            canvas.DrawQuad({10, y, 200, 60}, Color{0.2f, 0.2f, 0.2f, 0.8f});
+            canvas.DrawImage({20, y + 10, 40, 40}, icons[static_cast<std::size_t>(i)], Color{1, 1, 1, 1}, {0, 0, 1, 1});
+            canvas.DrawText("Label " + std::to_string(i), {70, y, 140, 60}, TextStyle{});
+        }
+    });
+    RunFrames(2);
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1);
+}
+
+TEST_F(CanvasAtlasTest, APictureFromTheAtlasLooksAsFromItsOwnTextureAtItsEdgesAndAfterItChanges) {
+    // 600 pixels wide: too large for the atlas, so it is drawn from its own texture.
+    const auto alone = SplitPicture(gl::GlCanvasAtlas::kLargestSidePixels + 88, 8);
+    const auto packed = SplitPicture(64, 8);
+    Painter painter([&](Canvas2D& canvas) {
+        canvas.DrawImage({0, 100, 270, 40}, alone, Color{1, 1, 1, 1}, {0, 0, 1, 1});
+        canvas.DrawImage({270, 100, 270, 40}, packed, Color{1, 1, 1, 1}, {0, 0, 1, 1});
+        // Tiling uvs reach past the picture: clamped, as a texture of its own.
+        canvas.DrawImage({0, 300, 270, 40}, packed, Color{1, 1, 1, 1}, {-1, 0, 3, 1});
+    });
+    RunFrames(2);
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3) << "the atlas, the large picture, the tiled one";
+    // Its outermost pixels are its own colours: nothing of its neighbours in the atlas bleeds in.
+    for (const int y : {100, 120, 139}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(grabber->At(270, y), (Rgba{255, 0, 0, 255}));
+        EXPECT_EQ(grabber->At(539, y), (Rgba{0, 0, 255, 255}));
+        EXPECT_EQ(grabber->At(0, y), (Rgba{255, 0, 0, 255}));
+        EXPECT_EQ(grabber->At(269, y), (Rgba{0, 0, 255, 255}));
+    }
+    EXPECT_EQ(grabber->At(5, 320), (Rgba{255, 0, 0, 255})) << "left of the tiled picture: its clamped left edge";
+    EXPECT_EQ(grabber->At(265, 320), (Rgba{0, 0, 255, 255})) << "and its clamped right edge";
+
+    // New pixels of the same size: every frame after shows them, whichever copy it draws with.
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 64; ++x) packed->SetPixel(x, y, Color{0, 1, 0, 1});
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1);
+        EXPECT_EQ(grabber->At(400, 120), (Rgba{0, 255, 0, 255})) << "frame " << frame;
+    }
+}
+
+TEST_F(CanvasAtlasTest, AFullAtlasDrawsTheRestAloneThenStartsOverWithWhatIsStillShown) {
+    // Each 500 x 500 picture takes a shelf of its own: four fill the atlas to its top.
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (int i = 0; i < 6; ++i) pictures.push_back(SplitPicture(500, 500, Color{1, 0, 0, 1}, Color{0, 1, 0, 1}));
+    std::size_t shown = pictures.size();
+    Painter painter([&](Canvas2D& canvas) {
+        for (std::size_t i = 0; i < shown; ++i) {
+            canvas.DrawImage({static_cast<float>(i) * 90.0f, 0, 90, 90}, pictures[i], Color{1, 1, 1, 1}, {0, 0, 1, 1});
+        }
+    });
+    RunFrames(1);
+    const int firstFrameCalls = renderer->LastFrameStats().drawCalls;
+    EXPECT_GT(firstFrameCalls, 1) << "what did not fit drew on its own";
+    for (std::size_t i = 0; i < shown; ++i) EXPECT_EQ(grabber->At(static_cast<int>(i) * 90 + 10, 45), (Rgba{255, 0, 0, 255})) << i;
+    shown = 2;
+    RunFrames(2);  // started over with only what is shown
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1);
+    EXPECT_EQ(grabber->At(100, 45), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(grabber->At(170, 45), (Rgba{0, 255, 0, 255}));
+}
+
+}  // namespace
+}  // namespace engine::testing
