@@ -11,6 +11,7 @@
 #include "engine/render/gl/GlFramePacer.h"
 #include "engine/render/gl/GlResourceCache.h"
 #include "engine/render/gl/GlScenePasses.h"
+#include "engine/render/gl/GlWorldTextPass.h"
 #include "engine/render/gl/TextRasterizer.h"
 
 namespace engine {
@@ -24,7 +25,8 @@ GlRenderer::GlRenderer(Window& window) : surface_(window.Surface()), window_(win
     passes_ = std::make_unique<gl::ScenePasses>(*resources_, &error_);
     canvas_ = std::make_unique<gl::GlCanvas2D>(*resources_, &error_);
     pacer_ = std::make_unique<gl::GlFramePacer>();
-    ready_ = passes_->Ready() && canvas_->Ready();
+    worldText_ = std::make_unique<gl::WorldTextPass>(*resources_, &error_);
+    ready_ = passes_->Ready() && canvas_->Ready() && worldText_->Ready();
     if (!ready_) Log::Error(error_.empty() ? "render: the GL back end did not start" : error_);
     captureSource_ = std::make_unique<ScopedFramePixelsSource>(*this);
 }
@@ -34,6 +36,7 @@ GlRenderer::~GlRenderer() {
     captureSource_.reset();
     surface_->MakeCurrent();
     pacer_.reset();
+    worldText_.reset();
     canvas_.reset();
     passes_.reset();
     resources_.reset();
@@ -86,6 +89,7 @@ void GlRenderer::DrawScene(int width, int height) {
     passes_->meshes.DrawShadows(view, environment_);
     passes_->meshes.DrawTransparent(view, environment_);
     passes_->effects.Draw(view, environment_, stats_);
+    worldText_->Draw(view, environment_, camera->ProjectionMatrix(aspect), height);
     passes_->meshes.EndFrame();
 }
 

@@ -26,10 +26,13 @@
 //   4. Transparent meshes (material alpha below 1), far batches first, blended.
 //   5. Particles of every playing ParticleSystem as camera-facing soft quads, one draw call.
 //   6. Trails as camera-facing ribbons that fade with age, one draw call.
-//   7. The 2D pass: every Canvas2DPainter (Canvas2D.h), UI quads and TTF text on top.
-//   8. Waits, if need be, for the previous frame to finish (GlFramePacer.h), so that the
+//   7. World text: every active TextMesh as a quad of TTF glyphs facing along its object's
+//      forward axis, tinted, fogged, blended and depth-tested, one draw call a text
+//      (GlWorldTextPass.h).
+//   8. The 2D pass: every Canvas2DPainter (Canvas2D.h), UI quads and TTF text on top.
+//   9. Waits, if need be, for the previous frame to finish (GlFramePacer.h), so that the
 //      driver never queues more than one frame behind the one being drawn.
-// With no main camera, steps 1-6 are a clear to black.
+// With no main camera, steps 1-7 are a clear to black.
 //
 // Conventions (see Camera.h and Mesh.h): the view and projection matrices are used as they
 // are, depth test GL_LESS, front faces clockwise (glFrontFace(GL_CW)), back faces culled.
@@ -55,6 +58,7 @@ namespace gl {
 class GlResourceCache;
 class GlCanvas2D;
 class GlFramePacer;
+class WorldTextPass;
 struct ScenePasses;
 }  // namespace gl
 
@@ -110,6 +114,7 @@ private:
     std::unique_ptr<gl::ScenePasses> passes_;
     std::unique_ptr<gl::GlCanvas2D> canvas_;
     std::unique_ptr<gl::GlFramePacer> pacer_;
+    std::unique_ptr<gl::WorldTextPass> worldText_;
     std::uint64_t framesRendered_ = 0;
     std::unique_ptr<ScopedFramePixelsSource> captureSource_;
 };
