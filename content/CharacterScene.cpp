@@ -1,5 +1,6 @@
-// The character carousel: a camera looking at the centre slot, the 3D coin and price texts
-// above and below the cars, a floor under the row, and the unlock / select / back buttons.
+// The character carousel: a camera looking at the centre slot, the wallet and the price as
+// coin counts standing in the 3D scene (above the cars, and on the front of the turntable
+// under the car on show), a floor under the row, and the unlock / select / back buttons.
 // The cars themselves come from the registry's roster (content/Characters.cpp).
 
 #include <memory>
@@ -8,7 +9,7 @@
 #include "content/ScreenWidgets.h"
 #include "content/ShopScenes.h"
 #include "content/UiSprites.h"
-#include "content/WorldTextMirror.h"
+#include "content/WorldWallet.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,16 +23,8 @@ using engine::SceneObject;
 using engine::Vector3;
 namespace w = widgets;
 
-engine::TextMesh& MakeWorldText(const char* name, Vector3 position, float characterSize, const engine::Color& color,
-                                engine::Transform* parent = nullptr) {
-    SceneObject& object = SceneObject::Create(name);
-    if (parent != nullptr) object.GetTransform().SetParent(parent, false);
-    object.GetTransform().SetLocalPosition(position);
-    auto& text = object.AddComponent<engine::TextMesh>();
-    text.characterSize = characterSize;
-    text.color = color;
-    return text;
-}
+const Vector3 kCameraPosition{0.0f, 3.0f, -10.0f};
+const Vector3 kCameraAngles{12.0f, 0.0f, 0.0f};  // looking a little down at the centre slot
 
 void MakeFloor() {
     SceneObject& floor = SceneObject::Create("Turntable");
@@ -40,28 +33,19 @@ void MakeFloor() {
     renderer.SetSharedMaterial(std::make_shared<engine::Material>("Turntable", engine::Color{0.22f, 0.24f, 0.3f, 1.0f}));
 }
 
-// The renderer draws no world-space text, so the wallet and the price the carousel writes there
-// are shown on the canvas as well.
-void MirrorOnCanvas(const char* name, engine::TextMesh& source, engine::Text& label, engine::SceneObject* panel) {
-    auto& mirror = SceneObject::Create(name).AddComponent<WorldTextMirror>();
-    mirror.source = source;
-    mirror.target = label;
-    if (panel != nullptr) mirror.panel = *panel;
-}
-
 }  // namespace
 
 void BuildCharacterScene() {
-    w::MakeScreenCamera({0.0f, 3.0f, -10.0f}, {12.0f, 0.0f, 0.0f});
+    w::MakeScreenCamera(kCameraPosition, kCameraAngles);
     MakeFloor();
 
     auto& scroller = SceneObject::Create("CharacterScroller").AddComponent<CharacterScroller>();
-    scroller.totalCoinsTxt = MakeWorldText("TotalCoins", {0.0f, 5.2f, 2.0f}, 0.8f, engine::Color{1.0f, 0.85f, 0.2f, 1.0f});
-    SceneObject& pricePanel = SceneObject::Create("CharacterPrice");
-    pricePanel.GetTransform().SetPosition(Vector3{0.0f, -0.6f, -2.6f});
-    scroller.characterPriceTxt = MakeWorldText("PriceText", {0.0f, 0.0f, 0.0f}, 0.6f, engine::Color{1.0f, 1.0f, 1.0f, 1.0f},
-                                               &pricePanel.GetTransform());
-    scroller.characterPriceUI = pricePanel;
+    // The wallet over the row; the price on the turntable's front edge, in front of the car.
+    // Both face the camera squarely.
+    scroller.totalCoinsTxt = MakeWorldWallet("TotalCoins", {0.0f, 5.0f, 2.0f}, 0.65f, kCameraAngles);
+    engine::TextMesh& price = MakeWorldWallet("CharacterPrice", {0.0f, -0.05f, -4.3f}, 0.34f, kCameraAngles);
+    scroller.characterPriceTxt = price;
+    scroller.characterPriceUI = price.GetTransform().Parent()->Owner();
 
     engine::Canvas& canvas = w::MakeScreenCanvas("CharacterCanvas", 0);
     engine::Transform& root = canvas.GetTransform();
@@ -70,10 +54,6 @@ void BuildCharacterScene() {
     engine::Button& back = w::MakeCaptionedButton("BackBtn", root, {-380.0f, 820.0f}, {250.0f, 120.0f}, w::kBackColor, "BACK",
                                                   &sprites.back);
     back.onClick.AddListener(&scroller, &CharacterScroller::BackBtn);
-    MirrorOnCanvas("CoinsMirror", *scroller.totalCoinsTxt.Get(),
-                   w::MakeWallet("WalletCoins", root, {0.0f, 660.0f}), nullptr);
-    engine::Text& price = w::MakeWallet("PriceCoins", root, {0.0f, -555.0f});
-    MirrorOnCanvas("PriceMirror", *scroller.characterPriceTxt.Get(), price, &price.GetTransform().Parent()->Owner());
     // Select and unlock share a place: the carousel shows one of them at a time.
     engine::Button& unlock = w::MakeCaptionedButton("UnlockBtn", root, {0.0f, -700.0f}, {520.0f, 150.0f},
                                                     engine::Color{0.96f, 0.68f, 0.12f, 1.0f}, "UNLOCK", &sprites.coin);
