@@ -10,7 +10,9 @@
 // A back end knows sources by id. Each source has one clip voice (Play / Pause / UnPause /
 // Stop act on it, music uses it) and any number of one-shots that overlap it and each other and
 // always run to their end. Mute and volume act on everything the source plays, live: a muted
-// source keeps playing, silently. Main thread only.
+// source keeps playing, silently. The device streams long clip voices and has one stream, so
+// only one source at a time plays a long clip on its clip voice (the latest; see
+// SdlMixerAudioBackend.h). Main thread only.
 
 #include <cstdint>
 #include <filesystem>

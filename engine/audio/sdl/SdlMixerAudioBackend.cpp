@@ -6,12 +6,19 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <span>
 
+#include "engine/audio/sdl/DeviceFormatConversion.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 int instanceCount = 0;
+
+int MixerVolume(bool muted, float level) {
+    return muted ? 0 : static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 bool TryOpen(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -27,34 +34,6 @@ bool TryOpen(std::string& error) {
     return true;
 }
 
-void PutLittleEndian(std::vector<Uint8>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<Uint8>(value >> (8 * i)));
-}
-
-// The clip as a RIFF/WAVE image, so that SDL2_mixer converts it to the device format itself.
-std::vector<Uint8> WavImage(const AudioClip& clip) {
-    const std::uint32_t channels = static_cast<std::uint32_t>(clip.Channels());
-    const std::uint32_t rate = static_cast<std::uint32_t>(clip.SampleRateHz());
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.Samples().size() * 2);
-    std::vector<Uint8> wav;
-    wav.reserve(44 + dataBytes);
-    auto tag = [&wav](const char* fourCC) { wav.insert(wav.end(), fourCC, fourCC + 4); };
-    tag("RIFF");
-    PutLittleEndian(wav, 36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    PutLittleEndian(wav, 16, 4);
-    PutLittleEndian(wav, 1, 2);  // PCM
-    PutLittleEndian(wav, channels, 2);
-    PutLittleEndian(wav, rate, 4);
-    PutLittleEndian(wav, rate * channels * 2, 4);
-    PutLittleEndian(wav, channels * 2, 2);
-    PutLittleEndian(wav, 16, 2);
-    tag("data");
-    PutLittleEndian(wav, dataBytes, 4);
-    for (std::int16_t sample : clip.Samples()) PutLittleEndian(wav, static_cast<std::uint16_t>(sample), 2);
-    return wav;
-}
 }  // namespace
 
 SdlMixerAudioBackend::SdlMixerAudioBackend() {
@@ -84,6 +63,7 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() {
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     if (open_) {
+        stream_.Release();
         Mix_HaltChannel(-1);  // no chunk may be freed while the mixer reads it
         for (auto& [clip, cached] : chunks_) Mix_FreeChunk(cached.chunk);
         Mix_CloseAudio();
@@ -117,6 +97,10 @@ AudioSourceId SdlMixerAudioBackend::CreateSource(bool muted, float volume) {
 
 void SdlMixerAudioBackend::DestroySource(AudioSourceId source) {
     if (sources_.erase(source) == 0) return;
+    if (IsStreaming(source)) {
+        stream_.Halt();
+        streamOwner_ = kNoAudioSource;
+    }
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
         if (channels_[channel].owner != source) continue;
         channels_[channel].owner = kNoAudioSource;
@@ -127,18 +111,33 @@ void SdlMixerAudioBackend::DestroySource(AudioSourceId source) {
 Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClipRef& clip) {
     if (!open_ || !clip || clip->FrameCount() == 0) return nullptr;
     if (auto found = chunks_.find(clip.get()); found != chunks_.end()) return found->second.chunk;
-    if (clip->Samples().size() > (static_cast<std::size_t>(INT32_MAX) - 44) / sizeof(std::int16_t)) {
+    CachedChunk cached;
+    cached.clip = clip;
+    std::span<const std::int16_t> samples = clip->Samples();
+    if (!IsInDeviceFormat(*clip, kOutputRateHz)) {
+        std::string error;
+        cached.deviceSamples = ConvertToDeviceFormat(*clip, kOutputRateHz, &error);
+        if (cached.deviceSamples.empty()) {
+            Log::Warning("audio: " + error);
+            return nullptr;
+        }
+        samples = cached.deviceSamples;
+    }
+    // The mixer counts a channel's bytes in an int.
+    if (samples.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) / sizeof(std::int16_t)) {
         Log::Warning("audio: clip '" + clip->Name() + "' is too long for one mixer chunk; split it");
         return nullptr;
     }
-    const std::vector<Uint8> wav = WavImage(*clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    if (chunk == nullptr) {
-        Log::Warning("audio: cannot convert clip '" + clip->Name() + "' for the device: " + Mix_GetError());
+    // The mixer only reads a chunk's samples, and they outlive it: the clip's are immutable and
+    // deviceSamples keeps its buffer when the entry moves.
+    auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data()));
+    cached.chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    if (cached.chunk == nullptr) {
+        Log::Warning("audio: cannot make a mixer chunk of clip '" + clip->Name() + "': " + Mix_GetError());
         return nullptr;
     }
-    chunks_[clip.get()] = CachedChunk{clip, chunk};
-    return chunk;
+    convertedChunkBytes_ += cached.deviceSamples.size() * sizeof(std::int16_t);
+    return chunks_.emplace(clip.get(), std::move(cached)).first->second.chunk;
 }
 
 int SdlMixerAudioBackend::FreeChannel() {
@@ -162,8 +161,14 @@ int SdlMixerAudioBackend::FreeChannel() {
 
 void SdlMixerAudioBackend::ApplyVolume(int channel, const Source& source) {
     const float scaled = source.volume * channels_[static_cast<std::size_t>(channel)].volumeScale;
-    const float level = source.muted ? 0.0f : std::clamp(scaled, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, MixerVolume(source.muted, scaled));
+}
+
+void SdlMixerAudioBackend::ApplyVolumes(AudioSourceId id, const Source& source) {
+    for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
+        if (channels_[channel].owner == id) ApplyVolume(static_cast<int>(channel), source);
+    }
+    if (IsStreaming(id)) stream_.SetVolume(MixerVolume(source.muted, source.volume));
 }
 
 int SdlMixerAudioBackend::Start(AudioSourceId id, const Source& source, Mix_Chunk* chunk, int loops,
@@ -181,14 +186,36 @@ int SdlMixerAudioBackend::Start(AudioSourceId id, const Source& source, Mix_Chun
     return channel;
 }
 
-void SdlMixerAudioBackend::Play(AudioSourceId id, const AudioClipRef& clip, bool loop) {
-    Source* source = Find(id);
-    if (source == nullptr || !open_) return;
-    if (const int channel = ClipChannel(id, *source); channel >= 0) {
+void SdlMixerAudioBackend::EndClipVoice(AudioSourceId id, Source& source) {
+    if (IsStreaming(id)) {
+        stream_.Halt();
+        streamOwner_ = kNoAudioSource;
+    }
+    if (const int channel = ClipChannel(id, source); channel >= 0) {
         Mix_HaltChannel(channel);
         channels_[static_cast<std::size_t>(channel)].owner = kNoAudioSource;
     }
-    source->clipChannel = -1;
+    source.clipChannel = -1;
+}
+
+bool SdlMixerAudioBackend::StartStream(AudioSourceId id, const Source& source, const AudioClipRef& clip, bool loop) {
+    // Whoever streamed before loses its clip voice here: the mixer has one stream.
+    streamOwner_ = kNoAudioSource;
+    std::string error;
+    if (!stream_.Play(clip, loop, MixerVolume(source.muted, source.volume), &error)) {
+        Log::Warning("audio: " + error + "; playing it from memory instead");
+        return false;
+    }
+    streamOwner_ = id;
+    return true;
+}
+
+void SdlMixerAudioBackend::Play(AudioSourceId id, const AudioClipRef& clip, bool loop) {
+    Source* source = Find(id);
+    if (source == nullptr || !open_) return;
+    EndClipVoice(id, *source);
+    if (!clip || clip->FrameCount() == 0) return;
+    if (clip->LengthSeconds() >= kStreamedClipSeconds && StartStream(id, *source, clip, loop)) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr) return;
     const int channel = Start(id, *source, chunk, loop ? -1 : 0, 1.0f);
@@ -198,27 +225,31 @@ void SdlMixerAudioBackend::Play(AudioSourceId id, const AudioClipRef& clip, bool
 }
 
 void SdlMixerAudioBackend::Pause(AudioSourceId id) {
+    if (IsStreaming(id)) {
+        stream_.Pause();
+        return;
+    }
     const Source* source = Find(id);
     const int channel = source != nullptr ? ClipChannel(id, *source) : -1;
     if (channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0) Mix_Pause(channel);
 }
 
 void SdlMixerAudioBackend::UnPause(AudioSourceId id) {
+    if (IsStreaming(id)) {
+        stream_.Resume();
+        return;
+    }
     const Source* source = Find(id);
     const int channel = source != nullptr ? ClipChannel(id, *source) : -1;
     if (channel >= 0 && Mix_Paused(channel) != 0) Mix_Resume(channel);
 }
 
 void SdlMixerAudioBackend::Stop(AudioSourceId id) {
-    Source* source = Find(id);
-    const int channel = source != nullptr ? ClipChannel(id, *source) : -1;
-    if (channel < 0) return;
-    Mix_HaltChannel(channel);
-    channels_[static_cast<std::size_t>(channel)].owner = kNoAudioSource;
-    source->clipChannel = -1;
+    if (Source* source = Find(id)) EndClipVoice(id, *source);
 }
 
 bool SdlMixerAudioBackend::IsPlaying(AudioSourceId id) const {
+    if (IsStreaming(id)) return stream_.IsPlaying();
     auto found = sources_.find(id);
     if (found == sources_.end()) return false;
     const int channel = ClipChannel(id, found->second);
@@ -235,18 +266,14 @@ void SdlMixerAudioBackend::SetMute(AudioSourceId id, bool muted) {
     Source* source = Find(id);
     if (source == nullptr) return;
     source->muted = muted;
-    for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
-        if (channels_[channel].owner == id) ApplyVolume(static_cast<int>(channel), *source);
-    }
+    ApplyVolumes(id, *source);
 }
 
 void SdlMixerAudioBackend::SetVolume(AudioSourceId id, float volume) {
     Source* source = Find(id);
     if (source == nullptr) return;
     source->volume = volume;
-    for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
-        if (channels_[channel].owner == id) ApplyVolume(static_cast<int>(channel), *source);
-    }
+    ApplyVolumes(id, *source);
 }
 
 AudioClipRef SdlMixerAudioBackend::LoadClip(const std::filesystem::path& file) {
@@ -265,9 +292,8 @@ AudioClipRef SdlMixerAudioBackend::LoadClip(const std::filesystem::path& file) {
     const std::size_t frames = chunk->alen / (sizeof(std::int16_t) * 2);
     std::vector<std::int16_t> samples(frames * 2);
     std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
-    AudioClipRef clip = AudioClip::FromSamples(file.stem().string(), rateHz, 2, std::move(samples));
-    chunks_[clip.get()] = CachedChunk{clip, chunk};
-    return clip;
+    Mix_FreeChunk(chunk);  // ChunkFor plays the clip's own samples: one copy, not two
+    return AudioClip::FromSamples(file.stem().string(), rateHz, 2, std::move(samples));
 }
 
 }  // namespace engine

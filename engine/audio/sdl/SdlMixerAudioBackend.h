@@ -1,9 +1,18 @@
 #pragma once
-// The device audio back end on SDL2_mixer. Every voice is a mixer channel: a source's clip
-// voice (music, loops) takes one channel, each one-shot another, so a generated clip and a
-// decoded file play the same way and a source's mute silences all its channels while they keep
-// running (their volume goes to 0). Channels grow from 16 up to 256 as plays overlap; past that a
-// one-shot is dropped (logged once).
+// The device audio back end on SDL2_mixer. Short sounds are mixer channels: a source's clip
+// voice takes one channel, each one-shot another, so a generated clip and a decoded file play the
+// same way and a source's mute silences all its channels while they keep running (their volume
+// goes to 0). Channels grow from 16 up to 256 as plays overlap; past that a one-shot is dropped
+// (logged once).
+//
+// Long clips stream. A clip voice (Play) of a clip that lasts kStreamedClipSeconds or more (the
+// music) plays through SDL2_mixer's one music stream, which reads the clip as it mixes it instead
+// of holding it whole in the device format; mute, volume, pause and stop act on it as on a
+// channel. There is one stream: when another source plays a long clip it takes the stream over
+// and the first source's clip voice ends (IsPlaying false, as if it had been stopped). Shorter
+// clip voices and every one-shot (one-shots overlap, the stream cannot) are chunks: converted
+// once to the device format at their exact size, or played in place when the clip is already in
+// it (LoadClip's clips are), and kept for the next play.
 //
 // Opening: the default device at 44.1 kHz, 16-bit stereo. When that fails (no sound card: ALSA
 // refuses) it opens SDL's silent "dummy" driver instead and logs one "audio: ..." line; when even
@@ -11,12 +20,14 @@
 
 #include <SDL_mixer.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/sdl/SdlMusicStream.h"
 
 namespace engine {
 
@@ -25,6 +36,7 @@ public:
     static constexpr int kOutputRateHz = 44100;
     static constexpr int kInitialChannels = 16;
     static constexpr int kMaxChannels = 256;
+    static constexpr double kStreamedClipSeconds = 5.0;  // clip voices this long or longer stream
 
     SdlMixerAudioBackend();
     ~SdlMixerAudioBackend() override;
@@ -34,6 +46,9 @@ public:
     bool IsOpen() const { return open_; }  // false: no driver at all, sounds are not played
     std::string DriverName() const;        // SDL's audio driver in use ("alsa", "dummy", ...)
     int ChannelCount() const { return static_cast<int>(channels_.size()); }
+    bool IsStreaming(AudioSourceId source) const { return streamOwner_ == source && source != kNoAudioSource; }
+    // Bytes of device-format copies held for chunks (clips already in that format add nothing).
+    std::size_t ConvertedChunkBytes() const { return convertedChunkBytes_; }
 
     AudioSourceId CreateSource(bool muted, float volume) override;
     void DestroySource(AudioSourceId source) override;
@@ -45,7 +60,8 @@ public:
     void PlayOneShot(AudioSourceId source, const AudioClipRef& clip, float volumeScale) override;
     void SetMute(AudioSourceId source, bool muted) override;
     void SetVolume(AudioSourceId source, float volume) override;
-    AudioClipRef LoadClip(const std::filesystem::path& file) override;  // WAV, Ogg, ... via Mix_LoadWAV
+    // WAV, Ogg, ... decoded by the mixer into the device format; the clip holds the only copy.
+    AudioClipRef LoadClip(const std::filesystem::path& file) override;
 
 private:
     // Who plays on a channel; `play` tells this play from a later one on the same channel.
@@ -61,22 +77,29 @@ private:
         std::uint64_t clipPlay = 0;
     };
     struct CachedChunk {
-        AudioClipRef clip;  // keeps the key's clip alive as long as its chunk
+        AudioClipRef clip;                         // keeps the key's clip alive as long as its chunk
+        std::vector<std::int16_t> deviceSamples;   // what the chunk plays, unless it plays the clip's own
         Mix_Chunk* chunk = nullptr;
     };
 
     Source* Find(AudioSourceId source);
     int ClipChannel(AudioSourceId id, const Source& source) const;  // -1: the clip voice is gone
+    void EndClipVoice(AudioSourceId id, Source& source);              // stream or channel
+    bool StartStream(AudioSourceId id, const Source& source, const AudioClipRef& clip, bool loop);
     Mix_Chunk* ChunkFor(const AudioClipRef& clip);
     int FreeChannel();  // grows the channel count when all are busy; -1 at the cap
     int Start(AudioSourceId id, const Source& source, Mix_Chunk* chunk, int loops, float volumeScale);
     void ApplyVolume(int channel, const Source& source);
+    void ApplyVolumes(AudioSourceId id, const Source& source);  // its channels and the stream it owns
 
     bool open_ = false;
     bool warnedChannelsFull_ = false;
     std::vector<Channel> channels_;
     std::unordered_map<AudioSourceId, Source> sources_;
     std::unordered_map<const AudioClip*, CachedChunk> chunks_;
+    std::size_t convertedChunkBytes_ = 0;
+    SdlMusicStream stream_;
+    AudioSourceId streamOwner_ = kNoAudioSource;  // whose clip voice the stream is
     std::uint64_t nextPlay_ = 1;
     AudioSourceId nextId_ = 1;
 };

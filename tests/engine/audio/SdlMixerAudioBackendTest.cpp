@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSubsystem.h"
@@ -20,7 +27,16 @@ public:
     ~DriverEnvironment() { unsetenv("SDL_AUDIODRIVER"); }
 };
 
-TEST(SdlMixerAudioBackend, PlaysGeneratedMusicAndOverlappingEffectsOnTheDummyDriver) {
+// The longest effect of the game lasts 1.2 s, the music 32 s; the rule sits between.
+constexpr double kLongSeconds = SdlMixerAudioBackend::kStreamedClipSeconds + 1.0;
+
+int SoundingChannels(const SdlMixerAudioBackend& device) {
+    int sounding = 0;
+    for (int channel = 0; channel < device.ChannelCount(); ++channel) sounding += Mix_Playing(channel) != 0 ? 1 : 0;
+    return sounding;
+}
+
+TEST(SdlMixerAudioBackend, PlaysAShortLoopAndOverlappingEffectsOnChannelsOnTheDummyDriver) {
     DriverEnvironment dummy("dummy");
     LogCapture capture;
     Engine engine;
@@ -31,7 +47,7 @@ TEST(SdlMixerAudioBackend, PlaysGeneratedMusicAndOverlappingEffectsOnTheDummyDri
     EXPECT_TRUE(capture.Lines().empty());
 
     auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
-    source.clip = testing::ToneClip("music", 2.0);
+    source.clip = testing::ToneClip("loop", 2.0);
     source.loop = true;
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
@@ -50,7 +66,7 @@ TEST(SdlMixerAudioBackend, PlaysGeneratedMusicAndOverlappingEffectsOnTheDummyDri
     }
     EXPECT_EQ(sounding, 41);
     source.SetMute(false);
-    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);   // the music: volume 0.5
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);   // the loop: volume 0.5
     EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME / 4);   // the second one-shot: 0.5 x 1/2
     source.Pause();
     EXPECT_FALSE(source.IsPlaying());
@@ -63,6 +79,163 @@ TEST(SdlMixerAudioBackend, PlaysGeneratedMusicAndOverlappingEffectsOnTheDummyDri
     SceneObject::Destroy(source.Owner());  // halts its channels before the device closes
 }
 
+TEST(SdlMixerAudioBackend, StreamsALongClipVoiceWhileEffectsPlayOnChannels) {
+    DriverEnvironment dummy("dummy");
+    Engine engine;
+    HeadlessDriver driver(engine);
+    auto& device = static_cast<SdlMixerAudioBackend&>(AudioSubsystem::AddDevice(engine).Backend());
+    ASSERT_TRUE(device.IsOpen());
+    auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
+    source.clip = testing::ToneClip("music", kLongSeconds);
+    source.loop = true;
+    source.SetVolume(0.5f);
+    source.Play();
+    ASSERT_TRUE(device.IsStreaming(source.BackendSourceId()));
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(SoundingChannels(device), 0);
+    EXPECT_EQ(device.ConvertedChunkBytes(), 0u);  // the music was not converted whole
+
+    AudioClipRef blip = testing::ToneClip("blip", 1.0, 880.0);
+    for (int i = 0; i < 3; ++i) source.PlayOneShot(blip, 1.0f);
+    EXPECT_EQ(SoundingChannels(device), 3);
+    EXPECT_EQ(device.ConvertedChunkBytes(), 44100u * 4u);  // one second of 16-bit stereo, once
+    source.SetMute(true);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_Volume(0, -1), 0);
+    driver.RunFrames(2);
+    EXPECT_TRUE(source.IsPlaying());  // muted, still running
+    source.SetMute(false);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+    source.Pause();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(SoundingChannels(device), 3);  // the one-shots play on
+    source.UnPause();
+    EXPECT_TRUE(source.IsPlaying());
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(SoundingChannels(device), 3);
+    source.Play();  // a new run restarts the music
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    // A short clip voice replaces the stream with a channel, and back.
+    source.clip = testing::ToneClip("loop", 2.0);
+    source.Play();
+    EXPECT_FALSE(device.IsStreaming(source.BackendSourceId()));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(SoundingChannels(device), 4);
+    source.clip = testing::ToneClip("music", kLongSeconds);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(SoundingChannels(device), 3);
+    SceneObject::Destroy(source.Owner());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST(SdlMixerAudioBackend, AClipVoiceStreamsByItsClipsLengthWhetherItLoopsOrNot) {
+    DriverEnvironment dummy("dummy");
+    SdlMixerAudioBackend device;
+    const AudioSourceId source = device.CreateSource(false, 1.0f);
+    const struct {
+        double seconds;
+        bool loop;
+        bool streamed;
+    } cases[] = {{1.2, true, false},
+                 {SdlMixerAudioBackend::kStreamedClipSeconds - 0.01, true, false},
+                 {SdlMixerAudioBackend::kStreamedClipSeconds, false, true},
+                 {32.0, true, true}};
+    for (const auto& play : cases) {
+        device.Play(source, testing::ToneClip("clip", play.seconds), play.loop);
+        EXPECT_TRUE(device.IsPlaying(source)) << play.seconds << " s";
+        EXPECT_EQ(device.IsStreaming(source), play.streamed) << play.seconds << " s";
+        EXPECT_EQ(SoundingChannels(device), play.streamed ? 0 : 1) << play.seconds << " s";
+    }
+    device.DestroySource(source);
+}
+
+TEST(SdlMixerAudioBackend, ASecondLongClipTakesTheStreamAndShortLoopsStillOverlap) {
+    DriverEnvironment dummy("dummy");
+    SdlMixerAudioBackend device;
+    ASSERT_TRUE(device.IsOpen());
+    const AudioSourceId first = device.CreateSource(false, 1.0f);
+    const AudioSourceId second = device.CreateSource(false, 0.25f);
+    device.Play(first, testing::ToneClip("menu", kLongSeconds), true);
+    device.Play(second, testing::ToneClip("run", kLongSeconds), false);
+    EXPECT_FALSE(device.IsPlaying(first));  // as if stopped: the newest long clip wins
+    EXPECT_FALSE(device.IsStreaming(first));
+    EXPECT_TRUE(device.IsPlaying(second));
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+
+    // The first source no longer reaches the stream.
+    device.Pause(first);
+    device.Stop(first);
+    device.SetVolume(first, 0.0f);
+    device.SetMute(first, true);
+    EXPECT_TRUE(device.IsPlaying(second));
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+
+    // Short loops are chunks: both sources loop at once on top of the stream.
+    AudioClipRef hum = testing::ToneClip("hum", 1.0, 110.0);
+    device.Play(first, hum, true);
+    const AudioSourceId third = device.CreateSource(false, 1.0f);
+    device.Play(third, hum, true);
+    EXPECT_TRUE(device.IsPlaying(first));
+    EXPECT_TRUE(device.IsPlaying(third));
+    EXPECT_TRUE(device.IsPlaying(second));
+    EXPECT_EQ(SoundingChannels(device), 2);
+
+    device.DestroySource(first);
+    EXPECT_TRUE(device.IsPlaying(second));
+    device.DestroySource(second);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_TRUE(device.IsPlaying(third));
+    device.DestroySource(third);
+}
+
+TEST(SdlMixerAudioBackend, StreamedMusicReachesTheDeviceOutput) {
+    // SDL's "disk" driver writes what the device would play to a file, in real time.
+    DriverEnvironment disk("disk");
+    const std::filesystem::path output = testing::TemporaryFile("").Path();
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    {
+        SdlMixerAudioBackend device;
+        ASSERT_EQ(device.DriverName(), "disk");
+        const AudioSourceId source = device.CreateSource(false, 1.0f);
+        device.Play(source, testing::ToneClip("music", kLongSeconds, 441.0), true);
+        ASSERT_TRUE(device.IsStreaming(source));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        device.DestroySource(source);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream file(output, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(output);
+    std::vector<std::int16_t> frames(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(frames.data(), bytes.data(), frames.size() * sizeof(std::int16_t));
+
+    // The 441 Hz tone, left and right alike, somewhere in the last 4096 frames the device wrote
+    // (about 93 ms, all after the music started).
+    constexpr std::size_t kWindowFrames = 4096;
+    ASSERT_GE(frames.size(), kWindowFrames * 2 * 4);
+    int peak = 0;
+    int rises = 0;
+    std::size_t from = frames.size() - kWindowFrames * 2 * 2;  // skip the last, maybe halted, buffer
+    for (std::size_t i = from; i + 2 < from + kWindowFrames * 2; i += 2) {
+        ASSERT_EQ(frames[i], frames[i + 1]);
+        peak = std::max(peak, std::abs(static_cast<int>(frames[i])));
+        rises += frames[i] < 0 && frames[i + 2] >= 0 ? 1 : 0;
+    }
+    EXPECT_NEAR(peak, 8000, 800);
+    EXPECT_NEAR(rises, 441.0 * kWindowFrames / 44100.0, 3.0);
+}
+
 TEST(SdlMixerAudioBackend, FallsBackToTheDummyDriverWithOneLogLineWhenNoDeviceOpens) {
     DriverEnvironment missing("no-such-sound-driver");
     LogCapture capture;
@@ -73,10 +246,14 @@ TEST(SdlMixerAudioBackend, FallsBackToTheDummyDriverWithOneLogLineWhenNoDeviceOp
     EXPECT_TRUE(capture.Contains("audio: no sound device opened"));
 
     const AudioSourceId source = device.CreateSource(false, 1.0f);
-    device.Play(source, testing::ToneClip("music", 2.0), true);
+    device.Play(source, testing::ToneClip("loop", 2.0), true);
+    EXPECT_TRUE(device.IsPlaying(source));
+    device.Play(source, testing::ToneClip("music", kLongSeconds), true);
+    EXPECT_TRUE(device.IsStreaming(source));  // the silent driver streams too
     EXPECT_TRUE(device.IsPlaying(source));
     device.DestroySource(source);
     EXPECT_FALSE(device.IsPlaying(source));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST(SdlMixerAudioBackend, LoadsAWavFileThroughTheMixerInTheDeviceFormat) {
@@ -88,6 +265,11 @@ TEST(SdlMixerAudioBackend, LoadsAWavFileThroughTheMixerInTheDeviceFormat) {
     EXPECT_EQ(clip->Channels(), 2);
     EXPECT_EQ(clip->SampleRateHz(), SdlMixerAudioBackend::kOutputRateHz);
     EXPECT_NEAR(clip->LengthSeconds(), 1.0, 0.01);
+    const AudioSourceId source = device.CreateSource(false, 1.0f);
+    device.PlayOneShot(source, clip, 1.0f);
+    EXPECT_EQ(SoundingChannels(device), 1);
+    EXPECT_EQ(device.ConvertedChunkBytes(), 0u);  // played from the clip itself: no second copy
+    device.DestroySource(source);
     LogCapture capture;
     EXPECT_EQ(device.LoadClip("/nonexistent/hit.ogg"), nullptr);
     EXPECT_TRUE(capture.Contains("audio: cannot load '/nonexistent/hit.ogg'"));
