@@ -69,16 +69,6 @@ void StopAutoplay() {
     if (engine::SceneObject* driver = engine::SceneObject::Find("AutoplayDriver")) engine::SceneObject::Destroy(*driver);
 }
 
-void Press(const char* buttonName) {
-    engine::SceneObject* object = engine::SceneObject::Find(buttonName);
-    engine::Button* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
-    if (button == nullptr) {
-        std::fprintf(stderr, "swerve-shots: no button %s\n", buttonName);
-        return;
-    }
-    button->onClick.Invoke();
-}
-
 // A finger swiped across the window from one pixel to another (origin top-left), through SDL's
 // event queue as the window receives it, one step a frame.
 void Swipe(swerve::Game& game, int fromX, int toX, int y) {
@@ -156,7 +146,13 @@ bool Shoot(swerve::Game& game, const std::filesystem::path& folder) {
 // --- main ------------------------------------------------------------------------------------
 
 int main(int argc, char** argv) {
-    const std::filesystem::path folder = argc > 1 ? argv[1] : "docs";
+    const std::string argument = argc > 1 ? argv[1] : "docs";
+    if (argc > 2 || argument.starts_with("-")) {
+        // An option is never a folder: "--help" must not become one.
+        std::fprintf(stderr, "usage: swerve-shots [OUTPUT_FOLDER]   (default: docs) writes shot-*.png there\n");
+        return argument == "--help" || argument == "-h" ? 0 : 2;
+    }
+    const std::filesystem::path folder = argument;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed
     std::filesystem::create_directories(folder);
 
