@@ -10,6 +10,7 @@
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlCanvasAtlas.h"
 #include "engine/render/gl/GlResourceCache.h"
+#include "engine/render/gl/GlVertexArray.h"
 #include "engine/render/gl/TextRasterizer.h"
 
 namespace engine::gl {
@@ -45,8 +46,8 @@ private:
     GlCanvasAtlas atlas_;
     GLuint program_ = 0;
     GLint screenUniform_ = -1;
-    GLuint vertexArray_ = 0;
-    GLuint vertexBuffer_ = 0;
+    GlVertexArray quads_;
+    std::size_t vertexBuffer_ = 0;
     std::vector<Vertex> vertices_;
     GLuint runTexture_ = 0;
     int width_ = 1;

@@ -18,42 +18,16 @@ EffectsPass::EffectsPass(std::string* error) {
     const std::string trailFragment = std::string(shaders::kFogFunction) + shaders::kTrailFragment;
     trailProgram_ = BuildProgram(shaders::kTrailVertex, trailFragment.c_str(), "trail", error);
 
-    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
-    glGenVertexArrays(1, &particleVertexArray_);
-    glGenBuffers(1, &particleCornerBuffer_);
-    glGenBuffers(1, &particleInstanceBuffer_);
-    glBindVertexArray(particleVertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleCornerBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer_);
-    const auto particleStride = static_cast<GLsizei>(sizeof(ParticleInstance));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, particleStride, reinterpret_cast<void*>(offsetof(ParticleInstance, positionAndSize)));
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride, reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
-    glVertexAttribDivisor(2, 1);
-
-    glGenVertexArrays(1, &trailVertexArray_);
-    glGenBuffers(1, &trailVertexBuffer_);
-    glBindVertexArray(trailVertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, trailVertexBuffer_);
-    const auto trailStride = static_cast<GLsizei>(sizeof(TrailVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, trailStride, reinterpret_cast<void*>(offsetof(TrailVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, trailStride, reinterpret_cast<void*>(offsetof(TrailVertex, color)));
-    glBindVertexArray(0);
+    const std::size_t corners = particleQuads_.AddBuffer(2 * sizeof(float), {{0, 2, 0}});
+    particleQuads_.Fill(corners, kQuadCorners, sizeof kQuadCorners);
+    particleInstances_ = particleQuads_.AddBuffer(sizeof(ParticleInstance), {{1, 4, offsetof(ParticleInstance, positionAndSize)},
+                                                                             {2, 4, offsetof(ParticleInstance, color)}},
+                                                  1);
+    trailVertexBuffer_ = trailRibbons_.AddBuffer(sizeof(TrailVertex), {{0, 3, offsetof(TrailVertex, position)},
+                                                                       {1, 4, offsetof(TrailVertex, color)}});
 }
 
 EffectsPass::~EffectsPass() {
-    glDeleteBuffers(1, &particleCornerBuffer_);
-    glDeleteBuffers(1, &particleInstanceBuffer_);
-    glDeleteBuffers(1, &trailVertexBuffer_);
-    glDeleteVertexArrays(1, &particleVertexArray_);
-    glDeleteVertexArrays(1, &trailVertexArray_);
     glDeleteProgram(particleProgram_);
     glDeleteProgram(trailProgram_);
 }
@@ -94,10 +68,7 @@ void EffectsPass::DrawParticles(const FrameView& view, const RenderEnvironment& 
     glUniform3fv(glGetUniformLocation(particleProgram_, "uCameraUp"), 1, &view.cameraUp[0]);
     glUniform3fv(glGetUniformLocation(particleProgram_, "uCameraPosition"), 1, &view.cameraPosition[0]);
     SetFogUniforms(particleProgram_, environment.fog);
-    glBindVertexArray(particleVertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles_.size() * sizeof(ParticleInstance)), particles_.data(),
-                 GL_STREAM_DRAW);
+    particleQuads_.Stream(particleInstances_, particles_.data(), particles_.size() * sizeof(ParticleInstance));
     DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
 }
 
@@ -152,10 +123,7 @@ void EffectsPass::DrawTrails(const FrameView& view, const RenderEnvironment& env
     glUniformMatrix4fv(glGetUniformLocation(trailProgram_, "uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
     glUniform3fv(glGetUniformLocation(trailProgram_, "uCameraPosition"), 1, &view.cameraPosition[0]);
     SetFogUniforms(trailProgram_, environment.fog);
-    glBindVertexArray(trailVertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, trailVertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailVertices_.size() * sizeof(TrailVertex)), trailVertices_.data(),
-                 GL_STREAM_DRAW);
+    trailRibbons_.Stream(trailVertexBuffer_, trailVertices_.data(), trailVertices_.size() * sizeof(TrailVertex));
     DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailVertices_.size()));
 }
 

@@ -42,30 +42,13 @@ MeshPass::MeshPass(GlResourceCache& resources, std::string* error) : resources_(
     }
     glGenBuffers(1, &instanceBuffer_);
 
-    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
-    glGenVertexArrays(1, &blobVertexArray_);
-    glGenBuffers(1, &blobCornerBuffer_);
-    glGenBuffers(1, &blobInstanceBuffer_);
-    glBindVertexArray(blobVertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, blobCornerBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, blobInstanceBuffer_);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Blob), reinterpret_cast<void*>(offsetof(Blob, centerAndHalfX)));
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Blob), reinterpret_cast<void*>(offsetof(Blob, halfZAndOpacity)));
-    glVertexAttribDivisor(2, 1);
-    glBindVertexArray(0);
+    const std::size_t corners = blobQuads_.AddBuffer(2 * sizeof(float), {{0, 2, 0}});
+    blobQuads_.Fill(corners, kQuadCorners, sizeof kQuadCorners);
+    blobInstances_ = blobQuads_.AddBuffer(sizeof(Blob), {{1, 4, offsetof(Blob, centerAndHalfX)}, {2, 2, offsetof(Blob, halfZAndOpacity)}}, 1);
 }
 
 MeshPass::~MeshPass() {
     glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteBuffers(1, &blobCornerBuffer_);
-    glDeleteBuffers(1, &blobInstanceBuffer_);
-    glDeleteVertexArrays(1, &blobVertexArray_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(blobProgram_);
 }
@@ -213,9 +196,7 @@ void MeshPass::DrawShadows(const FrameView& view, const RenderEnvironment& envir
     glUniformMatrix4fv(glGetUniformLocation(blobProgram_, "uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
     glUniform3fv(glGetUniformLocation(blobProgram_, "uCameraPosition"), 1, &view.cameraPosition[0]);
     SetFogUniforms(blobProgram_, environment.fog);
-    glBindVertexArray(blobVertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, blobInstanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs_.size() * sizeof(Blob)), blobs_.data(), GL_STREAM_DRAW);
+    blobQuads_.Stream(blobInstances_, blobs_.data(), blobs_.size() * sizeof(Blob));
     DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(blobs_.size()));
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);

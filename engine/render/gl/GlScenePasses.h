@@ -16,6 +16,7 @@
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlResourceCache.h"
+#include "engine/render/gl/GlVertexArray.h"
 #include "engine/render/gl/RenderEnvironment.h"
 
 namespace engine {
@@ -43,6 +44,9 @@ struct FrameView {
 
 FrameView MakeFrameView(const Matrix4& view, const Matrix4& projection, const Vector3& cameraPosition,
                         const RenderEnvironment& environment);
+
+// A unit quad's corners (-1..1) as a triangle strip: blobs and particles are instances of it.
+inline constexpr float kQuadCorners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
 
 // Sets uFog and uFogColor of a program that includes the fog function.
 void SetFogUniforms(GLuint program, const FogSettings& fog);
@@ -122,9 +126,8 @@ private:
     GLuint instanceBuffer_ = 0;
 
     GLuint blobProgram_ = 0;
-    GLuint blobVertexArray_ = 0;
-    GLuint blobCornerBuffer_ = 0;
-    GLuint blobInstanceBuffer_ = 0;
+    GlVertexArray blobQuads_;
+    std::size_t blobInstances_ = 0;
 
     std::vector<Batch> batches_;  // [0, batchCount_) are this frame's
     std::size_t batchCount_ = 0;
@@ -155,12 +158,11 @@ private:
     void DrawTrails(const FrameView& view, const RenderEnvironment& environment);
 
     GLuint particleProgram_ = 0;
-    GLuint particleVertexArray_ = 0;
-    GLuint particleCornerBuffer_ = 0;
-    GLuint particleInstanceBuffer_ = 0;
+    GlVertexArray particleQuads_;
+    std::size_t particleInstances_ = 0;
     GLuint trailProgram_ = 0;
-    GLuint trailVertexArray_ = 0;
-    GLuint trailVertexBuffer_ = 0;
+    GlVertexArray trailRibbons_;
+    std::size_t trailVertexBuffer_ = 0;
     std::vector<ParticleInstance> particles_;
     std::vector<TrailVertex> trailVertices_;
     std::vector<Vector3> trailPoints_;

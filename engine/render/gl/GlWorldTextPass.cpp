@@ -56,23 +56,10 @@ WorldTextPass::WorldTextPass(GlResourceCache& resources, std::string* error) : r
     glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSizePixels_);
 
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glBindVertexArray(0);
+    vertexBuffer_ = quads_.AddBuffer(sizeof(Vertex), {{0, 3, offsetof(Vertex, position)}, {1, 2, offsetof(Vertex, uv)}});
 }
 
-WorldTextPass::~WorldTextPass() {
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteProgram(program_);
-}
+WorldTextPass::~WorldTextPass() { glDeleteProgram(program_); }
 
 float WorldTextPass::RasterSizeFor(float emPixels) {
     if (!(emPixels > kSmallestSizePixels)) return kSmallestSizePixels;  // NaN included
@@ -179,9 +166,7 @@ void WorldTextPass::Draw(const FrameView& view, const RenderEnvironment& environ
     glUniformMatrix4fv(viewProjectionUniform_, 1, GL_FALSE, &view.viewProjection[0][0]);
     glUniform3fv(cameraPositionUniform_, 1, &view.cameraPosition[0]);
     SetFogUniforms(program_, environment.fog);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    quads_.Stream(vertexBuffer_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     glActiveTexture(GL_TEXTURE0);
     for (const Item& item : items_) {
         glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(item.glyphs));

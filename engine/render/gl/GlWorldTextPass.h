@@ -32,6 +32,7 @@
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlResourceCache.h"
 #include "engine/render/gl/GlScenePasses.h"
+#include "engine/render/gl/GlVertexArray.h"
 #include "engine/render/gl/RenderEnvironment.h"
 
 namespace engine {
@@ -78,8 +79,8 @@ private:
     GLint viewProjectionUniform_ = -1;
     GLint tintUniform_ = -1;
     GLint cameraPositionUniform_ = -1;
-    GLuint vertexArray_ = 0;
-    GLuint vertexBuffer_ = 0;
+    GlVertexArray quads_;
+    std::size_t vertexBuffer_ = 0;
     int maxTextureSizePixels_ = 2048;
     std::vector<Vertex> vertices_;
     std::vector<Item> items_;
