@@ -12,7 +12,9 @@
 // always run to their end. Mute and volume act on everything the source plays, live: a muted
 // source keeps playing, silently. The device streams long clip voices and has one stream, so
 // only one source at a time plays a long clip on its clip voice (the latest; see
-// SdlMixerAudioBackend.h). Main thread only.
+// SdlMixerAudioBackend.h). The whole output can be held (SetOutputPaused) while the game is out
+// of sight: everything stands still where it is, sources' own pauses included, and goes on from
+// there when released. Main thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +42,11 @@ public:
     virtual void PlayOneShot(AudioSourceId source, const AudioClipRef& clip, float volumeScale) = 0;
     virtual void SetMute(AudioSourceId source, bool muted) = 0;
     virtual void SetVolume(AudioSourceId source, float volume) = 0;
+    // Holds (true) or releases (false) everything the back end plays, without touching any
+    // source's state: IsPlaying reads as before, a clip voice its source paused stays paused on
+    // release, and plays started while held begin when it is released.
+    virtual void SetOutputPaused(bool paused) = 0;
+    virtual bool OutputPaused() const = 0;
 
     // Once per frame with the frame's real (unscaled) length: sound plays in real time.
     virtual void Advance(double realSeconds) {}

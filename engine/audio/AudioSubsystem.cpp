@@ -34,4 +34,6 @@ AudioSubsystem& AudioSubsystem::AddDevice(Engine& engine) {
 
 void AudioSubsystem::EndFrame() { backend_->Advance(Time::UnscaledDeltaTime()); }
 
+void AudioSubsystem::OnApplicationPause(bool paused) { backend_->SetOutputPaused(paused); }
+
 }  // namespace engine

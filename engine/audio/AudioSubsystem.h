@@ -1,6 +1,7 @@
 #pragma once
 // Puts an audio back end into the engine: AudioSource components of the current engine play
-// through it, and it advances by the real length of each frame at the frame's end.
+// through it, and it advances by the real length of each frame at the frame's end. While the
+// engine's application is paused (the window is out of sight) the back end's output is held.
 //
 //   AudioSubsystem::AddDevice(engine);                     // the game: SDL2_mixer (or silent dummy)
 //   RecordingAudioBackend& audio = AudioSubsystem::AddRecording(engine);  // tests, --headless
@@ -25,6 +26,7 @@ public:
 
     AudioBackend& Backend() { return *backend_; }
     void EndFrame() override;
+    void OnApplicationPause(bool paused) override;  // holds or releases the back end's output
 
 private:
     std::unique_ptr<AudioBackend> backend_;

@@ -97,8 +97,16 @@ void RecordingAudioBackend::SetVolume(AudioSourceId source, float volume) {
     if (SourceState* state = Find(source)) state->volume = volume;
 }
 
+void RecordingAudioBackend::SetOutputPaused(bool paused) {
+    RecordedAudioCall call = CallOf(AudioCallKind::SetOutputPaused, kNoAudioSource);
+    call.paused = paused;
+    Record(std::move(call));
+    outputPaused_ = paused;
+}
+
 void RecordingAudioBackend::Advance(double realSeconds) {
-    if (!(realSeconds > 0.0)) return;
+    // A held device mixes nothing: no voice moves on and no one-shot nears its end.
+    if (!(realSeconds > 0.0) || outputPaused_) return;
     for (auto& [id, state] : sources_) {
         if (state.state == VoiceState::Playing && state.clip) {
             const double length = state.clip->LengthSeconds();

@@ -1,7 +1,8 @@
 #pragma once
 // The null audio back end of tests and headless runs: plays nothing, records every call in
 // order, and simulates playback so that IsPlaying, pause positions and a clip's end behave as on
-// a device (time advances by the real frame length at the end of each frame).
+// a device (time advances by the real frame length at the end of each frame, except while the
+// output is held: then nothing moves).
 //
 //   RecordingAudioBackend& audio = AudioSubsystem::AddRecording(engine);
 //   ... run frames ...
@@ -17,7 +18,7 @@
 
 namespace engine {
 
-enum class AudioCallKind { Play, Pause, UnPause, Stop, PlayOneShot, SetMute, SetVolume };
+enum class AudioCallKind { Play, Pause, UnPause, Stop, PlayOneShot, SetMute, SetVolume, SetOutputPaused };
 
 struct RecordedAudioCall {
     AudioCallKind kind = AudioCallKind::Play;
@@ -27,6 +28,7 @@ struct RecordedAudioCall {
     float volumeScale = 1.0f; // PlayOneShot
     bool muted = false;       // SetMute
     float volume = 1.0f;      // SetVolume
+    bool paused = false;      // SetOutputPaused (source is kNoAudioSource)
 };
 
 class RecordingAudioBackend final : public AudioBackend {
@@ -59,6 +61,8 @@ public:
     void PlayOneShot(AudioSourceId source, const AudioClipRef& clip, float volumeScale) override;
     void SetMute(AudioSourceId source, bool muted) override;
     void SetVolume(AudioSourceId source, float volume) override;
+    void SetOutputPaused(bool paused) override;
+    bool OutputPaused() const override { return outputPaused_; }
     void Advance(double realSeconds) override;
 
     // --- what tests read
@@ -76,6 +80,7 @@ private:
     std::unordered_map<AudioSourceId, SourceState> sources_;
     std::vector<RecordedAudioCall> calls_;
     AudioSourceId nextId_ = 1;
+    bool outputPaused_ = false;
 };
 
 }  // namespace engine

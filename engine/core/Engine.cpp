@@ -73,6 +73,14 @@ void Engine::ForEachSubsystem(Hook&& hook) {
     for (std::size_t i = 0; i < subsystems_.size(); ++i) hook(*subsystems_[i]);
 }
 
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    // Only those there now: one added by a hook here has been told already, as it was added.
+    const std::size_t count = subsystems_.size();
+    for (std::size_t i = 0; i < count; ++i) subsystems_[i]->OnApplicationPause(paused);
+}
+
 void Engine::RunFrame(double realDeltaSeconds) {
     realDeltaSeconds = std::max(0.0, realDeltaSeconds);
     time_.frameCount += 1;

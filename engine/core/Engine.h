@@ -15,6 +15,10 @@
 //      seconds, an asynchronous operation) resume in the order they began to wait.
 //   5. LateUpdate; Render; routines waiting for the end of the frame.
 //   6. A pending scene load; destroyed objects freed; subsystems' EndFrame (store commit).
+//
+// The application is paused while the player cannot see it (the window back end sets it when
+// focus is lost or the window is minimised or sent to the background). Frames go on meanwhile;
+// subsystems hear of each change through OnApplicationPause (audio holds its output).
 
 #include <cstdint>
 #include <map>
@@ -44,6 +48,9 @@ public:
     virtual void BeforeRoutines() {}
     virtual void Render() {}
     virtual void EndFrame() {}
+    // The application went out of sight (true) or came back (false); once per change, and at
+    // once to a subsystem added while it is paused.
+    virtual void OnApplicationPause(bool paused) {}
 };
 
 class Engine {
@@ -72,6 +79,10 @@ public:
     void SetScreenSize(int widthPixels, int heightPixels);
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
+    // Out of sight; false until a window back end says otherwise. A change is passed on to
+    // every subsystem's OnApplicationPause; setting the same value again does nothing.
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return applicationPaused_; }
     RoutineScheduler& Routines() { return routines_; }
     Scene& ActiveScene() { return *activeScene_; }
     Scene& PersistentScene() { return *persistentScene_; }
@@ -115,6 +126,7 @@ private:
     Vector2 rawPointerPosition_{0.0f};
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    bool applicationPaused_ = false;
 
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<EngineSubsystem>> subsystems_;
@@ -146,6 +158,7 @@ T& Engine::AddSubsystem(std::unique_ptr<T> subsystem) {
     T& added = *subsystem;
     subsystemsByType_[std::type_index(typeid(T))] = subsystem.get();
     subsystems_.push_back(std::move(subsystem));
+    if (applicationPaused_) added.OnApplicationPause(true);
     return added;
 }
 

@@ -342,6 +342,7 @@ void Window::UpdatePause(bool wasPaused) {
     } else {
         Time::SetTimeScale(timeScaleBeforePause_);
     }
+    engine_.SetApplicationPaused(paused);  // audio holds its output meanwhile
 }
 
 void Window::HandleKey(const SDL_Event& event, bool down, KeyboardInput* keyboard) {

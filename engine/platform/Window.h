@@ -19,8 +19,9 @@
 // both are down the one pressed last wins. A / D do not steer while a text field has focus.
 // Escape is KeyboardInput's back signal; typed text, Backspace and Return go to KeyboardInput
 // while its text input is active (SDL_StartTextInput follows it).
-// Losing focus, being minimised or sent to the background sets the time scale to 0 and lets go
-// of the pointer and keys; coming back restores the time scale it had.
+// Losing focus, being minimised or sent to the background sets the time scale to 0, lets go
+// of the pointer and keys and marks the engine's application paused (audio pauses its output);
+// coming back restores the time scale it had and clears the mark.
 //
 // The window's and context's lifetime is shared with the renderer (Surface), so the subsystems
 // may be destroyed in any order.
@@ -80,7 +81,7 @@ public:
     // --- state
     bool QuitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
-    bool Paused() const { return focusLost_ || minimized_ || backgrounded_; }  // time scale held at 0
+    bool Paused() const { return focusLost_ || minimized_ || backgrounded_; }  // time scale held at 0, audio held
     int DrawableWidth() const { return drawableWidth_; }    // pixels of the GL surface
     int DrawableHeight() const { return drawableHeight_; }
     std::uint64_t FramesPresented() const { return framesPresented_; }

@@ -20,16 +20,40 @@ int MixerVolume(bool muted, float level) {
     return muted ? 0 : static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-bool TryOpen(std::string& error) {
+// SDL 2 numbers its open devices 1..16; an id that is not open reads as stopped.
+constexpr SDL_AudioDeviceID kMaxAudioDeviceIds = 16;
+
+std::vector<bool> OpenDeviceIds() {
+    std::vector<bool> open(kMaxAudioDeviceIds + 1, false);
+    for (SDL_AudioDeviceID id = 1; id <= kMaxAudioDeviceIds; ++id) {
+        open[id] = SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
+    }
+    SDL_ClearError();  // each id that is not open left "Invalid audio device ID" behind
+    return open;
+}
+
+// *device is the id of the device the mixer opened, 0 when it cannot be told apart.
+bool TryOpen(std::string& error, SDL_AudioDeviceID* device) {
+    *device = 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
+    const std::vector<bool> openBefore = OpenDeviceIds();
     // No format changes allowed: SDL converts, so every chunk is 16-bit stereo at kOutputRateHz.
     if (Mix_OpenAudioDevice(SdlMixerAudioBackend::kOutputRateHz, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
+    }
+    // The mixer keeps its device's id to itself; it is the one that opened just now (and it
+    // starts it playing, so it no longer reads as stopped).
+    const std::vector<bool> openAfter = OpenDeviceIds();
+    for (SDL_AudioDeviceID id = 1; id <= kMaxAudioDeviceIds; ++id) {
+        if (openAfter[id] && !openBefore[id]) {
+            *device = id;
+            break;
+        }
     }
     return true;
 }
@@ -40,12 +64,12 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() {
     assert(instanceCount == 0 && "one SdlMixerAudioBackend at a time: the mixer is process-wide");
     ++instanceCount;
     std::string deviceError;
-    open_ = TryOpen(deviceError);
+    open_ = TryOpen(deviceError, &device_);
     if (!open_) {
         // SDL_AUDIODRIVER in the environment would win over a normal hint.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         std::string dummyError;
-        open_ = TryOpen(dummyError);
+        open_ = TryOpen(dummyError, &device_);
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (open_) {
             Log::Warning("audio: no sound device opened (" + deviceError +
@@ -58,6 +82,10 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() {
     if (open_) {
         Mix_AllocateChannels(kInitialChannels);
         channels_.resize(kInitialChannels);
+        if (device_ == 0) {
+            Log::Warning("audio: the mixer's output device could not be found among SDL's open devices; sound "
+                         "will play on while the game is out of sight");
+        }
     }
 }
 
@@ -274,6 +302,14 @@ void SdlMixerAudioBackend::SetVolume(AudioSourceId id, float volume) {
     if (source == nullptr) return;
     source->volume = volume;
     ApplyVolumes(id, *source);
+}
+
+void SdlMixerAudioBackend::SetOutputPaused(bool paused) {
+    outputPaused_ = paused;
+    // A paused device stops calling the mixer, so channels and the stream stand still where they
+    // are, each with its own paused flag as its source left it. Once this returns the mixer is
+    // not mixing: the device lock is held while the flag changes.
+    if (open_ && device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 AudioClipRef SdlMixerAudioBackend::LoadClip(const std::filesystem::path& file) {

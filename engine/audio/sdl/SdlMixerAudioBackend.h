@@ -17,6 +17,10 @@
 // Opening: the default device at 44.1 kHz, 16-bit stereo. When that fails (no sound card: ALSA
 // refuses) it opens SDL's silent "dummy" driver instead and logs one "audio: ..." line; when even
 // that fails every call is a no-op. One instance at a time: the mixer is process-wide.
+//
+// Holding the output (SetOutputPaused) pauses the SDL device the mixer opened: the mixer is not
+// called meanwhile, so every channel and the stream keep their places and their own pause flags,
+// and plays started while held sound from their start once released.
 
 #include <SDL_mixer.h>
 
@@ -44,6 +48,7 @@ public:
     SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
 
     bool IsOpen() const { return open_; }  // false: no driver at all, sounds are not played
+    SDL_AudioDeviceID DeviceId() const { return device_; }  // the mixer's SDL device; 0 when closed
     std::string DriverName() const;        // SDL's audio driver in use ("alsa", "dummy", ...)
     int ChannelCount() const { return static_cast<int>(channels_.size()); }
     bool IsStreaming(AudioSourceId source) const { return streamOwner_ == source && source != kNoAudioSource; }
@@ -60,6 +65,8 @@ public:
     void PlayOneShot(AudioSourceId source, const AudioClipRef& clip, float volumeScale) override;
     void SetMute(AudioSourceId source, bool muted) override;
     void SetVolume(AudioSourceId source, float volume) override;
+    void SetOutputPaused(bool paused) override;
+    bool OutputPaused() const override { return outputPaused_; }
     // WAV, Ogg, ... decoded by the mixer into the device format; the clip holds the only copy.
     AudioClipRef LoadClip(const std::filesystem::path& file) override;
 
@@ -93,6 +100,8 @@ private:
     void ApplyVolumes(AudioSourceId id, const Source& source);  // its channels and the stream it owns
 
     bool open_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    bool outputPaused_ = false;
     bool warnedChannelsFull_ = false;
     std::vector<Channel> channels_;
     std::unordered_map<AudioSourceId, Source> sources_;

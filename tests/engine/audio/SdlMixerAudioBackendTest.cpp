@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -234,6 +235,77 @@ TEST(SdlMixerAudioBackend, StreamedMusicReachesTheDeviceOutput) {
     }
     EXPECT_NEAR(peak, 8000, 800);
     EXPECT_NEAR(rises, 441.0 * kWindowFrames / 44100.0, 3.0);
+}
+
+// Whether the condition comes true within the timeout, checked every 10 ms.
+bool BecomesTrue(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto giveUp = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+TEST(SdlMixerAudioBackend, HoldingTheOutputPausesTheDeviceAndReleasingGoesOnWhereEverythingWas) {
+    DriverEnvironment dummy("dummy");
+    SdlMixerAudioBackend device;
+    ASSERT_TRUE(device.IsOpen());
+    ASSERT_NE(device.DeviceId(), 0u);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device.DeviceId()), SDL_AUDIO_PLAYING);
+    const AudioSourceId music = device.CreateSource(false, 1.0f);
+    const AudioSourceId hum = device.CreateSource(false, 1.0f);
+    const AudioSourceId effects = device.CreateSource(false, 1.0f);
+    device.Play(music, testing::ToneClip("music", kLongSeconds), true);
+    device.Play(hum, testing::ToneClip("hum", 1.0, 110.0), true);
+    device.Pause(hum);  // paused by its source before the output is held
+    device.PlayOneShot(effects, testing::ToneClip("blip", 0.2, 880.0), 1.0f);
+    ASSERT_TRUE(device.IsStreaming(music));
+    ASSERT_EQ(SoundingChannels(device), 2);  // the hum (paused) and the blip
+
+    device.SetOutputPaused(true);
+    EXPECT_TRUE(device.OutputPaused());
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device.DeviceId()), SDL_AUDIO_PAUSED);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // three blips long
+    EXPECT_EQ(SoundingChannels(device), 2);  // the blip stands where it was: nothing is mixed
+    EXPECT_TRUE(device.IsPlaying(music));    // sources see no change
+    EXPECT_FALSE(device.IsPlaying(hum));
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    device.Pause(music);  // and the music's source pauses it while the output is held
+
+    device.SetOutputPaused(false);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device.DeviceId()), SDL_AUDIO_PLAYING);
+    EXPECT_TRUE(BecomesTrue([&] { return SoundingChannels(device) == 1; }, std::chrono::seconds(3)))
+        << "the blip should play on to its end once the output is released";
+    EXPECT_FALSE(device.IsPlaying(music));  // both stay paused by their sources
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_FALSE(device.IsPlaying(hum));
+    device.UnPause(music);
+    device.UnPause(hum);
+    EXPECT_TRUE(device.IsPlaying(music));
+    EXPECT_TRUE(device.IsPlaying(hum));
+    for (AudioSourceId source : {music, hum, effects}) device.DestroySource(source);
+}
+
+TEST(SdlMixerAudioBackend, AnApplicationPauseHoldsTheDeviceOutput) {
+    DriverEnvironment dummy("dummy");
+    Engine engine;
+    HeadlessDriver driver(engine);
+    auto& device = static_cast<SdlMixerAudioBackend&>(AudioSubsystem::AddDevice(engine).Backend());
+    ASSERT_NE(device.DeviceId(), 0u);
+    auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
+    source.clip = testing::ToneClip("music", kLongSeconds);
+    source.loop = true;
+    source.Play();
+    engine.SetApplicationPaused(true);
+    driver.RunFrames(2);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device.DeviceId()), SDL_AUDIO_PAUSED);
+    EXPECT_TRUE(source.IsPlaying());
+    engine.SetApplicationPaused(false);
+    driver.RunFrames(2);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device.DeviceId()), SDL_AUDIO_PLAYING);
+    EXPECT_TRUE(source.IsPlaying());
+    SceneObject::Destroy(source.Owner());
 }
 
 TEST(SdlMixerAudioBackend, FallsBackToTheDummyDriverWithOneLogLineWhenNoDeviceOpens) {

@@ -1,6 +1,8 @@
 // The window's input on synthesised SDL events: the primary pointer from mouse and touch in
 // bottom-left pixels, the steering keys, Escape and text, focus, resizing and quitting.
 
+#include <vector>
+
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyboardInput.h"
@@ -204,6 +206,30 @@ TEST_F(WindowInputTest, LosingFocusStopsGameTimeAndLetsGoOfThePointerUntilFocusR
     RunFrames(1);
     EXPECT_EQ(Time::TimeScale(), 0.5f);
     EXPECT_FALSE(window->Paused());
+}
+
+// What the audio back end hears of the window's pauses.
+class PauseListener : public EngineSubsystem {
+public:
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+    std::vector<bool> heard;
+};
+
+TEST_F(WindowInputTest, TheApplicationIsPausedOnceWhileTheWindowIsOutOfSightForAnyReason) {
+    auto& listener = engine.AddSubsystem(std::make_unique<PauseListener>());
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    RunFrames(1);
+    EXPECT_TRUE(engine.ApplicationPaused());
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // still minimised: still out of sight
+    RunFrames(1);
+    EXPECT_TRUE(engine.ApplicationPaused());
+    EXPECT_EQ(listener.heard, (std::vector<bool>{true}));
+
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    RunFrames(1);
+    EXPECT_FALSE(engine.ApplicationPaused());
+    EXPECT_EQ(listener.heard, (std::vector<bool>{true, false}));
 }
 
 TEST_F(WindowInputTest, AResizedWindowSetsTheScreenSizeAndRendersAtIt) {

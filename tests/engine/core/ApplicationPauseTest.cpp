@@ -1,0 +1,75 @@
+// The engine's application-paused mark: subsystems hear of each change once, in the order they
+// were added, and one added while the application is paused hears of it at once.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+
+class PauseListener : public EngineSubsystem {
+public:
+    PauseListener(std::vector<std::string>& heard, std::string name) : heard_(heard), name_(std::move(name)) {}
+    void OnApplicationPause(bool paused) override { heard_.push_back(name_ + (paused ? " paused" : " resumed")); }
+
+protected:
+    std::vector<std::string>& heard_;
+
+private:
+    std::string name_;
+};
+
+TEST(ApplicationPause, SubsystemsHearOfEachChangeOnceInTheOrderTheyWereAdded) {
+    Engine engine;
+    std::vector<std::string> heard;
+    engine.AddSubsystem(std::make_unique<PauseListener>(heard, "a"));
+    engine.AddSubsystem(std::make_unique<PauseListener>(heard, "b"));
+    EXPECT_FALSE(engine.ApplicationPaused());
+
+    engine.SetApplicationPaused(false);  // no change: nobody is told
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(true);
+    engine.RunFrame(1.0 / 60.0);  // frames go on without repeating it
+    EXPECT_TRUE(engine.ApplicationPaused());
+    engine.SetApplicationPaused(false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a paused", "b paused", "a resumed", "b resumed"}));
+}
+
+// Adds a listener of its own the first time it hears of a pause, as a subsystem finding a
+// world on first use would.
+class AddingListener : public PauseListener {
+public:
+    AddingListener(Engine& engine, std::vector<std::string>& heard)
+        : PauseListener(heard, "adder"), engine_(engine) {}
+    void OnApplicationPause(bool paused) override {
+        PauseListener::OnApplicationPause(paused);
+        if (paused && !added_) {
+            added_ = true;
+            engine_.AddSubsystem(std::make_unique<PauseListener>(heard_, "added by a hook"));
+        }
+    }
+
+private:
+    Engine& engine_;
+    bool added_ = false;
+};
+
+TEST(ApplicationPause, ASubsystemAddedWhilePausedIsToldAtOnceAndOnlyOnce) {
+    Engine engine;
+    std::vector<std::string> heard;
+    engine.AddSubsystem(std::make_unique<AddingListener>(engine, heard));
+    engine.SetApplicationPaused(true);
+    engine.AddSubsystem(std::make_unique<PauseListener>(heard, "late"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"adder paused", "added by a hook paused", "late paused"}));
+    heard.clear();
+    engine.SetApplicationPaused(false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"adder resumed", "added by a hook resumed", "late resumed"}));
+}
+
+}  // namespace
+}  // namespace engine
