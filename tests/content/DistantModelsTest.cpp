@@ -68,7 +68,9 @@ TEST(MeshBuilderFaces, AFaceMaskLeavesOutTheFacesNotAskedForAndDistantDetailDrop
         const auto mesh = builder.Build("part");
         EXPECT_EQ(mesh->TriangleCount(), c.triangles) << c.what;
         for (const engine::Vector3& normal : mesh->Normals()) {
-            if (c.faces == kFaceTop) EXPECT_GT(normal.y, 0.99f) << c.what << ": a flat top still faces up";
+            if (c.faces == kFaceTop) {
+                EXPECT_GT(normal.y, 0.99f) << c.what << ": a flat top still faces up";
+            }
         }
     }
 }

@@ -74,7 +74,9 @@ TEST_F(RunToGameOver, FromPlayThroughTrafficHitsToGameOverAndAnImmediateRestart)
     float previous = maxHealth;
     for (const float health : healthAfterHits) {
         EXPECT_LE(previous - health, 10.0f + 1e-4f);
-        if (health > 0.0f) EXPECT_GE(previous - health, 5.0f - 1e-4f);  // the fatal hit stops at 0
+        if (health > 0.0f) {
+            EXPECT_GE(previous - health, 5.0f - 1e-4f);  // the fatal hit stops at 0
+        }
         previous = health;
     }
     EXPECT_EQ(healthAfterHits.back(), 0.0f);
