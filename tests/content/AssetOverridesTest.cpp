@@ -12,6 +12,7 @@
 #include "content/art/CarModels.h"
 #include "content/assets/AssetOverrides.h"
 #include "content/assets/GameAssets.h"
+#include "content/audio/SynthSounds.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/services/SoundManager.h"
@@ -124,6 +125,37 @@ TEST_F(AssetOverridesTest, AWavFileReplacesASoundSlot) {
     EXPECT_TRUE(log.Contains("sound_tick.ogg"));
     ASSERT_NE(sounds.tick.clip, nullptr);
     EXPECT_EQ(sounds.tick.clip->SampleRateHz(), 22050);
+}
+
+TEST_F(AssetOverridesTest, AnOggVorbisFileReplacesASoundSlotAndACutOffOneIsReported) {
+    // Half a second of a 440 Hz tone at 22050 Hz, mono, encoded by oggenc at its lowest quality.
+    const std::filesystem::path tone = std::filesystem::path(SWERVE_CONTENT_FIXTURES) / "tone-440hz-half-second.ogg";
+    std::filesystem::copy_file(tone, Assets() / "sound_healing.ogg");
+    const std::string bytes = engine::testing::ReadBytes(tone);
+    WriteBytes(Assets() / "sound_unlock.ogg", bytes.data(), bytes.size() / 3);  // cut off after its headers
+    engine::LogCapture log;
+    Open();
+    const auto& sounds = *VantryGames::ServicesManager::Instance()->SoundManager();
+    ASSERT_NE(sounds.healing.clip, nullptr);
+    const engine::AudioClip& healing = *sounds.healing.clip;
+    EXPECT_EQ(healing.Name(), "healing");
+    EXPECT_EQ(healing.SampleRateHz(), 22050);
+    EXPECT_EQ(healing.Channels(), 1);
+    EXPECT_NEAR(healing.LengthSeconds(), 0.5, 0.01);
+    // Still the tone: about 440 rising zero crossings a second, and loud.
+    int crossings = 0;
+    std::int16_t loudest = 0;
+    const auto samples = healing.Samples();
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
+        loudest = std::max<std::int16_t>(loudest, static_cast<std::int16_t>(std::abs(samples[i])));
+    }
+    EXPECT_NEAR(crossings / healing.LengthSeconds(), 440.0, 10.0);
+    EXPECT_GT(loudest, 8000);
+    // The cut-off file is reported and the generated unlock sound plays instead.
+    EXPECT_TRUE(log.Contains("sound_unlock.ogg"));
+    ASSERT_NE(sounds.unlock.clip, nullptr);
+    EXPECT_EQ(sounds.unlock.clip->FrameCount(), content::audio::MakeUnlockSound()->FrameCount());
 }
 
 }  // namespace
