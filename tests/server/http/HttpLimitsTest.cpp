@@ -16,7 +16,7 @@ class HttpLimits : public ::testing::Test {
 protected:
     ServerSettings Settings() {
         ServerSettings settings = TestSettings("sqlite:" + folder_ / "lb.db");
-        settings.idleTimeoutSeconds = 0.3;
+        settings.idleTimeoutSeconds = idleTimeoutSeconds_;
         settings.headerTimeoutSeconds = 0.5;
         settings.maxHeaderBytes = 1024;
         settings.maxTargetBytes = 256;
@@ -30,6 +30,7 @@ protected:
 
     TempFolder folder_;
     std::unique_ptr<ServerUnderTest> server_;
+    double idleTimeoutSeconds_ = 0.3;
 };
 
 TEST_F(HttpLimits, oversized_requests_are_refused_with_the_status_that_names_the_cap) {
@@ -61,6 +62,9 @@ TEST_F(HttpLimits, a_connection_that_sends_nothing_is_closed_after_the_idle_time
 }
 
 TEST_F(HttpLimits, a_request_still_incomplete_at_the_header_time_out_is_cut_off_unanswered) {
+    // A long idle time-out: on a busy machine the first bytes may come late, and only the
+    // header time-out is under test here.
+    idleTimeoutSeconds_ = 2.0;
     const auto started = Clock::now();
     EXPECT_EQ(SendRaw(Port(), "GET /hea", 5), "");
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(3));
