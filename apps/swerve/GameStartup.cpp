@@ -2,14 +2,12 @@
 
 #include "apps/swerve/GameStartup.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <variant>
 
 #include "apps/swerve/KeyboardTextBridge.h"
@@ -34,7 +32,6 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiPainter.h"
 #include "game/flow/GameManager.h"
-#include "game/services/ShareManager.h"
 #include "game/player/AutoplayDriver.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
@@ -246,17 +243,8 @@ std::string Game::RunFramesAndCapture(int frames, const std::filesystem::path& p
     return {};
 }
 
-namespace {
-// A crash screenshot still being written when the player quits is let finish, for so long.
-constexpr auto kLongestWaitForScreenshotSave = std::chrono::seconds(2);
-}  // namespace
-
 int Game::Run() {
     const int status = RunToTheEnd();
-    const auto quitAt = std::chrono::steady_clock::now();
-    while (VantryGames::ShareManager::SavingScreenshot() && std::chrono::steady_clock::now() - quitAt < kLongestWaitForScreenshotSave) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     if (std::getenv("SWERVE_REPORT_FIGURES") != nullptr) {
         // The high-water mark of this process's own memory; a parent's rusage would count the
         // parent's pages too, as they are the child's until it execs.

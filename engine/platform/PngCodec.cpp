@@ -21,6 +21,9 @@ PngBytes EncodePngRgb(const RgbImage& image) {
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGB;
+    // Speed over size: a 540 x 960 frame takes ~7 ms instead of ~30 ms and comes out ~15 %
+    // larger. The crash screenshot is encoded on the main thread at the end of its frame.
+    png.flags = PNG_IMAGE_FLAG_FAST;
     // A negative stride walks the rows from the last in memory (the top) to the first.
     const png_int_32 rowStride = -static_cast<png_int_32>(image.width * 3);
     // One pass into a buffer of the largest size the image can take: asking libpng for the

@@ -1,11 +1,5 @@
 #include "game/services/ShareManager.h"
 
-#include <atomic>
-#include <cstdint>
-#include <mutex>
-#include <string>
-
-#include "engine/core/BackgroundTask.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/OpenUrl.h"
@@ -37,42 +31,17 @@ std::string ShareManager::ScreenshotFilePath() const {
 
 void ShareManager::CreateScreenshot() { StartRoutine(CRTakeScreenshot()); }
 
-namespace {
-
-// Saves run one at a time; the newest capture written stays written.
-std::mutex screenshotSaveMutex;
-std::uint64_t newestSavedCapture = 0;  // guarded by screenshotSaveMutex
-std::atomic<std::uint64_t> capturesTaken{0};
-std::atomic<int> savesInFlight{0};
-
-std::string SaveCapture(const engine::RgbImage& frame, const std::string& path, std::uint64_t capture) {
-    const std::lock_guard<std::mutex> lock(screenshotSaveMutex);
-    if (capture < newestSavedCapture) return {};
-    const engine::PngBytes png = engine::EncodePngRgb(frame);
-    if (!png) return png.error;
-    const engine::FileResult written = engine::WriteWholeFile(path, png.bytes);
-    if (!written) return written.error;
-    newestSavedCapture = capture;
-    return {};
-}
-
-}  // namespace
-
-bool ShareManager::SavingScreenshot() { return savesInFlight.load() > 0; }
-
 engine::Routine ShareManager::CRTakeScreenshot() {
     co_await engine::WaitForEndOfFrame();
-    // Reading the pixels belongs to this frame; compressing and writing them (tens of
-    // milliseconds) happen beside the game, so the moment of a crash does not stutter.
-    const std::uint64_t capture = ++capturesTaken;
-    ++savesInFlight;
-    auto save = engine::BackgroundTask<std::string>::Start([frame = engine::ReadScreenPixels(), path = ScreenshotFilePath(), capture] {
-        std::string error = SaveCapture(frame, path, capture);
-        --savesInFlight;
-        return error;
-    });
-    co_await engine::WaitUntilDone(*save);
-    if (!save->GetResult().empty()) engine::Log::Warning("share: cannot save the screenshot: " + save->GetResult());
+    const engine::RgbImage frame = engine::ReadScreenPixels();
+    const engine::PngBytes png = engine::EncodePngRgb(frame);
+    if (!png) {
+        engine::Log::Warning("share: cannot save the screenshot: " + png.error);
+        co_return;
+    }
+    if (const engine::FileResult written = engine::WriteWholeFile(ScreenshotFilePath(), png.bytes); !written) {
+        engine::Log::Warning("share: cannot save the screenshot: " + written.error);
+    }
 }
 
 ShareManager::LoadedScreenshot ShareManager::LoadScreenshot() const {

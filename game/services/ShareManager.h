@@ -52,12 +52,9 @@ public:
     // --- screenshot
     std::string ScreenshotFilePath() const;  // the cache folder joined with "Screenshot.png"
     void CreateScreenshot();                 // starts CRTakeScreenshot on this component
-    // Waits for the end of the frame, reads the screen, then writes it as a 24-bit RGB PNG of
-    // the screen's size to ScreenshotFilePath(), replacing the last one. The compression and
-    // the write run on a thread of their own, one capture at a time in the order they were
-    // taken (a capture older than the saved file is dropped); a failed write is logged.
+    // Waits for the end of the frame, then writes the screen as a 24-bit RGB PNG of the
+    // screen's size to ScreenshotFilePath(), replacing the last one. A failed write is logged.
     engine::Routine CRTakeScreenshot();
-    static bool SavingScreenshot();  // a capture is being compressed or written
 
     struct LoadedScreenshot {
         std::shared_ptr<engine::Texture> texture;  // null on failure

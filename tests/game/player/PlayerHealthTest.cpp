@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <vector>
 
 #include "game/player/DataController.h"
@@ -116,9 +113,7 @@ TEST_F(PlayerHealth, TheCrashScreenshotShowsTheCarInItsOwnColoursAfterTheWhiteFl
     driver.RunSeconds(3.0);
     EXPECT_EQ(frames.readFrames.size(), 1u);
     EXPECT_EQ(carRenderer->DrawnMaterial()->GetColor(), game->carBurningColor);
-    // The picture is saved beside the game; the game controller then reads it back through
-    // the share service.
-    for (int i = 0; i < 5000 && VantryGames::ShareManager::SavingScreenshot(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The game controller reads the saved picture back through the share service.
     const VantryGames::ShareManager::LoadedScreenshot loaded = game->LoadedScrenshot();
     ASSERT_NE(loaded.texture, nullptr) << loaded.error;
     EXPECT_EQ(loaded.texture->Width(), engine.ScreenWidth());

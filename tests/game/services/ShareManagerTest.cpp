@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -66,16 +63,6 @@ protected:
     engine::Engine engine;
     engine::HeadlessDriver driver{engine};
     ShareManager* share = nullptr;
-
-    // Saves run beside the game: frames go on until none is left and its routine has resumed.
-    void RunFramesUntilSaved() {
-        for (int i = 0; i < 5000 && ShareManager::SavingScreenshot(); ++i) {
-            driver.RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_FALSE(ShareManager::SavingScreenshot()) << "a save still running after 5 s";
-        driver.RunFrames(2);
-    }
 };
 
 TEST_F(ShareService, TwitterShareOpensThePostFormWithTheEscapedDefaults) {
@@ -115,7 +102,6 @@ TEST_F(ShareService, ACaptureWritesTheEndOfItsFrameAsAnRgbPngOfTheScreensSize) {
     EXPECT_FALSE(std::filesystem::exists(path));
     driver.RunFrames(1);
     EXPECT_EQ(frames.readInFrame, 3u);
-    RunFramesUntilSaved();
     const std::string png = engine::testing::ReadBytes(path);
     ASSERT_GT(png.size(), 26u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -136,9 +122,8 @@ TEST_F(ShareService, ASecondCaptureReplacesTheFirstAndTheLoadFollowsTheScreen) {
     frames.grey = 7;
     engine.SetScreenSize(40, 30);
     share->CreateScreenshot();
-    share->CreateScreenshot();  // two in one frame: both are saved, the last wins
+    share->CreateScreenshot();  // two in one frame: both write, the last wins
     driver.RunFrames(1);
-    RunFramesUntilSaved();
     const ShareManager::LoadedScreenshot loaded = share->LoadScreenshot();
     ASSERT_TRUE(loaded.texture) << loaded.error;
     EXPECT_EQ(loaded.texture->Width(), 40);
@@ -163,8 +148,7 @@ TEST_F(ShareService, ACaptureThatCannotBeWrittenIsLoggedAndTheGameGoesOn) {
     engine::SetCacheFolder(folder.File("plain-file"));  // a cache "folder" that is a file
     engine::LogCapture log;
     share->CreateScreenshot();
-    driver.RunFrames(1);
-    RunFramesUntilSaved();
+    driver.RunFrames(2);
     EXPECT_TRUE(log.Contains("share: cannot save the screenshot: files: cannot write "));
     EXPECT_EQ(engine::testing::ReadBytes(folder.File("plain-file")), "x");
 }
