@@ -33,6 +33,9 @@ std::uint8_t UnitToByte(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
+// Vertices are compared and hashed as bytes, so the layout must have no padding.
+static_assert(sizeof(Vertex) == 28, "the vertex layout changed: padding would make equal corners differ");
+
 struct VertexBytesHash {
     std::size_t operator()(const Vertex& vertex) const {
         return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&vertex), sizeof(Vertex)));
