@@ -31,13 +31,13 @@ std::vector<Uint8> ReadAll(SDL_RWops* file, std::size_t pieceBytes) {
 
 TEST(ClipWavReader, SdlsWavLoaderReadsBackTheClipsFormatAndSamples) {
     AudioClipRef clip = StereoRamp(1000);
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec loadedFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(OpenClipAsWav(clip), 1, &spec, &buffer, &length), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.freq, 32000);
-    EXPECT_EQ(spec.channels, 2);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV_RW(OpenClipAsWav(clip), 1, &loadedFormat, &buffer, &length), nullptr) << SDL_GetError();
+    EXPECT_EQ(loadedFormat.freq, 32000);
+    EXPECT_EQ(loadedFormat.channels, 2);
+    EXPECT_EQ(loadedFormat.format, AUDIO_S16LSB);
     ASSERT_EQ(length, clip->Samples().size() * sizeof(std::int16_t));
     std::vector<std::int16_t> decoded(clip->Samples().size());
     for (std::size_t i = 0; i < decoded.size(); ++i) {
