@@ -117,7 +117,7 @@ ServiceReply LeaderboardService::HandleRead(const std::string& board, const Comm
         return ServiceReply{200, ContentTypeOf(read->form), RenderedBoard(board, *read)};
     }
     const auto& wanted = std::get<ReadEntryCommand>(command).name;
-    const auto entries = SortedBoard(board, BoardSort::ScoreDescending);
+    const auto entries = SortedBoard(board, BoardSort::ScoreDescending, store_.BoardVersion(board));
     const auto found = std::find_if(entries->begin(), entries->end(),
                                     [&wanted](const BoardEntry& e) { return e.name == wanted; });
     if (found == entries->end()) return MakeTextReply(404, "no entry with this name");
@@ -126,8 +126,7 @@ ServiceReply LeaderboardService::HandleRead(const std::string& board, const Comm
 }
 
 std::shared_ptr<const std::vector<BoardEntry>> LeaderboardService::SortedBoard(
-    const std::string& board, BoardSort sort) {
-    const std::uint64_t version = store_.BoardVersion(board);
+    const std::string& board, BoardSort sort, std::uint64_t version) {
     const auto key = std::make_pair(board, sort);
     {
         std::lock_guard lock(cacheMutex_);
@@ -156,7 +155,7 @@ std::shared_ptr<const std::string> LeaderboardService::RenderedBoard(const std::
         auto found = bodyCache_.find(key);
         if (found != bodyCache_.end() && found->second.version == version) return found->second.body;
     }
-    const auto entries = SortedBoard(board, read.sort);
+    const auto entries = SortedBoard(board, read.sort, version);
     auto body = SharedText(RenderBoard(*entries, read.form, read.start, read.count));
     std::lock_guard lock(cacheMutex_);
     if (bodyCache_.size() >= kMaxCachedBodies) bodyCache_.clear();  // many pages asked: start over

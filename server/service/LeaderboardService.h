@@ -48,8 +48,10 @@ public:
 private:
     void HandleWrite(const std::string& board, Command command, Done done);
     ServiceReply HandleRead(const std::string& board, const Command& command);
+    // `version` is the board's version the caller has just read from the store.
     std::shared_ptr<const std::vector<BoardEntry>> SortedBoard(const std::string& board,
-                                                               BoardSort sort);
+                                                               BoardSort sort,
+                                                               std::uint64_t version);
     std::shared_ptr<const std::string> RenderedBoard(const std::string& board,
                                                      const ReadBoardCommand& read);
     ServiceReply ReplyForWrite(const std::string& board, bool answerWithBoard, WriteOutcome outcome);
