@@ -37,8 +37,14 @@ MeshPass::MeshPass(GlResourceCache& resources, std::string* error) : resources_(
         ambientSkyUniform_ = glGetUniformLocation(meshProgram_, "uAmbientSky");
         ambientGroundUniform_ = glGetUniformLocation(meshProgram_, "uAmbientGround");
         cameraPositionUniform_ = glGetUniformLocation(meshProgram_, "uCameraPosition");
+        meshFogUniforms_ = FindFogUniforms(meshProgram_);
         glUseProgram(meshProgram_);
         glUniform1i(glGetUniformLocation(meshProgram_, "uMainTexture"), 0);
+    }
+    if (blobProgram_ != 0) {
+        blobViewProjectionUniform_ = glGetUniformLocation(blobProgram_, "uViewProjection");
+        blobCameraPositionUniform_ = glGetUniformLocation(blobProgram_, "uCameraPosition");
+        blobFogUniforms_ = FindFogUniforms(blobProgram_);
     }
     glGenBuffers(1, &instanceBuffer_);
 
@@ -143,7 +149,7 @@ void MeshPass::UseMeshProgram(const FrameView& view, const RenderEnvironment& en
     glUniform3f(ambientSkyUniform_, ambient.skyColor.r, ambient.skyColor.g, ambient.skyColor.b);
     glUniform3f(ambientGroundUniform_, ambient.groundColor.r, ambient.groundColor.g, ambient.groundColor.b);
     glUniform3fv(cameraPositionUniform_, 1, &view.cameraPosition[0]);
-    SetFogUniforms(meshProgram_, environment.fog);
+    SetFogUniforms(meshFogUniforms_, environment.fog);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -193,9 +199,9 @@ void MeshPass::DrawShadows(const FrameView& view, const RenderEnvironment& envir
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     glUseProgram(blobProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(blobProgram_, "uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
-    glUniform3fv(glGetUniformLocation(blobProgram_, "uCameraPosition"), 1, &view.cameraPosition[0]);
-    SetFogUniforms(blobProgram_, environment.fog);
+    glUniformMatrix4fv(blobViewProjectionUniform_, 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform3fv(blobCameraPositionUniform_, 1, &view.cameraPosition[0]);
+    SetFogUniforms(blobFogUniforms_, environment.fog);
     blobQuads_.Stream(blobInstances_, blobs_.data(), blobs_.size() * sizeof(Blob));
     DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(blobs_.size()));
     glBindVertexArray(0);

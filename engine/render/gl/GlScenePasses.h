@@ -48,8 +48,14 @@ FrameView MakeFrameView(const Matrix4& view, const Matrix4& projection, const Ve
 // A unit quad's corners (-1..1) as a triangle strip: blobs and particles are instances of it.
 inline constexpr float kQuadCorners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
 
-// Sets uFog and uFogColor of a program that includes the fog function.
-void SetFogUniforms(GLuint program, const FogSettings& fog);
+// Where uFog and uFogColor live in a program that includes a fog function; looked up once,
+// when the program is built (-1 for one the program lacks, which GL then ignores).
+struct FogUniforms {
+    GLint fog = -1;
+    GLint fogColor = -1;
+};
+FogUniforms FindFogUniforms(GLuint program);
+void SetFogUniforms(const FogUniforms& uniforms, const FogSettings& fog);
 
 class SkyPass {
 public:
@@ -60,6 +66,11 @@ public:
 
 private:
     GLuint program_ = 0;
+    GLint inverseViewProjectionUniform_ = -1;
+    GLint cameraPositionUniform_ = -1;
+    GLint topColorUniform_ = -1;
+    GLint horizonColorUniform_ = -1;
+    GLint exponentUniform_ = -1;
     GLuint emptyVertexArray_ = 0;
 };
 
@@ -123,9 +134,13 @@ private:
     GLint ambientSkyUniform_ = -1;
     GLint ambientGroundUniform_ = -1;
     GLint cameraPositionUniform_ = -1;
+    FogUniforms meshFogUniforms_;
     GLuint instanceBuffer_ = 0;
 
     GLuint blobProgram_ = 0;
+    GLint blobViewProjectionUniform_ = -1;
+    GLint blobCameraPositionUniform_ = -1;
+    FogUniforms blobFogUniforms_;
     GlVertexArray blobQuads_;
     std::size_t blobInstances_ = 0;
 
@@ -158,9 +173,17 @@ private:
     void DrawTrails(const FrameView& view, const RenderEnvironment& environment);
 
     GLuint particleProgram_ = 0;
+    GLint particleViewProjectionUniform_ = -1;
+    GLint particleCameraRightUniform_ = -1;
+    GLint particleCameraUpUniform_ = -1;
+    GLint particleCameraPositionUniform_ = -1;
+    FogUniforms particleFogUniforms_;
     GlVertexArray particleQuads_;
     std::size_t particleInstances_ = 0;
     GLuint trailProgram_ = 0;
+    GLint trailViewProjectionUniform_ = -1;
+    GLint trailCameraPositionUniform_ = -1;
+    FogUniforms trailFogUniforms_;
     GlVertexArray trailRibbons_;
     std::size_t trailVertexBuffer_ = 0;
     std::vector<ParticleInstance> particles_;

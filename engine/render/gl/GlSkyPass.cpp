@@ -59,14 +59,24 @@ FrameView MakeFrameView(const Matrix4& view, const Matrix4& projection, const Ve
     return frame;
 }
 
-void SetFogUniforms(GLuint program, const FogSettings& fog) {
-    glUniform4f(glGetUniformLocation(program, "uFog"), fog.startDistanceUnits, fog.endDistanceUnits,
-                fog.enabled ? 1.0f : 0.0f, 0.0f);
-    glUniform3f(glGetUniformLocation(program, "uFogColor"), fog.color.r, fog.color.g, fog.color.b);
+FogUniforms FindFogUniforms(GLuint program) {
+    return FogUniforms{glGetUniformLocation(program, "uFog"), glGetUniformLocation(program, "uFogColor")};
+}
+
+void SetFogUniforms(const FogUniforms& uniforms, const FogSettings& fog) {
+    glUniform4f(uniforms.fog, fog.startDistanceUnits, fog.endDistanceUnits, fog.enabled ? 1.0f : 0.0f, 0.0f);
+    glUniform3f(uniforms.fogColor, fog.color.r, fog.color.g, fog.color.b);
 }
 
 SkyPass::SkyPass(std::string* error) {
     program_ = BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error);
+    if (program_ != 0) {
+        inverseViewProjectionUniform_ = glGetUniformLocation(program_, "uInverseViewProjection");
+        cameraPositionUniform_ = glGetUniformLocation(program_, "uCameraPosition");
+        topColorUniform_ = glGetUniformLocation(program_, "uTopColor");
+        horizonColorUniform_ = glGetUniformLocation(program_, "uHorizonColor");
+        exponentUniform_ = glGetUniformLocation(program_, "uExponent");
+    }
     glGenVertexArrays(1, &emptyVertexArray_);
 }
 
@@ -82,11 +92,11 @@ void SkyPass::Draw(const FrameView& view, const SkySettings& sky) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(program_);
-    glUniformMatrix4fv(glGetUniformLocation(program_, "uInverseViewProjection"), 1, GL_FALSE, &view.inverseViewProjection[0][0]);
-    glUniform3fv(glGetUniformLocation(program_, "uCameraPosition"), 1, &view.cameraPosition[0]);
-    glUniform3f(glGetUniformLocation(program_, "uTopColor"), sky.topColor.r, sky.topColor.g, sky.topColor.b);
-    glUniform3f(glGetUniformLocation(program_, "uHorizonColor"), sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b);
-    glUniform1f(glGetUniformLocation(program_, "uExponent"), sky.exponent);
+    glUniformMatrix4fv(inverseViewProjectionUniform_, 1, GL_FALSE, &view.inverseViewProjection[0][0]);
+    glUniform3fv(cameraPositionUniform_, 1, &view.cameraPosition[0]);
+    glUniform3f(topColorUniform_, sky.topColor.r, sky.topColor.g, sky.topColor.b);
+    glUniform3f(horizonColorUniform_, sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b);
+    glUniform1f(exponentUniform_, sky.exponent);
     glBindVertexArray(emptyVertexArray_);
     DrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -52,6 +52,7 @@ WorldTextPass::WorldTextPass(GlResourceCache& resources, std::string* error) : r
     viewProjectionUniform_ = glGetUniformLocation(program_, "uViewProjection");
     tintUniform_ = glGetUniformLocation(program_, "uTint");
     cameraPositionUniform_ = glGetUniformLocation(program_, "uCameraPosition");
+    fogUniforms_ = FindFogUniforms(program_);
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSizePixels_);
@@ -165,7 +166,7 @@ void WorldTextPass::Draw(const FrameView& view, const RenderEnvironment& environ
     glUseProgram(program_);
     glUniformMatrix4fv(viewProjectionUniform_, 1, GL_FALSE, &view.viewProjection[0][0]);
     glUniform3fv(cameraPositionUniform_, 1, &view.cameraPosition[0]);
-    SetFogUniforms(program_, environment.fog);
+    SetFogUniforms(fogUniforms_, environment.fog);
     quads_.Stream(vertexBuffer_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     glActiveTexture(GL_TEXTURE0);
     for (const Item& item : items_) {

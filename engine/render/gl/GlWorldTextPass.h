@@ -79,6 +79,7 @@ private:
     GLint viewProjectionUniform_ = -1;
     GLint tintUniform_ = -1;
     GLint cameraPositionUniform_ = -1;
+    FogUniforms fogUniforms_;
     GlVertexArray quads_;
     std::size_t vertexBuffer_ = 0;
     int maxTextureSizePixels_ = 2048;
