@@ -27,7 +27,7 @@ constexpr float kBlobLiftUnits = 0.02f;  // above the ground plane, against z-fi
 MeshPass::MeshPass(GlResourceCache& resources, std::string* error) : resources_(resources) {
     const std::string meshVertex = std::string(shaders::kFogAmountFunction) + shaders::kMeshVertex;
     meshProgram_ = BuildProgram(meshVertex.c_str(), shaders::kMeshFragment, "mesh", error);
-    const std::string blobFragment = std::string(shaders::kFogFunction) + shaders::kBlobFragment;
+    const std::string blobFragment = std::string(shaders::kFogAmountFunction) + shaders::kBlobFragment;
     blobProgram_ = BuildProgram(shaders::kBlobVertex, blobFragment.c_str(), "blob shadow", error);
     if (meshProgram_ != 0) {
         viewProjectionUniform_ = glGetUniformLocation(meshProgram_, "uViewProjection");

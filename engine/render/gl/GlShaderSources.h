@@ -13,7 +13,8 @@ vec3 ApplyFog(vec3 color, float distanceUnits) {
 }
 )";
 
-// The fog's share at a distance, for vertex shaders (uFogColor is the fragment shader's).
+// The fog's share at a distance, for shaders that apply it themselves (uFogColor is theirs to
+// declare if they need it).
 inline constexpr const char* kFogAmountFunction = R"(
 uniform vec4 uFog;        // start, end, enabled (0/1), unused
 float FogAmount(float distanceUnits) {
@@ -126,7 +127,7 @@ out vec4 outColor;
 void main() {
     float r = length(vCorner);
     float soft = 1.0 - smoothstep(0.25, 1.0, r);
-    float fogged = 1.0 - clamp((distance(vWorldPosition, uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0) * uFog.z;
+    float fogged = 1.0 - FogAmount(distance(vWorldPosition, uCameraPosition));
     outColor = vec4(0.0, 0.0, 0.0, soft * vOpacity * fogged);
 }
 )";
