@@ -1,28 +1,22 @@
 // The leaderboard's download format, turned into entries sorted highest score first.
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
+#include <limits>
 
+#include "engine/platform/PackedDateTime.h"
 #include "game/services/LeaderboardManager.h"
 
 namespace VantryGames {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // A 32-bit signed decimal with optional spaces around it and an optional sign.
 std::optional<int> ParseScore(std::string_view field) {
-    while (!field.empty() && IsSpace(field.front())) field.remove_prefix(1);
-    while (!field.empty() && IsSpace(field.back())) field.remove_suffix(1);
-    if (!field.empty() && field.front() == '+') {
-        field.remove_prefix(1);
-        if (!field.empty() && field.front() == '-') return std::nullopt;  // "+-5"
+    const std::optional<std::int64_t> value = engine::ParseSignedDecimal(field);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+        return std::nullopt;
     }
-    if (field.empty()) return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
-    return value;
+    return static_cast<int>(*value);
 }
 
 }  // namespace
