@@ -1,7 +1,6 @@
 #include "game/services/ServicesManager.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/StoreSubsystem.h"
 #include "game/screens/CharacterManager.h"
 #include "game/services/CoinManager.h"
 #include "game/services/DailyRewardManager.h"
@@ -30,10 +29,10 @@ VantryGames::LeaderboardManager* ServicesManager::LeaderboardManager() const { r
 VantryGames::CharacterManager* ServicesManager::CharacterManager() const { return characterManager.Get(); }
 
 void ServicesManager::UploadBestScoreIfNamed() {
-    if (engine::PlayerStore().GetString(VantryGames::LeaderboardManager::SAVED_USER_NAME_PPK, "").empty()) return;
     ServicesManager* services = Instance();
-    if (services == nullptr || services->LeaderboardManager() == nullptr) return;
-    services->LeaderboardManager()->SetPlayerLeaderboardData();
+    VantryGames::LeaderboardManager* leaderboard = services != nullptr ? services->LeaderboardManager() : nullptr;
+    if (leaderboard == nullptr || !leaderboard->IsSetUsername()) return;
+    leaderboard->SetPlayerLeaderboardData();
 }
 
 }  // namespace VantryGames
