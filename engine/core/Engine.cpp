@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -208,10 +207,7 @@ void Engine::EndDeferredActivation(std::size_t firstComponent) {
 
 void Engine::Bury(std::unique_ptr<SceneObject> object) { graveyard_.push_back(std::move(object)); }
 
-void Engine::NoteDestroyedComponent(SceneObject& owner) {
-    ++destroyedComponents_;
-    objectsToCompact_.push_back(&owner);
-}
+void Engine::NoteDestroyedComponent(SceneObject& owner) { objectsToCompact_.push_back(&owner); }
 
 std::size_t Engine::LiveComponentCount() const {
     return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(),
@@ -263,7 +259,6 @@ void Engine::CollectGarbage() {
         std::erase_if(owner->components_, [](const auto& c) { return c->destroyed_; });
     }
     objectsToCompact_.clear();
-    destroyedComponents_ = 0;
     graveyard_.clear();
     sceneGraveyard_.clear();
 }

@@ -141,7 +141,6 @@ private:
     std::vector<Component*> components_;    // creation order; destroyed ones are skipped
     std::vector<Component*> startQueue_;    // awaiting Start, in creation order
     std::uint64_t nextCreationSequence_ = 1;
-    std::size_t destroyedComponents_ = 0;
     int deferActivation_ = 0;
     bool runningStartSteps_ = false;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
