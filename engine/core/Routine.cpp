@@ -45,8 +45,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) {
 }
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle self) noexcept {
-    promise_type& promise = self.promise();
-    promise.finished = true;
+    const promise_type& promise = self.promise();
     if (promise.continuation) return promise.continuation;
     return std::noop_coroutine();
 }
