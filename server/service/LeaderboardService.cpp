@@ -13,9 +13,9 @@ std::shared_ptr<const std::string> SharedText(std::string text) {
     return std::make_shared<const std::string>(std::move(text));
 }
 
-const std::shared_ptr<const std::string>& OkBody() {
+ServiceReply OkReply() {
     static const auto body = SharedText("OK\n");
-    return body;
+    return ServiceReply{200, "text/plain; charset=utf-8", body};
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void LeaderboardService::Handle(std::string_view target, const std::string& clie
         case CommandKind::Unknown:
             return done(MakeTextReply(404, "no such path (boards live under /lb/<code>/)"));
         case CommandKind::Health:
-            return done(ServiceReply{200, "text/plain; charset=utf-8", OkBody()});
+            return done(OkReply());
         case CommandKind::Write: {
             if (!limiter_.TryAcquire(clientAddress, WriteRateLimiter::Clock::now())) {
                 return done(MakeTextReply(429, "too many writes from this address; slow down"));
@@ -103,12 +103,12 @@ ServiceReply LeaderboardService::ReplyForWrite(const std::string& board, bool an
                                           " entries); only names already on it can improve");
         default: break;
     }
-    if (!answerWithBoard) return ServiceReply{200, "text/plain; charset=utf-8", OkBody()};
+    if (!answerWithBoard) return OkReply();
     try {
         return ServiceReply{200, ContentTypeOf(BoardForm::Pipe), RenderedBoard(board, ReadBoardCommand{})};
     } catch (const StoreError&) {
         // The write is committed; only the board could not be read back.
-        return ServiceReply{200, "text/plain; charset=utf-8", OkBody()};
+        return OkReply();
     }
 }
 
