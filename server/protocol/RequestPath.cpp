@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <span>
 #include <vector>
 
 #include "server/protocol/NameEscaping.h"
@@ -78,7 +79,17 @@ bool DecodeText(std::string_view segment, std::string_view what, std::size_t max
     return true;
 }
 
-void ParseWrite(std::string_view verb, const std::vector<std::string_view>& args,
+// The one name argument of delete and pipe-get.
+bool DecodeOnlyName(std::string_view verb, std::span<const std::string_view> args,
+                    const PathLimits& limits, std::string& name, ParsedTarget& result) {
+    if (args.size() != 1) {
+        result.error = std::string(verb) + " takes exactly one name";
+        return false;
+    }
+    return DecodeText(args[0], "name", limits.maxNameBytes, false, name, result);
+}
+
+void ParseWrite(std::string_view verb, std::span<const std::string_view> args,
                 const PathLimits& limits, ParsedTarget& result) {
     if (verb == "clear") {
         if (!args.empty()) {
@@ -89,12 +100,8 @@ void ParseWrite(std::string_view verb, const std::vector<std::string_view>& args
         return;
     }
     if (verb == "delete") {
-        if (args.size() != 1) {
-            result.error = "delete takes exactly one name";
-            return;
-        }
         DeleteCommand command;
-        if (!DecodeText(args[0], "name", limits.maxNameBytes, false, command.name, result)) return;
+        if (!DecodeOnlyName(verb, args, limits, command.name, result)) return;
         result.command = std::move(command);
         return;
     }
@@ -127,20 +134,16 @@ void ParseWrite(std::string_view verb, const std::vector<std::string_view>& args
     result.command = std::move(command);
 }
 
-void ParseRead(std::string_view verb, const std::vector<std::string_view>& args,
-               const PathLimits& limits, ParsedTarget& result) {
-    if (verb == "pipe-get") {
-        if (args.size() != 1) {
-            result.error = "pipe-get takes exactly one name";
-            return;
-        }
-        ReadEntryCommand command;
-        if (!DecodeText(args[0], "name", limits.maxNameBytes, false, command.name, result)) return;
-        result.command = std::move(command);
-        return;
-    }
-    auto command = MatchReadForm(verb);
-    if (!command) return;  // caller has already classified verb as a read
+void ParseReadEntry(std::string_view verb, std::span<const std::string_view> args,
+                    const PathLimits& limits, ParsedTarget& result) {
+    ReadEntryCommand command;
+    if (!DecodeOnlyName(verb, args, limits, command.name, result)) return;
+    result.command = std::move(command);
+}
+
+// `command` holds the form and sort its verb named; the arguments add start and count.
+void ParseReadBoard(ReadBoardCommand command, std::span<const std::string_view> args,
+                    ParsedTarget& result) {
     if (args.size() > 2) {
         result.error = "a board read takes at most start/count";
         return;
@@ -154,12 +157,12 @@ void ParseRead(std::string_view verb, const std::vector<std::string_view>& args,
         }
         numbers[i] = *value;
     }
-    if (args.size() == 1) command->count = numbers[0];
+    if (args.size() == 1) command.count = numbers[0];
     if (args.size() == 2) {
-        command->start = numbers[0];
-        command->count = numbers[1];
+        command.start = numbers[0];
+        command.count = numbers[1];
     }
-    result.command = *command;
+    result.command = command;
 }
 
 }  // namespace
@@ -189,16 +192,18 @@ ParsedTarget ParseRequestTarget(std::string_view target, const PathLimits& limit
     if (segments.size() < 2 || segments[0].empty()) return result;
 
     const std::string_view verb = segments[1];
-    const std::vector<std::string_view> args(segments.begin() + 2, segments.end());
+    const auto args = std::span<const std::string_view>(segments).subspan(2);
     if (verb == "add" || verb == "add-pipe" || verb == "delete" || verb == "clear") {
         result.kind = CommandKind::Write;
-        result.code = std::string(segments[0]);
         ParseWrite(verb, args, limits, result);
-    } else if (verb == "pipe-get" || MatchReadForm(verb)) {
+    } else if (verb == "pipe-get") {
         result.kind = CommandKind::Read;
-        result.code = std::string(segments[0]);
-        ParseRead(verb, args, limits, result);
+        ParseReadEntry(verb, args, limits, result);
+    } else if (auto read = MatchReadForm(verb)) {
+        result.kind = CommandKind::Read;
+        ParseReadBoard(*read, args, result);
     }
+    if (result.kind != CommandKind::Unknown) result.code = std::string(segments[0]);
     return result;
 }
 
