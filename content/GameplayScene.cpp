@@ -34,17 +34,16 @@ using engine::SceneObject;
 using engine::Vector3;
 namespace L = layout;
 
-void AddServices(const engine::AudioClipRef& backgroundMusic) {
+void AddServices() {
     SceneObject& registry = SceneObject::Create("Services");
     auto& services = registry.AddComponent<VantryGames::ServicesManager>();
     services.scoreManager = registry.AddComponent<VantryGames::ScoreManager>();
     services.coinManager = registry.AddComponent<VantryGames::CoinManager>();
     registry.AddComponent<engine::AudioSource>();
-    auto& sounds = registry.AddComponent<VantryGames::SoundManager>();
-    sounds.background.clip = backgroundMusic;
-    services.soundManager = sounds;
+    // The sound slots are filled by the look pass (art::DressGameplayScene).
+    services.soundManager = registry.AddComponent<VantryGames::SoundManager>();
     services.characterManager = AddCharacterRoster(registry);
-    AddScreenServices(registry, services, sounds);
+    AddScreenServices(registry, services);
 }
 
 void AddPlayerCar(const GameplayMaterials& materials) { MakePlayerCar(materials); }  // content/GameplayPlayerCar.cpp
@@ -94,10 +93,9 @@ void AddMainCamera() {
 
 }  // namespace
 
-void BuildGameplayScene(const std::shared_ptr<engine::Material>& groundMaterial,
-                        const engine::AudioClipRef& backgroundMusic) {
+void BuildGameplayScene(const std::shared_ptr<engine::Material>& groundMaterial) {
     const GameplayMaterials materials = GameplayMaterials::Make(groundMaterial);
-    AddServices(backgroundMusic);
+    AddServices();
     AddPlayerCar(materials);
     SceneObject& segmentTemplate = MakeSegmentTemplate(materials);
     SceneObject& firstSegment =

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "content/LeaderboardView.h"
-#include "content/UiSounds.h"
 #include "content/UiSprites.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -24,7 +23,6 @@
 #include "game/services/LeaderboardManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/ShareManager.h"
-#include "game/services/SoundManager.h"
 
 namespace content {
 namespace {
@@ -400,16 +398,12 @@ UIManager& BuildGameplayUi() {
 
 // --- services ------------------------------------------------------------------------------
 
-void AddScreenServices(engine::SceneObject& registry, VantryGames::ServicesManager& services,
-                       VantryGames::SoundManager& sounds) {
+void AddScreenServices(engine::SceneObject& registry, VantryGames::ServicesManager& services) {
     services.dailyRewardManager = registry.AddComponent<VantryGames::DailyRewardManager>();
     services.shareManager = registry.AddComponent<VantryGames::ShareManager>();
     // Offline until the app hands it the leaderboard settings (apps/swerve); the scene reads no
     // settings file itself, so a run never depends on what lies on the machine.
     services.leaderboardManager = registry.AddComponent<VantryGames::LeaderboardManager>();
-    if (!sounds.button.clip) sounds.button.clip = MakeButtonClickSound();
-    if (!sounds.coin.clip) sounds.coin.clip = MakeCoinSound();
-    if (!sounds.rewarded.clip) sounds.rewarded.clip = MakeRewardedSound();
 }
 
 }  // namespace content

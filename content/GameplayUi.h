@@ -3,7 +3,7 @@
 // holding the UIManager with every reference set and every control bound, and the services the
 // screen polls.
 //
-//   AddScreenServices(registry, services, sounds);   // inside the registry's builder
+//   AddScreenServices(registry, services);           // inside the registry's builder
 //   UIManager& ui = BuildGameplayUi();               // after the game controller
 //
 // Object names (tests and later look passes find them by name): "GameplayCanvas" (the
@@ -22,7 +22,6 @@ class UIManager;
 
 namespace VantryGames {
 class ServicesManager;
-class SoundManager;
 }  // namespace VantryGames
 
 namespace content {
@@ -30,10 +29,8 @@ namespace content {
 inline constexpr float kRestartDelaySeconds = 0.5f;  // lets the click sound play before the reload
 
 // The daily reward timer, the share service and the leaderboard client (offline until given
-// settings) on the registry's object, and the screen's click, coin and reward sounds in their
-// slots.
-void AddScreenServices(engine::SceneObject& registry, VantryGames::ServicesManager& services,
-                       VantryGames::SoundManager& sounds);
+// settings) on the registry's object.
+void AddScreenServices(engine::SceneObject& registry, VantryGames::ServicesManager& services);
 
 // The screen's canvas in the scene being built; returns its UIManager.
 UIManager& BuildGameplayUi();

@@ -4,14 +4,12 @@
 
 #include <memory>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/render/Material.h"
 
 namespace content {
 
 void BuildBootScene();
-// groundMaterial and backgroundMusic outlive the scene: they are made once per registration.
-void BuildGameplayScene(const std::shared_ptr<engine::Material>& groundMaterial,
-                        const engine::AudioClipRef& backgroundMusic);
+// groundMaterial outlives the scene: it is made once per registration.
+void BuildGameplayScene(const std::shared_ptr<engine::Material>& groundMaterial);
 
 }  // namespace content

@@ -1,7 +1,6 @@
 #include "content/Scenes.h"
 
 #include "content/GameplayTemplates.h"
-#include "content/GeneratedSounds.h"
 #include "content/SceneBuilders.h"
 #include "content/ShopScenes.h"
 
@@ -9,11 +8,8 @@ namespace content {
 
 void RegisterScenes(engine::Engine& engine) {
     auto groundMaterial = std::make_shared<engine::Material>("Ground", EnvironmentGroundColor(0));
-    engine::AudioClipRef backgroundMusic = MakeBackgroundMusic();
     engine.RegisterScene(kBootSceneName, [](engine::Scene&) { BuildBootScene(); });
-    engine.RegisterScene(kGameplaySceneName, [groundMaterial, backgroundMusic](engine::Scene&) {
-        BuildGameplayScene(groundMaterial, backgroundMusic);
-    });
+    engine.RegisterScene(kGameplaySceneName, [groundMaterial](engine::Scene&) { BuildGameplayScene(groundMaterial); });
     engine.RegisterScene(kUpgradeSceneName, [](engine::Scene&) { BuildUpgradeScene(); });
     engine.RegisterScene(kCharacterSceneName, [](engine::Scene&) { BuildCharacterScene(); });
 }
