@@ -1,15 +1,12 @@
 #include "engine/physics/BoxCollider.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsRuntime.h"
 
 namespace engine {
-namespace {
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
+
+using physics_detail::IsFinite;
 
 BoxCollider::BoxCollider(const Vector3& size, const Vector3& center)
     : size_(IsFinite(size) ? glm::abs(size) : Vector3{1.0f}), center_(IsFinite(center) ? center : Vector3{0.0f}) {}

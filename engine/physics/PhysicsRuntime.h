@@ -12,6 +12,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,6 +34,7 @@ inline Quaternion FromBullet(const btQuaternion& q) { return Quaternion(q.w(), q
 inline btTransform MakeBulletTransform(const Vector3& position, const Quaternion& rotation) {
     return btTransform(ToBullet(rotation), ToBullet(position));
 }
+inline bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Creation order shared by colliders and bodies: contacts are sorted by it, never by address.
 std::uint64_t NextCreationSequence();

@@ -24,6 +24,7 @@ using physics_detail::ColliderPair;
 using physics_detail::ColliderPlacement;
 using physics_detail::ColliderRuntime;
 using physics_detail::FromBullet;
+using physics_detail::IsFinite;
 using physics_detail::MakeBulletTransform;
 using physics_detail::ProxyOwner;
 using physics_detail::ToBullet;
@@ -83,10 +84,9 @@ struct Pose {
     friend bool operator==(const Pose&, const Pose&) = default;
 };
 
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsFinite(const Pose& pose) {
-    return IsFinite(pose.position) && std::isfinite(pose.rotation.w) && std::isfinite(pose.rotation.x) &&
-           std::isfinite(pose.rotation.y) && std::isfinite(pose.rotation.z);
+    return physics_detail::IsFinite(pose.position) && std::isfinite(pose.rotation.w) &&
+           std::isfinite(pose.rotation.x) && std::isfinite(pose.rotation.y) && std::isfinite(pose.rotation.z);
 }
 
 Pose WorldPose(const Transform& transform) { return {transform.Position(), transform.Rotation()}; }

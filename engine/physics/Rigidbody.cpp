@@ -10,11 +10,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
-namespace {
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
 
 using physics_detail::FromBullet;
+using physics_detail::IsFinite;
 using physics_detail::ToBullet;
 
 Rigidbody::Rigidbody() : creationSequence_(physics_detail::NextCreationSequence()) {}
