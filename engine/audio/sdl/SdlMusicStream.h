@@ -39,8 +39,6 @@ public:
     bool IsPaused() const;
     void Release();  // halts and frees the loaded clip
 
-    const AudioClip* LoadedClip() const { return loadedClip_; }  // nullptr when none
-
 private:
     Mix_Music* music_ = nullptr;
     const AudioClip* loadedClip_ = nullptr;  // kept alive by music_'s reader
