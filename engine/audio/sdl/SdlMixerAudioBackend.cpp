@@ -124,12 +124,11 @@ AudioSourceId SdlMixerAudioBackend::CreateSource(bool muted, float volume) {
 }
 
 void SdlMixerAudioBackend::DestroySource(AudioSourceId source) {
-    if (sources_.erase(source) == 0) return;
-    if (IsStreaming(source)) {
-        stream_.Halt();
-        streamOwner_ = kNoAudioSource;
-    }
-    for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
+    auto found = sources_.find(source);
+    if (found == sources_.end()) return;
+    EndClipVoice(source, found->second);
+    sources_.erase(found);
+    for (std::size_t channel = 0; channel < channels_.size(); ++channel) {  // its one-shots
         if (channels_[channel].owner != source) continue;
         channels_[channel].owner = kNoAudioSource;
         if (open_) Mix_HaltChannel(static_cast<int>(channel));
