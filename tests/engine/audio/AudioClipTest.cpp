@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/engine/platform/KeyValueStoreTestSupport.h"
 
 namespace engine {
 namespace {
@@ -39,20 +41,24 @@ TEST(AudioClip, SamplesThatCannotMakeAClipAreRefusedWithTheReason) {
 
 TEST(AudioClip, AWavFileLoadsAsSixteenBitSamplesWithoutADevice) {
     // 8-bit unsigned: 128 is silence, 255 is near full scale.
-    testing::TemporaryFile file(testing::EightBitWav(8000, 1, std::vector<std::uint8_t>(4000, 255)));
-    AudioClipRef clip = AudioClip::LoadWav(file.Path());
+    testing::TemporaryFolder folder;
+    const std::filesystem::path wav = folder.File("full-scale.wav");
+    testing::WriteBytes(wav, testing::EightBitWav(8000, 1, std::vector<std::uint8_t>(4000, 255)));
+    AudioClipRef clip = AudioClip::LoadWav(wav);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_EQ(clip->SampleRateHz(), 8000);
     EXPECT_DOUBLE_EQ(clip->LengthSeconds(), 0.5);
     EXPECT_GT(clip->Samples()[100], 30000);
-    EXPECT_EQ(clip->Name(), file.Path().stem().string());
+    EXPECT_EQ(clip->Name(), wav.stem().string());
 }
 
 TEST(AudioClip, AFileThatIsNoSoundLoadsAsNothingAndIsLogged) {
-    testing::TemporaryFile notWav("this is not a sound file at all, just text");
+    testing::TemporaryFolder folder;
+    const std::filesystem::path notWav = folder.File("not-a-sound.wav");
+    testing::WriteBytes(notWav, "this is not a sound file at all, just text");
     LogCapture capture;
-    EXPECT_EQ(AudioClip::LoadWav(notWav.Path()), nullptr);
+    EXPECT_EQ(AudioClip::LoadWav(notWav), nullptr);
     EXPECT_EQ(AudioClip::LoadWav("/nonexistent/folder/hit.wav"), nullptr);
     ASSERT_EQ(capture.Lines().size(), 2u);
     EXPECT_TRUE(capture.Contains("audio: cannot load '/nonexistent/folder/hit.wav'"));

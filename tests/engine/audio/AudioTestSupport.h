@@ -1,13 +1,10 @@
 #pragma once
-// Helpers for the audio tests: generated clips, WAV files written byte by byte, a temporary file.
+// Helpers for the audio tests: generated clips and WAV files written byte by byte (write them into
+// a testing::TemporaryFolder, tests/engine/platform/KeyValueStoreTestSupport.h).
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -46,27 +43,5 @@ inline std::string EightBitWav(int rateHz, int channels, const std::vector<std::
     wav.append(samples.begin(), samples.end());
     return wav;
 }
-
-// A file path under the temporary directory, removed afterwards.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& bytes) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "swerve-audio-XXXXXX").string();
-        const int descriptor = mkstemp(pattern.data());
-        if (descriptor >= 0) close(descriptor);
-        path_ = pattern;
-        std::ofstream(path_, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    ~TemporaryFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace engine::testing

@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 #include "engine/audio/AudioSource.h"
@@ -17,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/engine/platform/KeyValueStoreTestSupport.h"
 
 namespace engine {
 namespace {
@@ -203,7 +202,8 @@ TEST(SdlMixerAudioBackend, ASecondLongClipTakesTheStreamAndShortLoopsStillOverla
 TEST(SdlMixerAudioBackend, StreamedMusicReachesTheDeviceOutput) {
     // SDL's "disk" driver writes what the device would play to a file, in real time.
     DriverEnvironment disk("disk");
-    const std::filesystem::path output = testing::TemporaryFile("").Path();
+    testing::TemporaryFolder folder;
+    const std::filesystem::path output = folder.File("device-output.raw");
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     {
         SdlMixerAudioBackend device;
@@ -215,9 +215,7 @@ TEST(SdlMixerAudioBackend, StreamedMusicReachesTheDeviceOutput) {
         device.DestroySource(source);
     }
     unsetenv("SDL_DISKAUDIOFILE");
-    std::ifstream file(output, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(output);
+    const std::string bytes = testing::ReadBytes(output);
     std::vector<std::int16_t> frames(bytes.size() / sizeof(std::int16_t));
     std::memcpy(frames.data(), bytes.data(), frames.size() * sizeof(std::int16_t));
 
@@ -331,8 +329,10 @@ TEST(SdlMixerAudioBackend, FallsBackToTheDummyDriverWithOneLogLineWhenNoDeviceOp
 TEST(SdlMixerAudioBackend, LoadsAWavFileThroughTheMixerInTheDeviceFormat) {
     DriverEnvironment dummy("dummy");
     SdlMixerAudioBackend device;
-    testing::TemporaryFile file(testing::EightBitWav(22050, 1, std::vector<std::uint8_t>(22050, 200)));
-    AudioClipRef clip = device.LoadClip(file.Path());
+    testing::TemporaryFolder folder;
+    const std::filesystem::path wav = folder.File("tone.wav");
+    testing::WriteBytes(wav, testing::EightBitWav(22050, 1, std::vector<std::uint8_t>(22050, 200)));
+    AudioClipRef clip = device.LoadClip(wav);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Channels(), 2);
     EXPECT_EQ(clip->SampleRateHz(), SdlMixerAudioBackend::kOutputRateHz);
