@@ -3,10 +3,10 @@
 // are read from the upgrade levels store at every use.
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/GameManager.h"
+#include "game/player/CrashFlashing.h"
 #include "game/player/DataController.h"
 #include "game/player/PlayerController.h"
 #include "game/screens/UIManager.h"
@@ -18,7 +18,6 @@ namespace {
 
 constexpr float kHitLockOutSeconds = 0.5f;
 constexpr float kHealingLockOutSeconds = 1.2f;
-constexpr engine::Color kFlashWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 void SetActiveIfPresent(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (engine::SceneObject* target = object.Get()) target->SetActive(active);
@@ -76,33 +75,18 @@ engine::Routine PlayerController::EnableHealingEffects() {
     isAdjustingHealth = false;
 }
 
-// White without texture for 0.15 s, the car's own look for one frame (the screenshot is taken
-// at the end of that frame), then white and black every 0.1 s. Each 0.2 s cycle takes only one
-// frame time off the 0.1 budget: seven cycles at 60 frames per second, three at 30.
+// The crash flashing (game/player/CrashFlashing.h), with the car's own look shown for one frame
+// between the white and the cycles: the screenshot is taken at the end of that frame.
 engine::Routine PlayerController::Flashing() {
-    if (engine::Material* material = CarMaterial()) {
-        material->SetMainTexture(nullptr);
-        material->SetColor(kFlashWhite);
-    }
+    ShowFlashWhite(CarMaterial());
     co_await engine::WaitForSeconds(0.15);
 
-    if (engine::Material* material = CarMaterial()) {
-        material->SetMainTexture(mainTexture);
-        material->SetColor(originalColor);
-    }
+    ShowOwnLook(CarMaterial(), mainTexture, originalColor);
     if (VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance()) {
         if (VantryGames::ShareManager* share = services->ShareManager()) share->CreateScreenshot();
     }
     co_await engine::NextFrame();
 
-    float t = 0.1f;
-    while (true) {
-        if (playerState == ::PlayerState::Living) co_return;  // resumed after a revive
-        t -= engine::Time::DeltaTime();
-        if (engine::Material* material = CarMaterial()) material->SetColor(GameManager::CarFlashingColor());
-        co_await engine::WaitForSeconds(0.1);
-        if (engine::Material* material = CarMaterial()) material->SetColor(GameManager::CarBurningColor());
-        co_await engine::WaitForSeconds(0.1);
-        if (t <= 0.0f) co_return;
-    }
+    // A revive ends the flashing: the car has its own look back.
+    co_await FlashingAndBurning([this] { return CarMaterial(); }, [this] { return playerState == ::PlayerState::Living; });
 }

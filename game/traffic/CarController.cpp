@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/GameManager.h"
+#include "game/player/CrashFlashing.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/SoundManager.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr float kPutAwayHeight = -3.0f;          // fallen off the road at or below this y
 constexpr float kOffScreenViewport = 1.1f;       // past the top or right edge of the view
 constexpr float kImpactForcePerSpeed = 0.75f;    // impulse per unit of the player's speed
-constexpr engine::Color kFlashWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
@@ -128,33 +128,19 @@ engine::Routine CarController::HandleImpact(engine::Ref<engine::SceneObject> pla
     thrown->AddTorque(dir * (impactForce * 0.5f), engine::ForceMode::Impulse);
 }
 
-// As the player's car's: each 0.2 s cycle takes one frame time off the 0.1 budget, seven
-// cycles at 60 frames per second. The car ends in carBurningColor until it is put away.
+// The crash flashing (game/player/CrashFlashing.h), with the pooled fire lit as the car's own
+// look comes back.
 engine::Routine CarController::Flashing() {
-    if (engine::Material* material = CarMaterial()) {
-        material->SetMainTexture(nullptr);
-        material->SetColor(kFlashWhite);
-    }
+    ShowFlashWhite(CarMaterial());
     co_await engine::WaitForSeconds(0.15);
 
-    if (engine::Material* material = CarMaterial()) {
-        material->SetMainTexture(mainTexture);
-        material->SetColor(originalColor);
-    }
+    ShowOwnLook(CarMaterial(), mainTexture, originalColor);
     if (GameManager* game = GameManager::Instance()) {
         const engine::MeshCollider* collider = meshCollider.Get();
         const engine::Vector3 centre = collider != nullptr ? collider->Bounds().center : GetTransform().Position();
         game->PlayCarBurningParticle(centre, GetTransform());
     }
-    float t = 0.1f;
-    while (true) {
-        t -= engine::Time::DeltaTime();
-        if (engine::Material* material = CarMaterial()) material->SetColor(GameManager::CarFlashingColor());
-        co_await engine::WaitForSeconds(0.1);
-        if (engine::Material* material = CarMaterial()) material->SetColor(GameManager::CarBurningColor());
-        co_await engine::WaitForSeconds(0.1);
-        if (t <= 0.0f) co_return;
-    }
+    co_await FlashingAndBurning([this] { return CarMaterial(); });
 }
 
 void CarController::DisableObject() {
