@@ -258,12 +258,6 @@ TEST_P(ProtocolConformance, the_health_page_answers_ok) {
 INSTANTIATE_TEST_SUITE_P(Stores, ProtocolConformance, ::testing::ValuesIn(kAllStores),
                          [](const auto& info) { return StoreKindName(info.param); });
 
-}  // namespace
-}  // namespace lb::test
-
-namespace lb::test {
-namespace {
-
 TEST(SharedRedisStore, servers_sharing_one_redis_serve_each_others_writes) {
     if (!StoreUnderTest::Available(StoreKind::Redis)) GTEST_SKIP() << "redis-server is not installed";
     StoreUnderTest redis(StoreKind::Redis);
@@ -284,12 +278,6 @@ TEST(SharedRedisStore, servers_sharing_one_redis_serve_each_others_writes) {
     EXPECT_EQ(fromSecond.substr(0, 8), "Bob|340|");  // its own write shows in its answer at once
     EXPECT_NE(fromSecond.find("\nAnn|120|"), std::string::npos);
 }
-
-}  // namespace
-}  // namespace lb::test
-
-namespace lb::test {
-namespace {
 
 TEST(SharedRedisStore, with_redis_gone_writes_and_reads_answer_503_instead_of_ok) {
     if (!StoreUnderTest::Available(StoreKind::Redis)) GTEST_SKIP() << "redis-server is not installed";
