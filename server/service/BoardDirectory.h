@@ -29,7 +29,6 @@ public:
 
     const std::string* FindByPrivateCode(std::string_view code) const;  // board id or nullptr
     const std::string* FindByPublicCode(std::string_view code) const;   // board id or nullptr
-    std::size_t Size() const { return boards_.size(); }
 
 private:
     std::vector<BoardCodes> boards_;
