@@ -49,6 +49,16 @@ ChildProcess::~ChildProcess() {
     if (stdoutFd_ >= 0) close(stdoutFd_);
 }
 
+bool ChildProcess::ReadMore(int waitMs) {
+    pollfd wanted{stdoutFd_, POLLIN, 0};
+    if (poll(&wanted, 1, waitMs) <= 0) return true;
+    char chunk[1024];
+    const ssize_t got = read(stdoutFd_, chunk, sizeof chunk);
+    if (got == 0) return false;
+    if (got > 0) pending_.append(chunk, static_cast<std::size_t>(got));
+    return true;
+}
+
 std::string ChildProcess::WaitForLine(const std::string& fragment, double timeoutSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (true) {
@@ -59,25 +69,15 @@ std::string ChildProcess::WaitForLine(const std::string& fragment, double timeou
         }
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) return {};
-        pollfd wanted{stdoutFd_, POLLIN, 0};
         const int waitMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()) + 1;
-        if (poll(&wanted, 1, waitMs) <= 0) continue;
-        char chunk[1024];
-        const ssize_t got = read(stdoutFd_, chunk, sizeof chunk);
-        if (got == 0) return {};
-        if (got > 0) pending_.append(chunk, static_cast<std::size_t>(got));
+        if (!ReadMore(waitMs)) return {};
     }
 }
 
 std::string ChildProcess::ReadAll(double timeoutSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
-        pollfd wanted{stdoutFd_, POLLIN, 0};
-        if (poll(&wanted, 1, 20) <= 0) continue;
-        char chunk[1024];
-        const ssize_t got = read(stdoutFd_, chunk, sizeof chunk);
-        if (got == 0) break;
-        if (got > 0) pending_.append(chunk, static_cast<std::size_t>(got));
+        if (!ReadMore(20)) break;
     }
     std::string all;
     all.swap(pending_);

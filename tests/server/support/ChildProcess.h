@@ -27,6 +27,9 @@ public:
     bool Running() const { return pid_ > 0; }
 
 private:
+    // Waits up to `waitMs` for output and adds it to pending_; false once the output has ended.
+    bool ReadMore(int waitMs);
+
     pid_t pid_ = -1;
     int stdoutFd_ = -1;
     std::string pending_;
