@@ -353,23 +353,24 @@ Pose PartPose(const Collider& collider, const Vector3& localCenter, const Rigidb
 }
 }  // namespace
 
+bool PhysicsWorld::BuiltShapeFits(const Collider& collider, const Vector3& scale, bool mustBeConvex) {
+    const ColliderRuntime& runtime = *collider.runtime_;
+    return runtime.hasBuiltShape && runtime.builtRevision == collider.shapeRevision_ &&
+           runtime.builtGeometryVersion == collider.GeometryVersion() && runtime.builtConvex == mustBeConvex &&
+           runtime.builtScale == scale;
+}
+
 bool PhysicsWorld::NeedsRebuild(const Collider& collider, Rigidbody* body) const {
     const ColliderRuntime& runtime = *collider.runtime_;
     return runtime.body != body || runtime.builtTrigger != collider.isTrigger_ ||
-           runtime.builtRevision != collider.shapeRevision_ ||
-           runtime.builtGeometryVersion != collider.GeometryVersion() || runtime.builtConvex != (body != nullptr) ||
-           runtime.builtScale != collider.GetTransform().LossyScale();
+           !BuiltShapeFits(collider, collider.GetTransform().LossyScale(), body != nullptr);
 }
 
 void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
     ColliderRuntime& runtime = *collider.runtime_;
     const Vector3 scale = collider.GetTransform().LossyScale();
     const bool mustBeConvex = body != nullptr;
-    const std::uint64_t geometryVersion = collider.GeometryVersion();
-    const bool shapeFits = runtime.hasBuiltShape && runtime.builtScale == scale &&
-                           runtime.builtRevision == collider.shapeRevision_ &&
-                           runtime.builtGeometryVersion == geometryVersion && runtime.builtConvex == mustBeConvex;
-    if (!shapeFits) {
+    if (!BuiltShapeFits(collider, scale, mustBeConvex)) {
         // Nothing refers to the old shape any more: Detach took it out of Bullet.
         Collider::BuiltShape built = collider.BuildShape(scale, mustBeConvex);
         runtime.shape = std::move(built.shape);
@@ -377,7 +378,7 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
         runtime.hasBuiltShape = true;
         runtime.builtScale = scale;
         runtime.builtRevision = collider.shapeRevision_;
-        runtime.builtGeometryVersion = geometryVersion;
+        runtime.builtGeometryVersion = collider.GeometryVersion();
         runtime.builtConvex = mustBeConvex;
     }
     runtime.body = body;

@@ -74,6 +74,8 @@ private:
 
     // --- attachment of colliders to Bullet
     Rigidbody* FindBodyInWorld(const Collider& collider) const;
+    // The collider's shape was built from its present settings, geometry, scale and convexity.
+    static bool BuiltShapeFits(const Collider& collider, const Vector3& scale, bool mustBeConvex);
     bool NeedsRebuild(const Collider& collider, Rigidbody* body) const;
     void Attach(Collider& collider, Rigidbody* body);
     void Detach(Collider& collider);
