@@ -4,6 +4,8 @@
 #include <cmath>
 #include <variant>
 
+#include "engine/ui/TextAlignmentAxes.h"
+
 namespace engine {
 namespace {
 
@@ -67,12 +69,9 @@ TextStyle StyleOf(const UiTextRun& run) {
     TextStyle style;
     style.sizePixels = run.fontSizePixels;
     style.color = run.color;
-    style.bold = run.fontName.find("Bold") != std::string::npos;
-    const int index = static_cast<int>(run.alignment);
-    constexpr TextAlignX kColumns[3] = {TextAlignX::Left, TextAlignX::Center, TextAlignX::Right};
-    constexpr TextAlignY kRows[3] = {TextAlignY::Top, TextAlignY::Middle, TextAlignY::Bottom};
-    style.alignX = kColumns[index % 3];
-    style.alignY = kRows[index / 3];
+    style.bold = IsBoldFontName(run.fontName);
+    style.alignX = ColumnOf(run.alignment);
+    style.alignY = RowOf(run.alignment);
     return style;
 }
 

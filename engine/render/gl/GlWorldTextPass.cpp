@@ -12,36 +12,13 @@
 #include "engine/render/gl/GlShaderSources.h"
 #include "engine/render/gl/GlWorldTextShaders.h"
 #include "engine/render/gl/TextRasterizer.h"
+#include "engine/ui/TextAlignmentAxes.h"
 #include "engine/ui/TextMesh.h"
 
 namespace engine::gl {
 namespace {
 
 constexpr int kStepsPerDoubling = 6;  // raster sizes 12% apart: at most that much minified
-
-TextAlignX ColumnOf(TextAlignment anchor) {
-    switch (anchor) {
-        case TextAlignment::UpperLeft:
-        case TextAlignment::MiddleLeft:
-        case TextAlignment::LowerLeft: return TextAlignX::Left;
-        case TextAlignment::UpperRight:
-        case TextAlignment::MiddleRight:
-        case TextAlignment::LowerRight: return TextAlignX::Right;
-        default: return TextAlignX::Center;
-    }
-}
-
-TextAlignY RowOf(TextAlignment anchor) {
-    switch (anchor) {
-        case TextAlignment::UpperLeft:
-        case TextAlignment::UpperCenter:
-        case TextAlignment::UpperRight: return TextAlignY::Top;
-        case TextAlignment::LowerLeft:
-        case TextAlignment::LowerCenter:
-        case TextAlignment::LowerRight: return TextAlignY::Bottom;
-        default: return TextAlignY::Middle;
-    }
-}
 
 }  // namespace
 
@@ -97,7 +74,7 @@ void WorldTextPass::Collect(const TextMesh& text, const FrameView& view, float f
     const float lineUnits = text.characterSize * glm::length(up);
     const float depthUnits = (view.viewProjection * Vector4(origin, 1.0f)).w;
     const float linePixels = lineUnits * focalPixels / std::max(depthUnits, lineUnits);
-    const bool bold = text.fontName.find("Bold") != std::string::npos;
+    const bool bold = IsBoldFontName(text.fontName);
     const TextAlignX column = ColumnOf(text.anchor);
     TextRasterizer& rasterizer = TextRasterizer::Shared();
     // The font's size is its em; a line is a little taller (DejaVu: 1.16 em).
