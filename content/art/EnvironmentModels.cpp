@@ -35,8 +35,11 @@ struct PieceFrame {
     float halfWidth;
     float halfLength;
     float towardRoad;  // +1: the road is at +x (a left piece), -1: at -x
-    std::vector<engine::Vector2> taken;  // local x, z of what already stands, with its radius in .. below
-    std::vector<float> takenRadius;
+    struct Taken {
+        engine::Vector2 at;  // local x, z
+        float radius;
+    };
+    std::vector<Taken> taken;  // what already stands
 
     Vector3 At(float fromRoad, float z) const { return {towardRoad * (halfWidth - fromRoad), 0.0f, z}; }
     // The lamp stands one unit outwards from the piece's centre at z = 0.
@@ -50,16 +53,17 @@ struct PieceFrame {
             if (NearLamp(p, radius)) continue;
             bool clear = true;
             for (std::size_t i = 0; i < taken.size() && clear; ++i) {
-                clear = glm::length(engine::Vector2{p.x, p.z} - taken[i]) > radius + takenRadius[i];
+                clear = glm::length(engine::Vector2{p.x, p.z} - taken[i].at) > radius + taken[i].radius;
             }
             if (!clear) continue;
-            taken.emplace_back(p.x, p.z);
-            takenRadius.push_back(radius);
+            Take(p, radius);
             out = p;
             return true;
         }
         return false;
     }
+    // Keeps later placements `radius` clear of p.
+    void Take(const Vector3& p, float radius) { taken.push_back({{p.x, p.z}, radius}); }
 };
 
 Color Vary(Scatter& scatter, const Color& color, float amount) { return Shade(color, scatter.Range(-amount, amount)); }
@@ -133,8 +137,7 @@ void Meadow(MeshBuilder& m, PieceFrame& f, Scatter& s, int variant) {
         for (int i = 0; i < 6; ++i) if (f.Place(s, 22.0f, 46.0f, 2.4f, p)) RoundTree(m, s, p);
     } else {
         const Vector3 barn = f.At(34.0f, s.Range(-12.0f, 12.0f));
-        f.taken.emplace_back(barn.x, barn.z);
-        f.takenRadius.push_back(6.5f);
+        f.Take(barn, 6.5f);
         Barn(m, barn);
         for (int i = 0; i < 5; ++i) if (f.Place(s, 4.0f, 20.0f, 1.2f, p)) HayBale(m, s, p);
         for (int i = 0; i < 8; ++i) if (f.Place(s, 4.0f, 46.0f, 1.3f, p)) Bush(m, s, p);
@@ -201,8 +204,7 @@ void Desert(MeshBuilder& m, PieceFrame& f, Scatter& s, int variant) {
         for (int i = 0; i < 3; ++i) if (f.Place(s, 25.0f, 44.0f, 4.0f, p)) Rock(m, s, p, s.Range(2.0f, 3.5f), kPaleRock);
     } else {
         const Vector3 mesa = f.At(36.0f, s.Range(-10.0f, 10.0f));
-        f.taken.emplace_back(mesa.x, mesa.z);
-        f.takenRadius.push_back(11.0f);
+        f.Take(mesa, 11.0f);
         Mesa(m, s, mesa);
         for (int i = 0; i < 6; ++i) if (f.Place(s, 4.0f, 22.0f, 1.6f, p)) Cactus(m, s, p);
         for (int i = 0; i < 10; ++i) if (f.Place(s, 4.0f, 30.0f, 1.6f, p)) Rock(m, s, p, s.Range(0.4f, 1.4f), kRock);
@@ -264,8 +266,7 @@ void SnowField(MeshBuilder& m, PieceFrame& f, Scatter& s, int variant) {
         for (int i = 0; i < 6; ++i) if (f.Place(s, 28.0f, 46.0f, 2.2f, p)) Pine(m, s, p);
     } else {
         const Vector3 cabin = f.At(30.0f, s.Range(-12.0f, 12.0f));
-        f.taken.emplace_back(cabin.x, cabin.z);
-        f.takenRadius.push_back(5.5f);
+        f.Take(cabin, 5.5f);
         Cabin(m, cabin);
         for (int i = 0; i < 2; ++i) if (f.Place(s, 5.0f, 18.0f, 1.2f, p)) Snowman(m, p);
         for (int i = 0; i < 5; ++i) if (f.Place(s, 4.0f, 30.0f, 1.5f, p)) Rock(m, s, p, s.Range(0.6f, 1.2f), kIce);
@@ -317,7 +318,7 @@ std::shared_ptr<engine::Mesh> MakeGroundDecorMesh(Environment environment, int v
                                                   float lengthUnits, Detail detail) {
     // The same placements at either detail: the scatter sequence does not depend on it.
     MeshBuilder decor(detail);
-    PieceFrame frame{widthUnits * 0.5f, lengthUnits * 0.5f, leftSide ? 1.0f : -1.0f, {}, {}};
+    PieceFrame frame{widthUnits * 0.5f, lengthUnits * 0.5f, leftSide ? 1.0f : -1.0f, {}};
     Scatter scatter(0x5eed0000u + static_cast<std::uint32_t>(environment) * 97u + static_cast<std::uint32_t>(variant) * 13u +
                     (leftSide ? 1u : 0u));
     switch (environment) {
