@@ -3,14 +3,12 @@
 // packed date-time anew. One poll, with a claim stored and with nothing stored.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
-#include <string>
+#include <memory>
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/StoreSubsystem.h"
 #include "game/services/DailyRewardManager.h"
+#include "tests/engine/platform/KeyValueStoreTestSupport.h"
 
 namespace {
 
@@ -18,23 +16,14 @@ namespace {
 class BenchTimer {
 public:
     BenchTimer() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "swerve-reward-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        folder_ = pattern;
-        engine_ = std::make_unique<engine::Engine>();
-        engine_->AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder_ / "store.sqlite"));
+        engine_.AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder_.File("store.sqlite")));
         timer_ = &engine::SceneObject::Create("Services").AddComponent<VantryGames::DailyRewardManager>();
-    }
-    ~BenchTimer() {
-        engine_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     VantryGames::DailyRewardManager& Timer() { return *timer_; }
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<engine::Engine> engine_;
+    engine::testing::TemporaryFolder folder_;  // declared first: removed after the engine closed the store
+    engine::Engine engine_;
     VantryGames::DailyRewardManager* timer_ = nullptr;
 };
 
