@@ -24,7 +24,6 @@ public:
     std::string ReadAll(double timeoutSeconds);  // everything until the output ends
     void Signal(int signal);
     int Wait(double timeoutSeconds);  // exit status (or 128 + signal); -1 when still running
-    bool Running() const { return pid_ > 0; }
 
 private:
     // Waits up to `waitMs` for output and adds it to pending_; false once the output has ended.

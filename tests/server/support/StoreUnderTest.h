@@ -26,7 +26,6 @@ public:
     std::string Address() const {
         return kind_ == StoreKind::Sqlite ? "sqlite:" + folder_ / "leaderboard.db" : redis_->Address();
     }
-    const TempFolder& Folder() const { return folder_; }
 
 private:
     StoreKind kind_;
