@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "content/art/CarModels.h"
 #include "content/assets/AssetOverrides.h"
@@ -16,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/services/SoundManager.h"
+#include "tests/content/WavTestFile.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -42,27 +41,6 @@ void WriteTriangleGltf(const std::filesystem::path& folder, const std::string& s
   "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" + std::to_string(claimedCount) +
                                              R"(, "type": "VEC3", "min": [0, 0, 0], "max": [2, 3, 1]}]
 })");
-}
-
-// A mono 16-bit WAV of `frames` samples of a square wave.
-void WriteWav(const std::filesystem::path& file, int rateHz, std::uint32_t frames) {
-    std::vector<std::uint8_t> bytes(44 + frames * 2);
-    const auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); };
-    const auto put16 = [&](std::size_t at, std::uint16_t v) { std::memcpy(bytes.data() + at, &v, 2); };
-    std::memcpy(bytes.data(), "RIFF", 4);
-    put32(4, static_cast<std::uint32_t>(bytes.size() - 8));
-    std::memcpy(bytes.data() + 8, "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, static_cast<std::uint32_t>(rateHz));
-    put32(28, static_cast<std::uint32_t>(rateHz * 2));
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(bytes.data() + 36, "data", 4);
-    put32(40, frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) put16(44 + i * 2, static_cast<std::uint16_t>((i / 20) % 2 == 0 ? 12000 : -12000));
-    WriteBytes(file, bytes.data(), bytes.size());
 }
 
 class AssetOverridesTest : public gametest::GameScenario {
@@ -112,7 +90,7 @@ TEST_F(AssetOverridesTest, ABrokenGltfFileIsReportedAndTheGeneratedModelKept) {
 }
 
 TEST_F(AssetOverridesTest, AWavFileReplacesASoundSlot) {
-    WriteWav(Assets() / "sound_coin.wav", 44100, 4410);
+    tests::WriteMonoWav(Assets() / "sound_coin.wav", 44100, 4410, 12000);
     WriteText(Assets() / "sound_tick.ogg", "not an ogg file");
     engine::LogCapture log;
     Open();
