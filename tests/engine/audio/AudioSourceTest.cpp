@@ -13,12 +13,7 @@ using Voice = RecordingAudioBackend::VoiceState;
 
 class AudioSourcePlayback : public ::testing::Test {
 protected:
-    const RecordingAudioBackend::SourceState& State() const {
-        const auto* state = audio.Source(source.BackendSourceId());
-        EXPECT_NE(state, nullptr);
-        static const RecordingAudioBackend::SourceState none;
-        return state != nullptr ? *state : none;
-    }
+    const RecordingAudioBackend::SourceState& State() const { return testing::RecordedState(audio, source); }
 
     Engine engine;
     HeadlessDriver driver{engine, 0.1};  // 10 frames a second keeps the arithmetic readable

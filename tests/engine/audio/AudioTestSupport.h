@@ -1,13 +1,18 @@
 #pragma once
-// Helpers for the audio tests: generated clips and WAV files written byte by byte (write them into
-// a testing::TemporaryFolder, tests/engine/platform/KeyValueStoreTestSupport.h).
+// Helpers for the audio tests: generated clips, WAV files written byte by byte (write them into
+// a testing::TemporaryFolder, tests/engine/platform/KeyValueStoreTestSupport.h), and what the
+// recording back end holds for a source.
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioBackend.h"
 
 namespace engine::testing {
 
@@ -42,6 +47,16 @@ inline std::string EightBitWav(int rateHz, int channels, const std::vector<std::
     put(dataBytes, 4);
     wav.append(samples.begin(), samples.end());
     return wav;
+}
+
+// The source's state on the recording back end; a failed expectation, and an empty state, when
+// the back end holds none for it.
+inline const RecordingAudioBackend::SourceState& RecordedState(const RecordingAudioBackend& audio,
+                                                               const AudioSource& source) {
+    const auto* state = audio.Source(source.BackendSourceId());
+    EXPECT_NE(state, nullptr);
+    static const RecordingAudioBackend::SourceState none;
+    return state != nullptr ? *state : none;
 }
 
 }  // namespace engine::testing

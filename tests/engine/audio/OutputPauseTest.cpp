@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/SceneObject.h"
+#include "tests/engine/audio/AudioTestSupport.h"
 
 namespace engine {
 namespace {
@@ -23,10 +24,7 @@ protected:
         return source;
     }
     const RecordingAudioBackend::SourceState& State(const AudioSource& source) const {
-        const auto* state = audio.Source(source.BackendSourceId());
-        EXPECT_NE(state, nullptr);
-        static const RecordingAudioBackend::SourceState none;
-        return state != nullptr ? *state : none;
+        return testing::RecordedState(audio, source);
     }
     double OneShotRemaining(const AudioSource& source) const {
         const auto& oneShots = State(source).oneShots;
