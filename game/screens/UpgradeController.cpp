@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -77,16 +78,16 @@ void UpgradeController::Update() {
     SetText(healingLevelTxt, "LEVEL : " + std::to_string(DataController::Get_Healing_Level()));
     SetText(healthPriceTxt, std::to_string(coinToUpgradeHealth));
     SetText(healingPriceTxt, std::to_string(coinToUpgradeTurningSpeed));
-    RefreshPurchaseState(coinToUpgradeHealth, upgradeHealthBtn.Get(), upgradeHealthButtonImg.Get(), healthCoverImg.Get(),
-                         healthNormalColor, healthDisableColor);
-    RefreshPurchaseState(coinToUpgradeTurningSpeed, upgradeHealingBtn.Get(), upgradeHealingButtonImg.Get(),
+    RefreshPurchaseState(coins, coinToUpgradeHealth, upgradeHealthBtn.Get(), upgradeHealthButtonImg.Get(),
+                         healthCoverImg.Get(), healthNormalColor, healthDisableColor);
+    RefreshPurchaseState(coins, coinToUpgradeTurningSpeed, upgradeHealingBtn.Get(), upgradeHealingButtonImg.Get(),
                          healingCoverImg.Get(), turningSpeedNormalColor, turningSpeedDisableColor);
 }
 
-void UpgradeController::RefreshPurchaseState(std::int64_t price, engine::Button* button, engine::Image* buttonImage,
-                                             engine::Image* coverImage, const engine::Color& normal,
-                                             const engine::Color& disabled) const {
-    const bool affordable = Coins() >= price;
+void UpgradeController::RefreshPurchaseState(int coins, std::int64_t price, engine::Button* button,
+                                             engine::Image* buttonImage, engine::Image* coverImage,
+                                             const engine::Color& normal, const engine::Color& disabled) {
+    const bool affordable = coins >= price;
     if (button != nullptr) button->interactable = affordable;
     const engine::Color& tint = affordable ? normal : disabled;
     if (coverImage != nullptr) coverImage->color = tint;
@@ -95,28 +96,28 @@ void UpgradeController::RefreshPurchaseState(std::int64_t price, engine::Button*
 
 void UpgradeController::UpgradeHealthBtn() {
     PlayUnlockSound();
-    if (DataController::Get_Health_Level() >= DataController::Max_Health_Level || isClicking) return;
-    // The disabled button is the guard in the scene; this keeps a call from anywhere else from
-    // taking the wallet below zero or a price beyond the coins' range.
-    VantryGames::CoinManager* wallet = Wallet();
-    if (wallet == nullptr || wallet->Coins() < coinToUpgradeHealth) return;
-    wallet->RemoveCoins(static_cast<int>(coinToUpgradeHealth));
-    coinToUpgradeHealth = DoublePrice(coinToUpgradeHealth);
-    DataController::Increase_Health_Level(1);
-    isClicking = true;
-    StartRoutine(MovingCoverImg(healthCoverTrans));
+    BuyLevel(DataController::Get_Health_Level(), DataController::Max_Health_Level, coinToUpgradeHealth,
+             &DataController::Increase_Health_Level, healthCoverTrans);
 }
 
 void UpgradeController::UpgradeTurningSpeedBtn() {
     PlayUnlockSound();
-    if (DataController::Get_Healing_Level() >= DataController::Max_Healing_Level || isClicking) return;
+    BuyLevel(DataController::Get_Healing_Level(), DataController::Max_Healing_Level, coinToUpgradeTurningSpeed,
+             &DataController::Increase_Healing_Level, healingCoverTrans);
+}
+
+void UpgradeController::BuyLevel(int level, int maxLevel, std::int64_t& price, void (*increaseLevel)(int),
+                                 const engine::Ref<engine::RectTransform>& cover) {
+    if (level >= maxLevel || isClicking) return;
+    // The disabled button is the guard in the scene; this keeps a call from anywhere else from
+    // taking the wallet below zero or a price beyond the coins' range.
     VantryGames::CoinManager* wallet = Wallet();
-    if (wallet == nullptr || wallet->Coins() < coinToUpgradeTurningSpeed) return;
-    wallet->RemoveCoins(static_cast<int>(coinToUpgradeTurningSpeed));
-    coinToUpgradeTurningSpeed = DoublePrice(coinToUpgradeTurningSpeed);
-    DataController::Increase_Healing_Level(1);
+    if (wallet == nullptr || wallet->Coins() < price) return;
+    wallet->RemoveCoins(static_cast<int>(price));
+    price = DoublePrice(price);
+    increaseLevel(1);
     isClicking = true;
-    StartRoutine(MovingCoverImg(healingCoverTrans));
+    StartRoutine(MovingCoverImg(cover));
 }
 
 void UpgradeController::BackBtn() {
@@ -126,20 +127,17 @@ void UpgradeController::BackBtn() {
 
 // Press and release of the cover in 0.1 s; the first press step runs in the frame of the click.
 engine::Routine UpgradeController::MovingCoverImg(engine::Ref<engine::RectTransform> rect) {
-    float t = 0.0f;
     const float moveTime = 0.05f;
     const engine::Vector2 startPos = rect ? rect->anchoredPosition : engine::Vector2{0.0f};
     const engine::Vector2 endPos{startPos.x, kPressedCoverY};
-    while (t < moveTime) {
-        t += engine::Time::DeltaTime();
-        if (engine::RectTransform* cover = rect.Get()) cover->anchoredPosition = glm::mix(startPos, endPos, std::clamp(t / moveTime, 0.0f, 1.0f));
-        co_await engine::NextFrame{};
-    }
-    t = 0.0f;
-    while (t < moveTime) {
-        t += engine::Time::DeltaTime();
-        if (engine::RectTransform* cover = rect.Get()) cover->anchoredPosition = glm::mix(endPos, startPos, std::clamp(t / moveTime, 0.0f, 1.0f));
-        co_await engine::NextFrame{};
+    const std::pair<engine::Vector2, engine::Vector2> legs[] = {{startPos, endPos}, {endPos, startPos}};
+    for (const auto& [from, to] : legs) {
+        float t = 0.0f;
+        while (t < moveTime) {
+            t += engine::Time::DeltaTime();
+            if (engine::RectTransform* cover = rect.Get()) cover->anchoredPosition = glm::mix(from, to, std::clamp(t / moveTime, 0.0f, 1.0f));
+            co_await engine::NextFrame{};
+        }
     }
     isClicking = false;
 }

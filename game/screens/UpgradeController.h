@@ -70,8 +70,12 @@ private:
     static constexpr float kPressedCoverY = -40.0f;  // absolute anchored y of a pressed cover
 
     engine::Routine MovingCoverImg(engine::Ref<engine::RectTransform> rect);
-    void RefreshPurchaseState(std::int64_t price, engine::Button* button, engine::Image* buttonImage,
-                              engine::Image* coverImage, const engine::Color& normal, const engine::Color& disabled) const;
+    // A purchase of one level at price, which then doubles; refused at maxLevel, while a press
+    // animation runs, or when the wallet holds less than the price.
+    void BuyLevel(int level, int maxLevel, std::int64_t& price, void (*increaseLevel)(int),
+                  const engine::Ref<engine::RectTransform>& cover);
+    static void RefreshPurchaseState(int coins, std::int64_t price, engine::Button* button, engine::Image* buttonImage,
+                                     engine::Image* coverImage, const engine::Color& normal, const engine::Color& disabled);
     static int Coins();
     static void PlayUnlockSound();
 
