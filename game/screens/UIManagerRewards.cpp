@@ -33,9 +33,10 @@ void UIManager::UpdateDailyRewardButton() {
         if (button != nullptr) button->interactable = true;
     } else {
         // Whole days are left out: 26:00:05 left reads 2:0:5.
+        // One reading of the time left, so the three numbers belong to the same instant.
         if (caption != nullptr) {
-            caption->text = CountdownText(timer->TimeUntilNextReward().Hours(), timer->TimeUntilNextReward().Minutes(),
-                                          timer->TimeUntilNextReward().Seconds());
+            const engine::TimeSpan left = timer->TimeUntilNextReward();
+            caption->text = CountdownText(left.Hours(), left.Minutes(), left.Seconds());
         }
         if (button != nullptr) button->interactable = false;
     }
