@@ -80,8 +80,8 @@ void GlRenderer::DrawScene(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const gl::FrameView view = gl::MakeFrameView(camera->ViewMatrix(), camera->ProjectionMatrix(aspect),
-                                                 camera->GetTransform().Position(), environment_);
+    const Matrix4 projection = camera->ProjectionMatrix(aspect);
+    const gl::FrameView view = gl::MakeFrameView(camera->ViewMatrix(), projection, camera->GetTransform().Position(), environment_);
     passes_->meshes.Collect(view, environment_, stats_);
     passes_->meshes.DrawOpaque(view, environment_);
     // After the opaque meshes, at the far plane: only pixels nothing covers run the sky shader.
@@ -89,7 +89,7 @@ void GlRenderer::DrawScene(int width, int height) {
     passes_->meshes.DrawShadows(view, environment_);
     passes_->meshes.DrawTransparent(view, environment_);
     passes_->effects.Draw(view, environment_, stats_);
-    worldText_->Draw(view, environment_, camera->ProjectionMatrix(aspect), height);
+    worldText_->Draw(view, environment_, projection, height);
     passes_->meshes.EndFrame();
 }
 
