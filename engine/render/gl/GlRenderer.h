@@ -40,7 +40,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -51,8 +50,6 @@ namespace engine {
 
 class Window;
 class WindowSurface;
-class Material;
-class Mesh;
 
 namespace gl {
 class GlResourceCache;

@@ -180,8 +180,6 @@ GLuint GlResourceCache::TextureFor(const std::shared_ptr<Texture>& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     entry.source = texture;
     entry.version = texture->Version();
-    entry.width = texture->Width();
-    entry.height = texture->Height();
     return entry.name;
 }
 

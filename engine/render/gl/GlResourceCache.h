@@ -55,8 +55,6 @@ private:
         std::weak_ptr<Texture> source;
         std::uint64_t version = 0;
         GLuint name = 0;
-        int width = 0;
-        int height = 0;
     };
     static void Upload(const Mesh& mesh, GpuMesh& gpu);
     static void Free(GpuMesh& gpu);
