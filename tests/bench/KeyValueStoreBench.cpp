@@ -6,35 +6,20 @@
 #include <benchmark/benchmark.h>
 
 #include "tests/bench/AllocationCounter.h"
+#include "tests/engine/platform/KeyValueStoreTestSupport.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <stdexcept>
-#include <string>
 
 namespace {
 
 // A store in a new temporary folder, removed with the folder afterwards.
 class BenchStore {
 public:
-    BenchStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "swerve-store-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        folder_ = pattern;
-        store_.emplace(folder_ / "store.sqlite");
-    }
-    ~BenchStore() {
-        store_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    engine::KeyValueStore& Store() { return *store_; }
+    engine::KeyValueStore& Store() { return store_; }
 
 private:
-    std::filesystem::path folder_;
-    std::optional<engine::KeyValueStore> store_;
+    engine::testing::TemporaryFolder folder_;  // declared first: removed after the store is closed
+    engine::KeyValueStore store_{folder_.File("store.sqlite")};
 };
 
 void BM_KeyValueStoreGetInt(benchmark::State& state) {
