@@ -117,6 +117,11 @@ int SdlMixerAudioBackend::ClipChannel(AudioSourceId id, const Source& source) co
     return entry.owner == id && entry.play == source.clipPlay ? channel : -1;
 }
 
+int SdlMixerAudioBackend::ClipChannel(AudioSourceId id) const {
+    auto found = sources_.find(id);
+    return found != sources_.end() ? ClipChannel(id, found->second) : -1;
+}
+
 AudioSourceId SdlMixerAudioBackend::CreateSource(bool muted, float volume) {
     const AudioSourceId id = nextId_++;
     sources_[id] = Source{.muted = muted, .volume = volume};
@@ -256,8 +261,7 @@ void SdlMixerAudioBackend::Pause(AudioSourceId id) {
         stream_.Pause();
         return;
     }
-    const Source* source = Find(id);
-    const int channel = source != nullptr ? ClipChannel(id, *source) : -1;
+    const int channel = ClipChannel(id);
     if (channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0) Mix_Pause(channel);
 }
 
@@ -266,8 +270,7 @@ void SdlMixerAudioBackend::UnPause(AudioSourceId id) {
         stream_.Resume();
         return;
     }
-    const Source* source = Find(id);
-    const int channel = source != nullptr ? ClipChannel(id, *source) : -1;
+    const int channel = ClipChannel(id);
     if (channel >= 0 && Mix_Paused(channel) != 0) Mix_Resume(channel);
 }
 
@@ -277,9 +280,7 @@ void SdlMixerAudioBackend::Stop(AudioSourceId id) {
 
 bool SdlMixerAudioBackend::IsPlaying(AudioSourceId id) const {
     if (IsStreaming(id)) return stream_.IsPlaying();
-    auto found = sources_.find(id);
-    if (found == sources_.end()) return false;
-    const int channel = ClipChannel(id, found->second);
+    const int channel = ClipChannel(id);
     return channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
 }
 

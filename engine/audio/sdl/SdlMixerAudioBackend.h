@@ -91,6 +91,7 @@ private:
 
     Source* Find(AudioSourceId source);
     int ClipChannel(AudioSourceId id, const Source& source) const;  // -1: the clip voice is gone
+    int ClipChannel(AudioSourceId id) const;                         // -1 also for an unknown source
     void EndClipVoice(AudioSourceId id, Source& source);              // stream or channel
     bool StartStream(AudioSourceId id, const Source& source, const AudioClipRef& clip, bool loop);
     Mix_Chunk* ChunkFor(const AudioClipRef& clip);
