@@ -53,21 +53,21 @@ TTF_Font* TextRasterizer::FontFor(int sizePixels, bool bold) {
 
 const TextImage* TextRasterizer::Rasterize(std::string_view utf8, float sizePixels, bool bold, TextAlignX alignX) {
     const int size = UsableSize(sizePixels);
-    ImageKey key{std::string(utf8), size, bold, static_cast<int>(alignX)};
-    auto found = images_.find(key);
+    auto found = images_.find(std::make_tuple(utf8, size, bold, static_cast<int>(alignX)));
     if (found != images_.end()) {
         found->second.lastUsedTick = tick_;
         return &found->second;
     }
     TTF_Font* font = FontFor(size, bold);
     if (font == nullptr) return nullptr;
+    ImageKey key{std::string(utf8), size, bold, static_cast<int>(alignX)};
+    const std::string& text = std::get<0>(key);
     TextImage image;
     image.lastUsedTick = tick_;
     if (!utf8.empty()) {
         TTF_SetFontWrappedAlign(font, alignX == TextAlignX::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                       : alignX == TextAlignX::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                      : TTF_WRAPPED_ALIGN_CENTER);
-        const std::string text(utf8);
         // A wrap length of 0 breaks lines at "\n" only.
         SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         SDL_Surface* rgba = rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;

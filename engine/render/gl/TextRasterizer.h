@@ -10,6 +10,7 @@
 //   // image->texture: rows bottom to top; image->texture->Width() x Height() pixels
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,7 +55,8 @@ private:
     TTF_Font* FontFor(int sizePixels, bool bold);
 
     using ImageKey = std::tuple<std::string, int, bool, int>;
-    std::map<ImageKey, TextImage> images_;
+    // Transparent comparison: a cached string is found without copying the one asked for.
+    std::map<ImageKey, TextImage, std::less<>> images_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::uint64_t tick_ = 0;
     bool ready_ = false;
