@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -80,38 +80,39 @@ engine::Routine GameManager::CreateGrounds(engine::Vector3 pathPos) {
 
 namespace {
 
-// A ground piece of one side of the current environment: the pool rule, with the template
-// picked at random (no reseeding) from that environment's templates of the side.
-engine::SceneObject* TakeGroundPiece(std::vector<engine::Ref<engine::SceneObject>>& pieces,
-                                     const std::vector<engine::Ref<engine::SceneObject>>& templates,
-                                     const char* side) {
-    if (engine::SceneObject* free = pool::FindFree(pieces)) return free;
-    if (templates.empty()) {
-        pool::ReportMissingTemplate(std::string(side) + " ground");
+using GroundPieces = std::vector<engine::Ref<engine::SceneObject>>;
+
+// A ground piece of one side (listLeftGround or listRightGround) of the current environment:
+// the pool rule, with the template picked at random (no reseeding) from that environment's
+// templates of the side.
+engine::SceneObject* TakeGroundPiece(std::vector<EnvironmentData>& pools, const std::vector<EnvironmentData>& templates,
+                                     int environmentIndex, GroundPieces EnvironmentData::*side, std::string_view poolName) {
+    const auto index = static_cast<std::size_t>(environmentIndex);
+    if (index >= pools.size() || index >= templates.size()) {
+        pool::ReportMissingTemplate(poolName);
         return nullptr;
     }
-    const auto index = static_cast<std::size_t>(engine::Random::Range(0, static_cast<std::int32_t>(templates.size())));
-    return pool::TakeFree(pieces, templates[index].Get(), std::string(side) + " ground");
+    GroundPieces& pieces = pools[index].*side;
+    if (engine::SceneObject* free = pool::FindFree(pieces)) return free;
+    const GroundPieces& sideTemplates = templates[index].*side;
+    if (sideTemplates.empty()) {
+        pool::ReportMissingTemplate(poolName);
+        return nullptr;
+    }
+    const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<std::int32_t>(sideTemplates.size())));
+    return pool::TakeFree(pieces, sideTemplates[pick].Get(), poolName);
 }
 
 }  // namespace
 
 engine::SceneObject* GameManager::GetLeftGround() {
-    const auto index = static_cast<std::size_t>(environmentIndex);
-    if (index >= listEnvironment.size() || index >= listEnvironmentPrefab.size()) {
-        pool::ReportMissingTemplate("left ground");
-        return nullptr;
-    }
-    return TakeGroundPiece(listEnvironment[index].listLeftGround, listEnvironmentPrefab[index].listLeftGround, "left");
+    return TakeGroundPiece(listEnvironment, listEnvironmentPrefab, environmentIndex, &EnvironmentData::listLeftGround,
+                           "left ground");
 }
 
 engine::SceneObject* GameManager::GetRightGround() {
-    const auto index = static_cast<std::size_t>(environmentIndex);
-    if (index >= listEnvironment.size() || index >= listEnvironmentPrefab.size()) {
-        pool::ReportMissingTemplate("right ground");
-        return nullptr;
-    }
-    return TakeGroundPiece(listEnvironment[index].listRightGround, listEnvironmentPrefab[index].listRightGround, "right");
+    return TakeGroundPiece(listEnvironment, listEnvironmentPrefab, environmentIndex, &EnvironmentData::listRightGround,
+                           "right ground");
 }
 
 engine::SceneObject* GameManager::GetLeftLamp() { return pool::TakeFree(listLeftLamp, leftLampPrefab.Get(), "left lamp"); }
