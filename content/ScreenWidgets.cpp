@@ -92,7 +92,7 @@ void MakeScreenBackground(engine::Transform& canvasRoot) {
 
 engine::Text& MakeWallet(std::string name, engine::Transform& parent, engine::Vector2 position) {
     const engine::Vector2 size{440.0f, 110.0f};
-    engine::Image& pill = MakePanel(name + "Wallet", parent, position, size, engine::Color{0.04f, 0.06f, 0.14f, 0.55f});
+    engine::Image& pill = MakePanel(name + "Wallet", parent, position, size, kWalletPillColor);
     pill.raycastTarget = false;
     MakeIcon(name + "Icon", pill.GetTransform(), {-size.x * 0.5f + 62.0f, 0.0f}, 88.0f, UiSprites::Get().coin);
     return MakeLabel(std::move(name), pill.GetTransform(), {40.0f, 0.0f}, {320.0f, size.y}, "0", 68.0f, kGoldText);

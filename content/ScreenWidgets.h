@@ -28,6 +28,7 @@ inline const engine::Color kLightText{1.0f, 1.0f, 1.0f, 1.0f};
 inline const engine::Color kGoldText{1.0f, 0.84f, 0.25f, 1.0f};
 inline const engine::Color kScreenBackground{0.16f, 0.22f, 0.42f, 1.0f};
 inline const engine::Color kShadow{0.03f, 0.04f, 0.1f, 0.5f};
+inline const engine::Color kWalletPillColor{0.04f, 0.06f, 0.14f, 0.55f};  // also the 3D wallet's (WorldWallet.h)
 
 engine::Canvas& MakeScreenCanvas(std::string name, int sortOrder);  // a root object
 // A rectangle anchored at the parent's centre; position and size in canvas units.

@@ -25,7 +25,6 @@ constexpr float kCoinInsetLines = 0.68f;       // from the pill's left end to th
 constexpr float kTextOffsetLines = 0.55f;      // the count's centre, right of the pill's centre
 constexpr float kLayerLines = 0.02f;           // between the pill, the coin's discs and the text
 constexpr int kSegmentsPerHalfTurn = 16;
-const Color kPillColor{0.04f, 0.06f, 0.14f, 0.55f};  // the canvas wallet's, translucent
 
 // Flat shapes facing -z (towards a camera that looks along +z), built as fans from a centre.
 struct FlatMesh {
@@ -91,7 +90,7 @@ void AddFlatRenderer(engine::SceneObject& object, const std::shared_ptr<engine::
 struct WalletMeshes {
     std::shared_ptr<engine::Mesh> pill;
     std::shared_ptr<engine::Mesh> coin;
-    std::shared_ptr<engine::Material> pillMaterial = std::make_shared<engine::Material>("WalletPill", kPillColor);
+    std::shared_ptr<engine::Material> pillMaterial = std::make_shared<engine::Material>("WalletPill", widgets::kWalletPillColor);
     std::shared_ptr<engine::Material> coinMaterial = std::make_shared<engine::Material>("WalletCoin");
 
     WalletMeshes() {
