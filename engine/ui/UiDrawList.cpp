@@ -53,9 +53,27 @@ bool IsVisible(const UiRect& rect, const Color& color) {
 // Each button's tint by the graphic it colours, for the buttons of one canvas.
 using TintByImage = std::unordered_map<const Image*, Color>;
 
-void CollectTints(Canvas& canvas, TintByImage& tints) {
-    const UiInput* input = UiInput::Current();
-    const Component* pressed = input != nullptr && Input::PointerHeld() ? input->PressedControl() : nullptr;
+// What the pointer routing says about this frame, read once for every canvas and label.
+struct PointerFocus {
+    const Component* pressed = nullptr;  // the control held down
+    const Text* caretLabel = nullptr;    // the focused field's label, while its caret shows
+    int caretIndex = -1;
+
+    static PointerFocus Now() {
+        PointerFocus focus;
+        const UiInput* input = UiInput::Current();
+        if (input == nullptr) return focus;
+        if (Input::PointerHeld()) focus.pressed = input->PressedControl();
+        const InputField* field = input->FocusedField();
+        if (field != nullptr && field->CaretVisible()) {
+            focus.caretLabel = field->textComponent.Get();
+            focus.caretIndex = field->CaretPosition();
+        }
+        return focus;
+    }
+};
+
+void CollectTints(Canvas& canvas, const Component* pressed, TintByImage& tints) {
     UiTraversal::Walk(canvas, [&](const UiNode& node) {
         std::vector<Button*> buttons;
         node.object->GetComponents(buttons);
@@ -117,7 +135,8 @@ void AddImage(const UiNode& node, const Image& image, const TintByImage& tints, 
     items.emplace_back(std::move(quad));
 }
 
-void AddText(const UiNode& node, const Text& label, float canvasScale, std::vector<UiDrawItem>& items) {
+void AddText(const UiNode& node, const Text& label, const PointerFocus& focus, float canvasScale,
+             std::vector<UiDrawItem>& items) {
     if (label.text.empty()) return;
     UiTextRun run;
     run.color = label.color;
@@ -132,12 +151,7 @@ void AddText(const UiNode& node, const Text& label, float canvasScale, std::vect
     run.rectPixels = frame.rectPixels;
     run.pivotPixels = frame.pivotPixels;
     run.rotationDegrees = frame.rotationDegrees;
-    if (const UiInput* input = UiInput::Current()) {
-        const InputField* field = input->FocusedField();
-        if (field != nullptr && field->textComponent.Get() == &label && field->CaretVisible()) {
-            run.caretIndex = field->CaretPosition();
-        }
-    }
+    if (focus.caretLabel == &label) run.caretIndex = focus.caretIndex;
     items.emplace_back(std::move(run));
 }
 
@@ -145,11 +159,12 @@ void AddText(const UiNode& node, const Text& label, float canvasScale, std::vect
 
 void UiDrawList::Rebuild() {
     items_.clear();
+    const PointerFocus focus = PointerFocus::Now();
     TintByImage tints;
     for (Canvas* canvas : UiTraversal::CanvasesInDrawOrder()) {
         const float canvasScale = canvas->ScaleFactor();
         tints.clear();
-        CollectTints(*canvas, tints);
+        CollectTints(*canvas, focus.pressed, tints);
         UiTraversal::Walk(*canvas, [&](const UiNode& node) {
             if (!node.hasRect) return;
             const SceneObject& object = *node.object;
@@ -159,7 +174,7 @@ void UiDrawList::Rebuild() {
                 if (const auto* image = dynamic_cast<const Image*>(&component)) {
                     AddImage(node, *image, tints, canvasScale, items_);
                 } else if (const auto* label = dynamic_cast<const Text*>(&component)) {
-                    AddText(node, *label, canvasScale, items_);
+                    AddText(node, *label, focus, canvasScale, items_);
                 }
             }
         });
