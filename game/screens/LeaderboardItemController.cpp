@@ -18,12 +18,20 @@ bool LeaderboardItemController::RankColor(int indexRank, engine::Color& color) {
     return true;
 }
 
+std::string LeaderboardItemController::RankAndNameText(int indexRank, const VantryGames::PlayerLeaderboardData& data) {
+    return std::to_string(indexRank) + ". " + data.Name();
+}
+
+std::string LeaderboardItemController::ScoreText(const VantryGames::PlayerLeaderboardData& data) {
+    return "Score: " + std::to_string(data.BestScore());
+}
+
 void LeaderboardItemController::OnSetup(int indexRank, const VantryGames::PlayerLeaderboardData& data) {
     GetTransform().SetLocalScale(engine::Vector3{1.0f});
     engine::Text* username = usernameTxt.Get();
     engine::Text* score = scoreTxt.Get();
-    if (username != nullptr) username->text = std::to_string(indexRank) + ". " + data.Name();
-    if (score != nullptr) score->text = "Score: " + std::to_string(data.BestScore());
+    if (username != nullptr) username->text = RankAndNameText(indexRank, data);
+    if (score != nullptr) score->text = ScoreText(data);
     engine::Color color;
     if (!RankColor(indexRank, color)) return;
     if (username != nullptr) username->color = color;

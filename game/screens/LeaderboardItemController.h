@@ -4,6 +4,8 @@
 //
 //   row.OnSetup(1, entry);   // "1. Ann" / "Score: 75" in red
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -22,4 +24,7 @@ public:
 
     // The colour of ranks 1 to 5; false for any other rank (the row keeps its colour).
     static bool RankColor(int indexRank, engine::Color& color);
+    // The two texts of a row, also used for the player's own line: "3. Ann" and "Score: 75".
+    static std::string RankAndNameText(int indexRank, const VantryGames::PlayerLeaderboardData& data);
+    static std::string ScoreText(const VantryGames::PlayerLeaderboardData& data);
 };

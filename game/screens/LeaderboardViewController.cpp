@@ -11,6 +11,7 @@
 #include "game/screens/LeaderboardItemController.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/services/ServicesManager.h"
+#include "game/world/ObjectPool.h"
 
 namespace {
 
@@ -157,24 +158,14 @@ engine::Routine LeaderboardViewController::CRCreatingLeaderboardItems(std::vecto
         const VantryGames::PlayerLeaderboardData& entry = data[static_cast<std::size_t>(i)];
         row->OnSetup(i + 1, entry);
         if (entry.Name() == ownName) {
-            SetText(localUsernameTxt, std::to_string(i + 1) + ". " + entry.Name());
-            SetText(localLevelTxt, "Score: " + std::to_string(entry.BestScore()));
+            SetText(localUsernameTxt, LeaderboardItemController::RankAndNameText(i + 1, entry));
+            SetText(localLevelTxt, LeaderboardItemController::ScoreText(entry));
         }
         co_await engine::WaitForSeconds(0.05);
     }
 }
 
 LeaderboardItemController* LeaderboardViewController::GetLeaderboardItemControl() {
-    for (const auto& row : listLeaderboardItemControl) {
-        LeaderboardItemController* r = row.Get();
-        if (r != nullptr && !r->Owner().ActiveInHierarchy()) return r;
-    }
     const LeaderboardItemController* prefab = leaderboardItemControlPrefab.Get();
-    if (prefab == nullptr) return nullptr;
-    engine::SceneObject& clone =
-        engine::SceneObject::Instantiate(prefab->Owner(), engine::Vector3{0.0f}, engine::Quaternion{1.0f, 0.0f, 0.0f, 0.0f});
-    clone.SetActive(false);
-    auto* row = clone.GetComponent<LeaderboardItemController>();
-    listLeaderboardItemControl.emplace_back(row);
-    return row;
+    return pool::TakeFree(listLeaderboardItemControl, prefab != nullptr ? &prefab->Owner() : nullptr, "leaderboard row");
 }
