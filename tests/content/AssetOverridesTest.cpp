@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "content/art/CarModels.h"
@@ -14,34 +13,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/services/SoundManager.h"
-#include "tests/content/WavTestFile.h"
+#include "tests/content/AssetTestFiles.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
-
-void WriteBytes(const std::filesystem::path& file, const void* data, std::size_t size) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-void WriteText(const std::filesystem::path& file, const std::string& text) { WriteBytes(file, text.data(), text.size()); }
-
-// One red triangle in glTF's own axes: (0,0,0), (2,0,0), (0,3,1); `count` vertices claimed.
-void WriteTriangleGltf(const std::filesystem::path& folder, const std::string& stem, int claimedCount = 3) {
-    const float positions[9] = {0, 0, 0, 2, 0, 0, 0, 3, 1};
-    WriteBytes(folder / (stem + ".bin"), positions, sizeof positions);
-    WriteText(folder / (stem + ".gltf"), R"({
-  "asset": {"version": "2.0"},
-  "scene": 0, "scenes": [{"nodes": [0]}],
-  "nodes": [{"mesh": 0}],
-  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}],
-  "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}}],
-  "buffers": [{"uri": ")" + stem + R"(.bin", "byteLength": 36}],
-  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}],
-  "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" + std::to_string(claimedCount) +
-                                             R"(, "type": "VEC3", "min": [0, 0, 0], "max": [2, 3, 1]}]
-})");
-}
 
 class AssetOverridesTest : public gametest::GameScenario {
 protected:
@@ -54,7 +29,7 @@ protected:
 };
 
 TEST_F(AssetOverridesTest, AGltfFileReplacesTheGeneratedModelInTheScene) {
-    WriteTriangleGltf(Assets(), "car_bus");
+    tests::WriteTriangleGltf(Assets(), "car_bus");
     Open();
     // The third traffic car is the bus.
     const auto& mesh = Game().carPrefabs.at(2)->GetComponent<engine::MeshRenderer>()->SharedMesh();
@@ -77,8 +52,8 @@ TEST_F(AssetOverridesTest, AGltfFileReplacesTheGeneratedModelInTheScene) {
 }
 
 TEST_F(AssetOverridesTest, ABrokenGltfFileIsReportedAndTheGeneratedModelKept) {
-    WriteTriangleGltf(Assets(), "car_van", 1000);  // claims more vertices than its buffer holds
-    WriteText(Assets() / "money_pack.gltf", "{ not json");
+    tests::WriteTriangleGltf(Assets(), "car_van", 1000);  // claims more vertices than its buffer holds
+    tests::WriteText(Assets() / "money_pack.gltf", "{ not json");
     engine::LogCapture log;
     const auto van = content::assets::CarMesh(content::art::CarModel::Van);
     const auto money = content::assets::MoneyPackMesh();
@@ -91,7 +66,7 @@ TEST_F(AssetOverridesTest, ABrokenGltfFileIsReportedAndTheGeneratedModelKept) {
 
 TEST_F(AssetOverridesTest, AWavFileReplacesASoundSlot) {
     tests::WriteMonoWav(Assets() / "sound_coin.wav", 44100, 4410, 12000);
-    WriteText(Assets() / "sound_tick.ogg", "not an ogg file");
+    tests::WriteText(Assets() / "sound_tick.ogg", "not an ogg file");
     engine::LogCapture log;
     Open();
     const auto& sounds = *VantryGames::ServicesManager::Instance()->SoundManager();
@@ -110,7 +85,7 @@ TEST_F(AssetOverridesTest, AnOggVorbisFileReplacesASoundSlotAndACutOffOneIsRepor
     const std::filesystem::path tone = std::filesystem::path(SWERVE_CONTENT_FIXTURES) / "tone-440hz-half-second.ogg";
     std::filesystem::copy_file(tone, Assets() / "sound_healing.ogg");
     const std::string bytes = engine::testing::ReadBytes(tone);
-    WriteBytes(Assets() / "sound_unlock.ogg", bytes.data(), bytes.size() / 3);  // cut off after its headers
+    tests::WriteBytes(Assets() / "sound_unlock.ogg", bytes.data(), bytes.size() / 3);  // cut off after its headers
     engine::LogCapture log;
     Open();
     const auto& sounds = *VantryGames::ServicesManager::Instance()->SoundManager();

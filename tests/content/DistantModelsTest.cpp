@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "content/GameplayLayout.h"
 #include "content/art/MeshBuilder.h"
 #include "content/assets/AssetOverrides.h"
 #include "content/assets/GameAssets.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/content/AssetTestFiles.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -81,12 +80,7 @@ TEST_F(DistantModelsInTheScene, TrafficCarsAndDecorationsWearTheirDistantModelsB
     const std::filesystem::path assets = folder.File("assets");
     std::filesystem::create_directories(assets);
     // Any readable glTF will do: the bus is replaced by a file, so it has no generated far model.
-    const float positions[9] = {0, 0, 0, 2, 0, 0, 0, 3, 1};
-    std::ofstream(assets / "bus.bin", std::ios::binary).write(reinterpret_cast<const char*>(positions), sizeof positions);
-    std::ofstream(assets / "car_bus.gltf") << R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
-      "nodes": [{"mesh": 0}], "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
-      "buffers": [{"uri": "bus.bin", "byteLength": 36}], "bufferViews": [{"buffer": 0, "byteLength": 36}],
-      "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [2, 3, 1]}]})";
+    tests::WriteTriangleGltf(assets, "car_bus");
     content::assets::SetAssetsFolder(assets);
     Open();
     const auto distantOf = [](const engine::SceneObject* object) {

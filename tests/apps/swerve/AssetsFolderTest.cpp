@@ -12,7 +12,7 @@
 #include "content/assets/AssetOverrides.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/SoundManager.h"
-#include "tests/content/WavTestFile.h"
+#include "tests/content/AssetTestFiles.h"
 
 namespace {
 
