@@ -56,8 +56,7 @@ enum class ColliderPlacement : std::uint8_t {
 struct ColliderRuntime {
     PhysicsWorld* world = nullptr;  // set while registered with a world
     ColliderPlacement placement = ColliderPlacement::None;
-    Rigidbody* body = nullptr;  // the body it is attached to, if any
-    ProxyOwner owner;
+    ProxyOwner owner;  // its body is the one the collider is attached to, if any
     // The shape and the standalone object outlive a deactivation, so that a pooled object
     // switching on again reuses them instead of building new ones.
     std::unique_ptr<btTriangleMesh> triangles;  // geometry kept alive for a triangle-mesh shape
@@ -76,6 +75,8 @@ struct ColliderRuntime {
     bool isFreshInBullet = false;  // Standalone: just added, stays awake for its first step
     std::uint32_t registration = 0;  // counts registrations: a contact found before a
                                      // re-registration is not delivered after it
+
+    Rigidbody* Body() const { return owner.body; }  // the body it is attached to, if any
 };
 
 // Kept by a Rigidbody from its first registration on: re-registering renews the Bullet body in

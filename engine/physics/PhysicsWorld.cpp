@@ -238,7 +238,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     std::vector<Collider*> riders = std::move(colliderScratch_);
     riders.clear();
     for (Collider* collider : colliders_) {
-        if (collider->runtime_->body == &body) riders.push_back(collider);
+        if (collider->runtime_->Body() == &body) riders.push_back(collider);
     }
     for (Collider* collider : riders) Detach(*collider);
     ClearCompound(*runtime.compound);  // the runtime stays with the body for its next registration
@@ -362,7 +362,7 @@ bool PhysicsWorld::BuiltShapeFits(const Collider& collider, const Vector3& scale
 
 bool PhysicsWorld::NeedsRebuild(const Collider& collider, Rigidbody* body) const {
     const ColliderRuntime& runtime = *collider.runtime_;
-    return runtime.body != body || runtime.builtTrigger != collider.isTrigger_ ||
+    return runtime.Body() != body || runtime.builtTrigger != collider.isTrigger_ ||
            !BuiltShapeFits(collider, collider.GetTransform().LossyScale(), body != nullptr);
 }
 
@@ -381,7 +381,6 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
         runtime.builtGeometryVersion = collider.GeometryVersion();
         runtime.builtConvex = mustBeConvex;
     }
-    runtime.body = body;
     runtime.owner.body = body;
     runtime.builtTrigger = collider.isTrigger_;
     if (!runtime.shape) {
@@ -435,13 +434,13 @@ void PhysicsWorld::Detach(Collider& collider) {
     ColliderRuntime& runtime = *collider.runtime_;
     if (runtime.placement == ColliderPlacement::Standalone) {
         world_->removeCollisionObject(runtime.object.get());  // kept for the next Attach
-    } else if (runtime.placement == ColliderPlacement::BodyPart && runtime.body != nullptr) {
-        EraseItem(runtime.body->runtime_->parts, collider);
+    } else if (runtime.placement == ColliderPlacement::BodyPart && runtime.Body() != nullptr) {
+        Rigidbody& body = *runtime.Body();
+        EraseItem(body.runtime_->parts, collider);
         // A body that is leaving the world drops its compound as a whole.
-        if (runtime.body->runtime_->world == this) RebuildCompound(*runtime.body);
+        if (body.runtime_->world == this) RebuildCompound(body);
     }
     runtime.placement = ColliderPlacement::None;
-    runtime.body = nullptr;
     runtime.owner.body = nullptr;
     // The shape stays for the next Attach, which rebuilds it only if what it was built from changed.
 }
@@ -453,7 +452,7 @@ void PhysicsWorld::ReattachCollidersOf(Rigidbody& body) {
     for (Collider* collider : candidates) {
         if (!collider->runtime_ || collider->runtime_->world != this) continue;
         Rigidbody* wanted = FindBodyInWorld(*collider);
-        if (wanted == collider->runtime_->body) continue;
+        if (wanted == collider->runtime_->Body()) continue;
         Detach(*collider);
         Attach(*collider, wanted);
     }
@@ -602,8 +601,8 @@ void PhysicsWorld::FindTouchingPairs(std::vector<ColliderPair>& touching) const 
             Collider* b = resolve(manifold->getBody1(), point.m_index1);
             if (a == nullptr || b == nullptr || a == b) continue;
             if (!a->isTrigger_ && !b->isTrigger_) continue;
-            const Rigidbody* bodyA = a->runtime_->body;
-            const Rigidbody* bodyB = b->runtime_->body;
+            const Rigidbody* bodyA = a->runtime_->Body();
+            const Rigidbody* bodyB = b->runtime_->Body();
             if ((bodyA == nullptr && bodyB == nullptr) || bodyA == bodyB) continue;
             const ColliderPair pair = ColliderPair::Of(a->CreationSequence(), b->CreationSequence());
             // The points of one manifold mostly name the same pair: keep the sort short.
