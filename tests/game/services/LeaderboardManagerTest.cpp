@@ -226,7 +226,8 @@ TEST_F(LeaderboardOnline, ADownloadFromAServerThatNeverAnswersFailsByTheTimeOut)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Download(), std::nullopt);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_TRUE(capture.Contains("Error downloading: Operation timed out after 4"));
+    // curl names the time it waited, which a busy machine stretches past the 400 ms asked for.
+    EXPECT_TRUE(capture.Contains("Error downloading: Operation timed out after "));
 }
 
 TEST_F(LeaderboardOnline, WithoutSettingsTheLeaderboardIsOfflineAndSendsNothing) {
