@@ -108,7 +108,6 @@ run_wrk() { # url [script]
   p99="$(awk '$1 == "99%" {print $2}' "$work/wrk.out")"
   total="$(awk '/requests in/ {print $1}' "$work/wrk.out")"
   errors="$(awk -F': ' '/Non-2xx or 3xx responses/ {print $2}' "$work/wrk.out")"
-  socket_errors="$(grep -m1 'Socket errors' "$work/wrk.out" || true)"
   echo "${rps:-0} ${p99:-?} ${total:-0} ${errors:-0}"
 }
 
