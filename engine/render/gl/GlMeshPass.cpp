@@ -73,11 +73,12 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
         const Matrix4 model = renderer.GetTransform().LocalToWorldMatrix();
         const Bounds world = mesh->LocalBounds().Transformed(model);
         if (renderer.CastShadows() && environment.shadows.enabled) AddBlob(world, environment.shadows, view);
-        if (!view.MayBeVisible(world)) {
+        const float nearestDistance = view.NearestDistanceTo(world);
+        if (!view.MayBeVisible(world, nearestDistance)) {
             ++stats.meshRenderersCulled;
             return;
         }
-        const std::shared_ptr<Mesh>& drawn = renderer.MeshAtDistance(view.NearestDistanceTo(world));
+        const std::shared_ptr<Mesh>& drawn = renderer.MeshAtDistance(nearestDistance);
         if (drawn->Indices().empty()) return;
         ++stats.meshRenderersDrawn;
         if (drawn != mesh) ++stats.distantMeshesDrawn;

@@ -39,6 +39,8 @@ struct FrameView {
     Vector3 lightColor{1.0f};
 
     bool MayBeVisible(const Bounds& bounds) const;
+    // The same, for a caller that already has NearestDistanceTo(bounds).
+    bool MayBeVisible(const Bounds& bounds, float nearestDistance) const;
     float NearestDistanceTo(const Bounds& bounds) const;  // 0 from inside
 };
 

@@ -14,8 +14,10 @@ float FrameView::NearestDistanceTo(const Bounds& bounds) const {
     return glm::distance(glm::clamp(cameraPosition, bounds.Min(), bounds.Max()), cameraPosition);
 }
 
-bool FrameView::MayBeVisible(const Bounds& bounds) const {
-    if (NearestDistanceTo(bounds) > hiddenBeyondUnits) return false;
+bool FrameView::MayBeVisible(const Bounds& bounds) const { return MayBeVisible(bounds, NearestDistanceTo(bounds)); }
+
+bool FrameView::MayBeVisible(const Bounds& bounds, float nearestDistance) const {
+    if (nearestDistance > hiddenBeyondUnits) return false;
     for (const Vector4& plane : frustumPlanes) {
         const Vector3 normal(plane);
         const float reach = glm::dot(glm::abs(normal), bounds.extents);
