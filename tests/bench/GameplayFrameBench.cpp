@@ -9,13 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -31,36 +29,22 @@
 #include "game/player/PlayerController.h"
 #include "game/traffic/CarController.h"
 #include "tests/bench/AllocationCounter.h"
+#include "tests/engine/platform/KeyValueStoreTestSupport.h"
 
 namespace {
 
-// A store file of its own, removed with the benchmark.
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "swerve-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 void GameplayFrame(benchmark::State& state) {
-    BenchFolder folder;
-    if (folder.Path().empty()) {
+    std::optional<engine::testing::TemporaryFolder> folder;  // a store file of its own
+    try {
+        folder.emplace();
+    } catch (const std::runtime_error&) {
         state.SkipWithError("cannot create a temporary folder for the store");
         return;
     }
     engine::LogCapture quiet;  // the segments' "Respawn" lines stay out of the figures
     GameManager::isRestart = false;
     engine::Engine engine;
-    engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder.Path() / "store.sqlite"));
+    engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder->File("store.sqlite")));
     engine::AudioSubsystem::AddRecording(engine);
     content::RegisterScenes(engine);
     engine.LoadSceneNow(content::kGameplaySceneName);
