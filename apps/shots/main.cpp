@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.dataFolder = dataTemplate;  // a new player: no coins, first car, default settings
-    options.sceneName = content::kGameplaySceneName;
+    options.sceneName = swerve::kEmptySceneName;  // each moment opens its own gameplay scene
     std::string error;
     std::unique_ptr<swerve::Game> game = swerve::Game::Start(options, &error);
     if (!game) {
