@@ -1,6 +1,5 @@
 #include "engine/core/Transform.h"
 
-#include <cassert>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -101,8 +100,8 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
 std::size_t Transform::ChildCount() const { return owner_->children_.size(); }
 
 Transform& Transform::GetChild(std::size_t index) const {
-    assert(index < owner_->children_.size() && "GetChild: index out of range; check ChildCount()");
-    return owner_->children_[index]->GetTransform();
+    // at(): an index past ChildCount() throws std::out_of_range in every build, never reads past the end.
+    return owner_->children_.at(index)->GetTransform();
 }
 
 Transform* Transform::Find(const char* childName) const {

@@ -52,7 +52,7 @@ public:
     // Keeps the world placement unless keepWorldPlacement is false. nullptr makes a root.
     void SetParent(Transform* parent, bool keepWorldPlacement = true);
     std::size_t ChildCount() const;
-    Transform& GetChild(std::size_t index) const;  // asserts index < ChildCount()
+    Transform& GetChild(std::size_t index) const;  // std::out_of_range unless index < ChildCount()
     Transform* Find(const char* childName) const;  // a direct child by name, or nullptr
 
 private:

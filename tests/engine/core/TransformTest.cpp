@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
@@ -64,6 +66,7 @@ TEST(Transform, ReparentingKeepsTheWorldPlacementAndChildrenAreReachableByIndex)
     ExpectNear(child.GetTransform().Forward(), {0, 0, 1});
     ASSERT_EQ(parent.GetTransform().ChildCount(), 1u);
     EXPECT_EQ(&parent.GetTransform().GetChild(0), &child.GetTransform());
+    EXPECT_THROW(parent.GetTransform().GetChild(1), std::out_of_range) << "past the last child: an error, never a stray read";
 
     parent.GetTransform().SetPosition({0, 0, 0});
     ExpectNear(child.GetTransform().Position(), {0, 0, 2});
