@@ -13,15 +13,8 @@
 #include "game/player/DataController.h"
 #include "game/screens/CharacterInfo.h"
 #include "game/screens/CharacterManager.h"
+#include "game/screens/SceneRefSetters.h"
 #include "game/services/ServicesManager.h"
-
-namespace {
-
-void SetActiveIfPresent(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* target = object.Get()) target->SetActive(active);
-}
-
-}  // namespace
 
 // --- singleton and call-backs --------------------------------------------------------------
 
@@ -70,9 +63,9 @@ void PlayerController::PlayerPrepare() {
     }
     currentHealth = DataController::Get_Health_Value();
     UpdateHealthBar();
-    SetActiveIfPresent(starEffect, false);
-    SetActiveIfPresent(auraEffect, false);
-    SetActiveIfPresent(carBurningEffect, false);
+    SetShown(starEffect, false);
+    SetShown(auraEffect, false);
+    SetShown(carBurningEffect, false);
 }
 
 // The roster's CharacterAt clamps the stored index into the roster, as the carousel does, so a
@@ -114,7 +107,7 @@ void PlayerController::PlayerLiving() {
         if (engine::Rigidbody* body = rigid.Get()) body->SetKinematic(true);
         GetTransform().SetPosition(lastPos);
         GetTransform().SetEulerAngles(engine::Vector3{0.0f});
-        SetActiveIfPresent(carBurningEffect, false);
+        SetShown(carBurningEffect, false);
         if (engine::Material* material = CarMaterial()) material->SetColor(originalColor);
         currentHealth = DataController::Get_Health_Value();
         UpdateHealthBar();
@@ -140,7 +133,7 @@ void PlayerController::PlayerDie() {
         body->AddForceAtPosition(dir * 20.0f, position, engine::ForceMode::Impulse);
         body->AddTorque(dir * 10.0f, engine::ForceMode::Impulse);
     }
-    SetActiveIfPresent(carBurningEffect, true);
+    SetShown(carBurningEffect, true);
     DetachTrails();
     StartRoutine(Flashing());
 }

@@ -9,6 +9,7 @@
 #include "game/player/CrashFlashing.h"
 #include "game/player/DataController.h"
 #include "game/player/PlayerController.h"
+#include "game/screens/SceneRefSetters.h"
 #include "game/screens/UIManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/ShareManager.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr float kHitLockOutSeconds = 0.5f;
 constexpr float kHealingLockOutSeconds = 1.2f;
-
-void SetActiveIfPresent(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* target = object.Get()) target->SetActive(active);
-}
 
 }  // namespace
 
@@ -67,11 +64,11 @@ engine::Routine PlayerController::DisableAdjustingHealth() {
 
 engine::Routine PlayerController::EnableHealingEffects() {
     isAdjustingHealth = true;
-    SetActiveIfPresent(starEffect, true);
-    SetActiveIfPresent(auraEffect, true);
+    SetShown(starEffect, true);
+    SetShown(auraEffect, true);
     co_await engine::WaitForSeconds(kHealingLockOutSeconds);
-    SetActiveIfPresent(starEffect, false);
-    SetActiveIfPresent(auraEffect, false);
+    SetShown(starEffect, false);
+    SetShown(auraEffect, false);
     isAdjustingHealth = false;
 }
 

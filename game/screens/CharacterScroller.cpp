@@ -14,6 +14,7 @@
 #include "engine/ui/TextMesh.h"
 #include "game/screens/CharacterInfo.h"
 #include "game/screens/CharacterManager.h"
+#include "game/screens/SceneRefSetters.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/SoundManager.h"
@@ -40,10 +41,6 @@ void PlayButtonSound() {
 
 CharacterInfo* InfoOf(const engine::SceneObject* character) {
     return character != nullptr ? character->GetComponent<CharacterInfo>() : nullptr;
-}
-
-void Show(const engine::Ref<engine::Button>& button, bool shown) {
-    if (engine::Button* b = button.Get()) b->Owner().SetActive(shown);
 }
 
 engine::Vector3 PointerPosition() {
@@ -136,13 +133,13 @@ void CharacterScroller::RefreshButtons() {
     const CharacterInfo* info = InfoOf(currentCharacter.Get());
     if (info == nullptr) return;
     if (info->IsUnlocked()) {
-        Show(unlockButton, false);
-        Show(selectButon, true);
+        SetShown(unlockButton, false);
+        SetShown(selectButon, true);
         return;
     }
-    Show(selectButon, false);
+    SetShown(selectButon, false);
     const bool affordable = Coins() >= info->characterPrice;
-    Show(unlockButton, affordable);
+    SetShown(unlockButton, affordable);
     if (engine::Button* unlock = unlockButton.Get()) unlock->interactable = affordable;
 }
 
@@ -247,8 +244,8 @@ void CharacterScroller::UnlockBtn() {
     CharacterInfo* info = InfoOf(current);
     if (info == nullptr || !info->Unlock()) return;
     TintCharacter(*current, unlockColor);
-    Show(unlockButton, false);
-    Show(selectButon, true);
+    SetShown(unlockButton, false);
+    SetShown(selectButon, true);
     if (VantryGames::SoundManager* sounds = Sounds()) sounds->PlaySound(sounds->unlock, true, 1.0f);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/screens/LeaderboardItemController.h"
+#include "game/screens/SceneRefSetters.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/world/ObjectPool.h"
@@ -18,14 +19,6 @@ namespace {
 VantryGames::LeaderboardManager* Leaderboard() {
     VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance();
     return services != nullptr ? services->LeaderboardManager() : nullptr;
-}
-
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
-}
-
-void SetText(const engine::Ref<engine::Text>& label, std::string text) {
-    if (engine::Text* t = label.Get()) t->text = std::move(text);
 }
 
 std::string StoredName() {

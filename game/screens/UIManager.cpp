@@ -2,6 +2,7 @@
 // per-frame HUD, the revive countdown, the game-over panel, the health bar and the buttons of
 // play, restart, scenes, settings, sound and skip.
 
+#include "game/screens/SceneRefSetters.h"
 #include "game/screens/UIManager.h"
 
 #include "engine/core/Scene.h"
@@ -26,19 +27,6 @@ VantryGames::ServicesManager* Services() { return VantryGames::ServicesManager::
 VantryGames::SoundManager* Sounds() {
     VantryGames::ServicesManager* services = Services();
     return services != nullptr ? services->SoundManager() : nullptr;
-}
-
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
-}
-
-template <class T>
-void SetShown(const engine::Ref<T>& component, bool shown) {
-    if (T* c = component.Get()) c->Owner().SetActive(shown);
-}
-
-void SetText(const engine::Ref<engine::Text>& label, std::string text) {
-    if (engine::Text* t = label.Get()) t->text = std::move(text);
 }
 
 float Lerp(float from, float to, float fraction) { return from + (to - from) * engine::math::Clamp01(fraction); }

@@ -1,3 +1,4 @@
+#include "game/screens/SceneRefSetters.h"
 #include "game/screens/UpgradeController.h"
 
 #include <algorithm>
@@ -27,10 +28,6 @@ VantryGames::SoundManager* Sounds() {
 VantryGames::CoinManager* Wallet() {
     auto* services = VantryGames::ServicesManager::Instance();
     return services != nullptr ? services->CoinManager() : nullptr;
-}
-
-void SetText(const engine::Ref<engine::Text>& label, std::string text) {
-    if (engine::Text* shown = label.Get()) shown->text = std::move(text);
 }
 
 // The price after (level - 1) doublings, the same saturating doubling as a purchase.
