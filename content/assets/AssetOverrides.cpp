@@ -23,6 +23,9 @@ struct Cache {
     std::filesystem::path folder;
     std::map<std::string, std::shared_ptr<engine::Mesh>, std::less<>> models;
     std::map<std::string, engine::AudioClipRef, std::less<>> sounds;
+    // Where each model name's file was found (or that there is none): the distant models ask
+    // on every scene build, and the folder is looked at once per name, like the models.
+    std::map<std::string, std::optional<std::filesystem::path>, std::less<>> modelFiles;
 };
 
 Cache& TheCache() {
@@ -38,6 +41,15 @@ std::optional<std::filesystem::path> FindFile(const std::string& stem, std::init
         if (std::filesystem::is_regular_file(candidate, error)) return candidate;
     }
     return std::nullopt;
+}
+
+const std::optional<std::filesystem::path>& ModelFile(std::string_view name) {
+    Cache& cache = TheCache();
+    auto found = cache.modelFiles.find(name);
+    if (found == cache.modelFiles.end()) {
+        found = cache.modelFiles.emplace(std::string(name), FindFile(std::string(name), {".glb", ".gltf"})).first;
+    }
+    return found->second;
 }
 
 // --- glTF reading -------------------------------------------------------------------------
@@ -246,19 +258,20 @@ std::filesystem::path AssetsFolder() {
 void ClearCache() {
     TheCache().models.clear();
     TheCache().sounds.clear();
+    TheCache().modelFiles.clear();
 }
 
 std::shared_ptr<engine::Mesh> Model(std::string_view name, const MeshFactory& generate) {
     Cache& cache = TheCache();
     if (const auto found = cache.models.find(name); found != cache.models.end()) return found->second;
     std::shared_ptr<engine::Mesh> mesh;
-    if (const auto file = FindFile(std::string(name), {".glb", ".gltf"})) mesh = LoadGltfMesh(*file, std::string(name));
+    if (const auto& file = ModelFile(name)) mesh = LoadGltfMesh(*file, std::string(name));
     if (mesh == nullptr) mesh = generate();
     cache.models.emplace(std::string(name), mesh);
     return mesh;
 }
 
-bool HasModelFile(std::string_view name) { return FindFile(std::string(name), {".glb", ".gltf"}).has_value(); }
+bool HasModelFile(std::string_view name) { return ModelFile(name).has_value(); }
 
 engine::AudioClipRef Sound(std::string_view slot, const ClipFactory& generate) {
     Cache& cache = TheCache();
