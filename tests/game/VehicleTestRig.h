@@ -98,13 +98,7 @@ public:
         return yaw > 180.0f ? yaw - 360.0f : yaw;
     }
     engine::Vector3 CarPosition() const { return player->GetTransform().Position(); }
-    int OneShots(const char* clipName) const {
-        int count = 0;
-        for (const engine::RecordedAudioCall& call : audio->Calls()) {
-            if (call.kind == engine::AudioCallKind::PlayOneShot && call.clipName == clipName) ++count;
-        }
-        return count;
-    }
+    int OneShots(const char* clipName) const { return static_cast<int>(audio->OneShotScales(clipName).size()); }
     VantryGames::ScoreManager& Score() { return *VantryGames::ServicesManager::Instance()->ScoreManager(); }
     void SetScore(int score) { Score().AddScore(score - Score().Score()); }
 
