@@ -3,6 +3,8 @@
 // World axes: +x right, +y up, +z forward; a positive yaw turns +z towards +x. These are the
 // standard rotation matrices read with that labelling, so glm's functions apply unchanged.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -20,6 +22,8 @@ struct Color {
 
     friend bool operator==(const Color&, const Color&) = default;
     static Color Lerp(const Color& from, const Color& to, float t);  // t clamped to 0..1
+    // One channel 0..1 as a byte 0..255, rounded; outside the range (NaN too) clamped.
+    static std::uint8_t ChannelToByte(float channel);
 };
 
 namespace math {

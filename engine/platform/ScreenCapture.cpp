@@ -10,17 +10,13 @@ namespace engine {
 namespace {
 HeadlessFrameSource headlessSource;
 FramePixelsSource* currentSource = &headlessSource;
-
-std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
 }  // namespace
 
 RgbImage HeadlessFrameSource::ReadFramePixels(int widthPixels, int heightPixels) {
     RgbImage image;
     image.width = std::max(0, widthPixels);
     image.height = std::max(0, heightPixels);
-    const std::uint8_t pixel[3] = {ToByte(background_.r), ToByte(background_.g), ToByte(background_.b)};
+    const std::uint8_t pixel[3] = {Color::ChannelToByte(background_.r), Color::ChannelToByte(background_.g), Color::ChannelToByte(background_.b)};
     image.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
     for (std::size_t i = 0; i < image.rgb.size(); i += 3) std::copy(pixel, pixel + 3, image.rgb.begin() + static_cast<std::ptrdiff_t>(i));
     return image;

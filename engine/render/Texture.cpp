@@ -16,12 +16,6 @@ int ClampDimension(int pixels, const std::string& name) {
     return std::clamp(pixels, 0, Texture::kMaxDimensionPixels);
 }
 
-std::uint8_t ToByte(float channel) {
-    if (!(channel > 0.0f)) return 0;  // also NaN
-    if (channel >= 1.0f) return 255;
-    return static_cast<std::uint8_t>(std::lround(channel * 255.0f));
-}
-
 std::size_t ByteCount(int width, int height) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
 }
@@ -64,10 +58,10 @@ Color Texture::GetPixel(int x, int y) const {
 bool Texture::SetPixel(int x, int y, const Color& color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u];
-    p[0] = ToByte(color.r);
-    p[1] = ToByte(color.g);
-    p[2] = ToByte(color.b);
-    p[3] = ToByte(color.a);
+    p[0] = Color::ChannelToByte(color.r);
+    p[1] = Color::ChannelToByte(color.g);
+    p[2] = Color::ChannelToByte(color.b);
+    p[3] = Color::ChannelToByte(color.a);
     ++version_;
     return true;
 }

@@ -29,10 +29,6 @@ std::uint32_t PackNormal(const Vector3& normal) {
     return PackSigned10(normal.x) | (PackSigned10(normal.y) << 10) | (PackSigned10(normal.z) << 20);
 }
 
-std::uint8_t UnitToByte(float value) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
 // Vertices are compared and hashed as bytes, so the layout must have no padding.
 static_assert(sizeof(Vertex) == 28, "the vertex layout changed: padding would make equal corners differ");
 
@@ -116,7 +112,7 @@ void GlResourceCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         const Vector2 uv = hasUvs ? mesh.Uvs()[i] : Vector2(0.0f);
         vertices[i] = Vertex{{positions[i].x, positions[i].y, positions[i].z},
                              PackNormal(normals[i]),
-                             {UnitToByte(color.r), UnitToByte(color.g), UnitToByte(color.b), UnitToByte(color.a)},
+                             {Color::ChannelToByte(color.r), Color::ChannelToByte(color.g), Color::ChannelToByte(color.b), Color::ChannelToByte(color.a)},
                              {uv.x, uv.y}};
     }
     std::vector<std::uint32_t> indices;
