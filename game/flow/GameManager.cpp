@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/flow/NewestInstance.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
@@ -32,16 +33,9 @@ bool HasBackgroundMusic(const VantryGames::SoundManager* sounds) {
 
 // --- singleton -----------------------------------------------------------------------------
 
-void GameManager::Awake() {
-    if (GameManager* older = instance_.Get(); older != nullptr && older != this) {
-        engine::SceneObject::Destroy(older->Owner());  // at once: the newest controller wins
-    }
-    instance_ = this;
-}
+void GameManager::Awake() { ClaimNewestInstance(instance_, *this); }
 
-void GameManager::OnDestroy() {
-    if (instance_.Get() == this) instance_ = nullptr;
-}
+void GameManager::OnDestroy() { ReleaseInstance(instance_, *this); }
 
 // --- start of the gameplay scene -----------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/NewestInstance.h"
 #include "game/player/DataController.h"
 #include "game/screens/CharacterInfo.h"
 #include "game/screens/CharacterManager.h"
@@ -18,16 +19,9 @@
 
 // --- singleton and call-backs --------------------------------------------------------------
 
-void PlayerController::Awake() {
-    if (PlayerController* older = instance_.Get(); older != nullptr && older != this) {
-        engine::SceneObject::Destroy(older->Owner());  // at once; its OnDestroy leaves us alone
-    }
-    instance_ = this;
-}
+void PlayerController::Awake() { ClaimNewestInstance(instance_, *this); }
 
-void PlayerController::OnDestroy() {
-    if (instance_.Get() == this) instance_ = nullptr;
-}
+void PlayerController::OnDestroy() { ReleaseInstance(instance_, *this); }
 
 void PlayerController::OnEnable() {
     GameManager::GameStateChanged.Subscribe(this, &PlayerController::GameManager_GameStateChanged);

@@ -2,7 +2,6 @@
 // per-frame HUD, the revive countdown, the game-over panel, the health bar and the buttons of
 // play, restart, scenes, settings, sound and skip.
 
-#include "game/screens/SceneRefSetters.h"
 #include "game/screens/UIManager.h"
 
 #include "engine/core/Scene.h"
@@ -13,8 +12,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/NewestInstance.h"
 #include "game/screens/HudText.h"
 #include "game/screens/RewardedCoinsController.h"
+#include "game/screens/SceneRefSetters.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
@@ -35,16 +36,9 @@ float Lerp(float from, float to, float fraction) { return from + (to - from) * e
 
 // --- life ----------------------------------------------------------------------------------
 
-void UIManager::Awake() {
-    if (UIManager* older = instance_.Get(); older != nullptr && older != this) {
-        engine::SceneObject::Destroy(older->Owner());  // at once: the newest screen wins
-    }
-    instance_ = this;
-}
+void UIManager::Awake() { ClaimNewestInstance(instance_, *this); }
 
-void UIManager::OnDestroy() {
-    if (instance_.Get() == this) instance_ = nullptr;
-}
+void UIManager::OnDestroy() { ReleaseInstance(instance_, *this); }
 
 void UIManager::OnEnable() { GameManager::GameStateChanged.Subscribe(this, &UIManager::GameManager_GameStateChanged); }
 
