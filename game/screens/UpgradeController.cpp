@@ -1,4 +1,3 @@
-#include "game/screens/SceneRefSetters.h"
 #include "game/screens/UpgradeController.h"
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/player/DataController.h"
+#include "game/screens/SceneRefSetters.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/SoundManager.h"
