@@ -3,7 +3,9 @@
 // World axes: +x right, +y up, +z forward; a positive yaw turns +z towards +x. These are the
 // standard rotation matrices read with that labelling, so glm's functions apply unchanged.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -31,6 +33,16 @@ namespace math {
 inline constexpr Vector3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 kRight{1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 kUp{0.0f, 1.0f, 0.0f};
+
+// value + amount in 32 bits, held at the ends instead of overflowing (which would be undefined):
+// coins, scores and levels saturate.
+inline std::int32_t SaturatingAdd(std::int32_t value, std::int64_t amount) {
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
+    // Past twice the range the answer is an end anyway; clamping first keeps the sum in 64 bits.
+    const std::int64_t sum = value + std::clamp(amount, 2 * kLowest, 2 * kHighest);
+    return static_cast<std::int32_t>(std::clamp(sum, kLowest, kHighest));
+}
 
 // Rotation of Euler angles in degrees, applied z first, then x, then y (yaw last).
 Quaternion FromEulerDegrees(const Vector3& degrees);

@@ -1,8 +1,8 @@
 #include "game/player/DataController.h"
 
 #include <cstdint>
-#include <limits>
 
+#include "engine/core/Math.h"
 #include "engine/platform/StoreSubsystem.h"
 
 int DataController::GetLevel(std::string_view key) {
@@ -15,10 +15,7 @@ int DataController::GetLevel(std::string_view key) {
 void DataController::IncreaseLevel(std::string_view key, int increaseAmount) {
     // Widened and saturated: a signed overflow would be undefined, and a level wrapping to a
     // large negative number would silently take the car back to level-1 health.
-    const std::int64_t raised = static_cast<std::int64_t>(GetLevel(key)) + increaseAmount;
-    const std::int64_t lowest = std::numeric_limits<int>::min();
-    const std::int64_t highest = std::numeric_limits<int>::max();
-    engine::PlayerStore().SetInt(key, static_cast<int>(raised < lowest ? lowest : (raised > highest ? highest : raised)));
+    engine::PlayerStore().SetInt(key, engine::math::SaturatingAdd(GetLevel(key), increaseAmount));
 }
 
 // One rounded addition per level, not one multiplication: the drift (38.40001 at level 7) is

@@ -1,19 +1,10 @@
 #include "game/services/CoinManager.h"
 
-#include <limits>
-
+#include "engine/core/Math.h"
 #include "engine/platform/StoreSubsystem.h"
 
 namespace VantryGames {
-namespace {
-// Coins are 32-bit; a sum past either end saturates there instead of wrapping.
-int SaturatingAdd(int value, std::int64_t amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-}  // namespace
+using engine::math::SaturatingAdd;  // coins are 32-bit: a sum past either end stays there
 
 void CoinManager::Reset() { currentCoins = engine::PlayerStore().GetInt(PPK_COINS, initialCoins); }
 

@@ -1,8 +1,6 @@
 #include "game/services/ScoreManager.h"
 
-#include <algorithm>
-#include <limits>
-
+#include "engine/core/Math.h"
 #include "engine/platform/StoreSubsystem.h"
 #include "game/services/ServicesManager.h"
 
@@ -16,8 +14,7 @@ void ScoreManager::Reset() {
 
 void ScoreManager::AddScore(int amount) {
     // Scores are 32-bit; saturate rather than wrap (after some 68 years of play).
-    const long long sum = static_cast<long long>(score_) + amount;
-    score_ = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    score_ = engine::math::SaturatingAdd(score_, amount);
     ScoreUpdated.Raise(score_);
     if (score_ > bestScore_) {
         UpdateHighScore(score_);
