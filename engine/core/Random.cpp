@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 
 #include <chrono>
+#include <limits>
 #include <random>
 
 namespace engine {
@@ -30,6 +31,15 @@ std::int32_t Random::Range(std::int32_t minInclusive, std::int32_t maxExclusive)
     const std::int64_t span = static_cast<std::int64_t>(maxExclusive) - minInclusive;
     std::uniform_int_distribution<std::int64_t> pick(0, span - 1);
     return static_cast<std::int32_t>(minInclusive + pick(Generator()));
+}
+
+std::int32_t Random::RangeInclusive(std::int32_t minInclusive, std::int32_t maxInclusive) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    if (maxInclusive <= minInclusive) return minInclusive;
+    if (maxInclusive < kMax) return Range(minInclusive, maxInclusive + 1);
+    if (minInclusive > kMin) return Range(minInclusive - 1, maxInclusive) + 1;
+    return Range(kMin, kMax);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

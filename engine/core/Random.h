@@ -10,6 +10,9 @@ class Random {
 public:
     static void InitState(std::int32_t seed);
     static std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive);  // min when max <= min
+    // Both ends included, drawn through Range (the same sequence): one below the top when
+    // max + 1 would overflow; the whole 32-bit range leaves INT32_MAX out. min when max <= min.
+    static std::int32_t RangeInclusive(std::int32_t minInclusive, std::int32_t maxInclusive);
     static float Range(float minInclusive, float maxInclusive);  // both ends can occur
     static float Value();  // 0..1, both ends included
 

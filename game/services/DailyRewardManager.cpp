@@ -1,6 +1,5 @@
 #include "game/services/DailyRewardManager.h"
 
-#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -19,16 +18,7 @@ engine::TimeSpan DailyRewardManager::TimeUntilNextReward() const {
 bool DailyRewardManager::CanRewardNow() const { return TimeUntilNextReward() <= engine::TimeSpan{}; }
 
 int DailyRewardManager::GetRandomReward() const {
-    // Both bounds inclusive; the exclusive upper bound of Range would overflow at INT_MAX, so
-    // the draw shifts down by one there instead.
-    int drawn = 0;
-    if (maxRewardValue < std::numeric_limits<int>::max()) {
-        drawn = engine::Random::Range(minRewardValue, maxRewardValue + 1);
-    } else if (minRewardValue > std::numeric_limits<int>::min()) {
-        drawn = engine::Random::Range(minRewardValue - 1, maxRewardValue) + 1;
-    } else {
-        drawn = engine::Random::Range(minRewardValue, maxRewardValue);
-    }
+    const int drawn = engine::Random::RangeInclusive(minRewardValue, maxRewardValue);
     return drawn / 5 * 5;  // truncation toward zero, as C++ division does
 }
 

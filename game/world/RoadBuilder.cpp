@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -16,20 +15,6 @@
 #include "game/world/ObjectPool.h"
 #include "game/world/PathController.h"
 
-namespace {
-
-// A uniformly random integer in min..max, both included; max + 1 must not overflow.
-int RandomInclusive(int minInclusive, int maxInclusive) {
-    constexpr int kMax = std::numeric_limits<int>::max();
-    constexpr int kMin = std::numeric_limits<int>::min();
-    if (maxInclusive <= minInclusive) return minInclusive;
-    if (maxInclusive < kMax) return engine::Random::Range(minInclusive, maxInclusive + 1);
-    if (minInclusive > kMin) return engine::Random::Range(minInclusive - 1, maxInclusive) + 1;
-    return engine::Random::Range(kMin, kMax);  // the whole 32-bit range: kMax itself is left out
-}
-
-}  // namespace
-
 void GameManager::CreateNextPath() {
     PathController* seg = GetPathControl();
     if (seg == nullptr) return;
@@ -39,7 +24,7 @@ void GameManager::CreateNextPath() {
     float coin = 0.0f;
     float health = 0.0f;
     if (gameState != ::GameState::Prepare) {
-        carNumber = RandomInclusive(minCarOnOnePath, maxCarOnOnePath);
+        carNumber = engine::Random::RangeInclusive(minCarOnOnePath, maxCarOnOnePath);
         coin = coinFrequency;
         health = healthFrequency;
     }
