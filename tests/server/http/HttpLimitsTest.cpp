@@ -68,7 +68,7 @@ TEST_F(HttpLimits, a_request_still_incomplete_at_the_header_time_out_is_cut_off_
     const auto started = Clock::now();
     EXPECT_EQ(SendRaw(Port(), "GET /hea", 5), "");
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(3));
-    EXPECT_TRUE(server_->LogContains("header time-out"));
+    EXPECT_TRUE(server_->WaitForLogLine("header time-out", std::chrono::seconds(2)));
 }
 
 TEST_F(HttpLimits, pipelined_requests_on_one_connection_are_answered_in_order) {

@@ -15,8 +15,11 @@ ServerSettings TestSettings(const std::string& storeAddress) {
 
 ServerUnderTest::ServerUnderTest(ServerSettings settings) {
     server_ = std::make_unique<LeaderboardServer>(std::move(settings), [this](std::string_view line) {
-        std::lock_guard lock(logMutex_);
-        logLines_.emplace_back(line);
+        {
+            std::lock_guard lock(logMutex_);
+            logLines_.emplace_back(line);
+        }
+        logGrew_.notify_all();
     });
     thread_ = std::thread([this] { server_->Run(); });
 }
@@ -34,6 +37,15 @@ std::vector<std::string> ServerUnderTest::LogLines() const {
 
 bool ServerUnderTest::LogContains(const std::string& fragment) const {
     std::lock_guard lock(logMutex_);
+    return LogContainsLocked(fragment);
+}
+
+bool ServerUnderTest::WaitForLogLine(const std::string& fragment, std::chrono::milliseconds patience) const {
+    std::unique_lock lock(logMutex_);
+    return logGrew_.wait_for(lock, patience, [&] { return LogContainsLocked(fragment); });
+}
+
+bool ServerUnderTest::LogContainsLocked(const std::string& fragment) const {
     for (const std::string& line : logLines_) {
         if (line.find(fragment) != std::string::npos) return true;
     }

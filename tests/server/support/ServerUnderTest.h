@@ -4,6 +4,8 @@
 //   lb::test::ServerUnderTest server(lb::test::TestSettings("sqlite:" + folder / "lb.db"));
 //   auto answer = lb::test::Get(server.Port(), "/lb/" + lb::test::kPublicCode + "/pipe");
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,9 +29,15 @@ public:
     std::uint16_t Port() const { return server_->Port(); }
     std::vector<std::string> LogLines() const;
     bool LogContains(const std::string& fragment) const;
+    // For lines logged after the client already saw the connection close (a time-out closes
+    // the socket before its handler runs): waits up to `patience` for the fragment.
+    bool WaitForLogLine(const std::string& fragment, std::chrono::milliseconds patience) const;
 
 private:
+    bool LogContainsLocked(const std::string& fragment) const;
+
     mutable std::mutex logMutex_;
+    mutable std::condition_variable logGrew_;
     std::vector<std::string> logLines_;
     std::unique_ptr<LeaderboardServer> server_;
     std::thread thread_;
