@@ -73,8 +73,12 @@ const TextImage* TextRasterizer::Rasterize(std::string_view utf8, float sizePixe
         SDL_Surface* rgba = rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (rendered != nullptr) SDL_FreeSurface(rendered);
         if (rgba == nullptr) {
-            Log::Warning(std::string("text: cannot rasterise a string: ") + TTF_GetError());
-            return nullptr;
+            // Kept as a blank image so the failure is met once, not every frame. SDL_ttf
+            // refuses text of zero width (only line breaks or spaces): nothing to report.
+            const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
+            if (!blank) Log::Warning(std::string("text: cannot rasterise a string: ") + TTF_GetError());
+            auto [inserted, ok] = images_.emplace(std::move(key), std::move(image));
+            return &inserted->second;
         }
         const int width = rgba->w;
         const int height = rgba->h;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/render/gl/Canvas2D.h"
 #include "tests/engine/render/gl/GlTestSupport.h"
 
@@ -93,6 +94,20 @@ TEST_F(Canvas2DTest, TextFillsItsBoxWhereTheAlignmentPutsIt) {
     EXPECT_GT(CountBright(*grabber, {0, 800, size.x, 100}), 300) << "white glyphs at the left";
     EXPECT_EQ(CountBright(*grabber, {size.x + 4, 800, 540 - size.x - 4, 100}), 0) << "nothing right of the text";
     EXPECT_TRUE(grabber->SavePng((std::filesystem::temp_directory_path() / "swerve-gl-text.png").string()));
+    Canvas2DPainters::Remove(painter);
+}
+
+TEST_F(Canvas2DTest, TextOfOnlyLineBreaksOrSpacesDrawsNothingAndLogsNothing) {
+    ScriptedPainter painter;
+    painter.paint = [](Canvas2D& canvas) {
+        canvas.DrawText("\n\n", {0, 0, 540, 960}, TextStyle{});
+        canvas.DrawText("   ", {0, 0, 540, 960}, TextStyle{});
+    };
+    Canvas2DPainters::Add(painter);
+    LogCapture capture;
+    RunFrames(3);
+    EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front();
+    EXPECT_EQ(CountBright(*grabber, {0, 0, 540, 960}), 0);
     Canvas2DPainters::Remove(painter);
 }
 
