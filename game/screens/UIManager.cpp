@@ -157,7 +157,7 @@ void UIManager::UpdateHealthBar(float maxHealth, float currentHealth) {
 }
 
 engine::Routine UIManager::AdjustingHealthBar(float maxHealth, float currentHealth) {
-    SetText(maxHealthTxt, std::string("/").append(HealthNumberText(maxHealth)));
+    SetText(maxHealthTxt, "/" + HealthNumberText(maxHealth));
     SetText(currentHealthTxt, HealthNumberText(currentHealth));
     engine::Image* bar = healthBarImg.Get();
     const float currentFillAmount = bar != nullptr ? bar->FillAmount() : 0.0f;

@@ -229,7 +229,7 @@ TEST_P(ProtocolConformance, concurrent_writers_all_get_acknowledged_and_all_land
         writers.emplace_back([&, w] {
             HttpConnection connection(server_->Port());
             for (int i = 0; i < kWritesEach; ++i) {
-                const std::string name = std::string("w").append(std::to_string(w)).append("-").append(std::to_string(i));
+                const std::string name = "w" + std::to_string(w) + "-" + std::to_string(i);
                 if (connection.Get(WritePath("add/" + name + "/" + std::to_string(i))).body == "OK\n") ++acknowledged;
             }
         });
