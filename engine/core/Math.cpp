@@ -5,12 +5,6 @@
 
 namespace engine {
 
-std::uint8_t Color::ChannelToByte(float channel) {
-    if (!(channel > 0.0f)) return 0;  // also NaN
-    if (channel >= 1.0f) return 255;
-    return static_cast<std::uint8_t>(std::lround(channel * 255.0f));
-}
-
 Color Color::Lerp(const Color& from, const Color& to, float t) {
     t = math::Clamp01(t);
     return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,

@@ -4,6 +4,7 @@
 // standard rotation matrices read with that labelling, so glm's functions apply unchanged.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -25,7 +26,12 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
     static Color Lerp(const Color& from, const Color& to, float t);  // t clamped to 0..1
     // One channel 0..1 as a byte 0..255, rounded; outside the range (NaN too) clamped.
-    static std::uint8_t ChannelToByte(float channel);
+    // Inline: texture painters call it for every channel of every pixel.
+    static std::uint8_t ChannelToByte(float channel) {
+        if (!(channel > 0.0f)) return 0;  // also NaN
+        if (channel >= 1.0f) return 255;
+        return static_cast<std::uint8_t>(std::lround(channel * 255.0f));
+    }
 };
 
 namespace math {
