@@ -21,9 +21,8 @@ public:
     SineTable() {
         for (std::size_t i = 0; i < kSize; ++i) values_[i] = std::sin(kTwoPi * static_cast<float>(i) / kSize);
     }
-    float At(float phaseTurns) const {  // phase in turns, any sign
-        const float wrapped = phaseTurns - std::floor(phaseTurns);
-        return values_[static_cast<std::size_t>(wrapped * kSize) & (kSize - 1)];
+    float AtTurn(float phase) const {  // phase in turns, 0 <= phase < 1
+        return values_[static_cast<std::size_t>(phase * kSize) & (kSize - 1)];
     }
 
 private:
@@ -78,30 +77,11 @@ public:
     }
 
     void Play(const Note& note) {
-        const auto first = static_cast<std::size_t>(std::max(0.0f, note.startSeconds) * kRate);
-        const auto count = static_cast<std::size_t>(note.lengthSeconds * kRate);
-        const SineTable& sines = Sines();
-        float phase = 0.0f, smoothed = 0.0f, envelope = 1.0f;
-        const float decayStep = std::exp(-note.decayPerSecond / kRate);
-        for (std::size_t i = 0; i < count; ++i) {
-            const float t = static_cast<float>(i) / kRate;
-            const float hz = note.endHz > 0.0f ? note.hz + (note.endHz - note.hz) * (t / note.lengthSeconds) : note.hz;
-            phase += hz / kRate;
-            phase -= std::floor(phase);
-            float value = 0.0f;
-            switch (note.wave) {
-                case Wave::Sine: value = sines.At(phase); break;
-                case Wave::Triangle: value = 4.0f * std::abs(phase - 0.5f) - 1.0f; break;
-                case Wave::Pulse: value = phase < 0.35f ? 1.0f : -1.0f; break;
-                case Wave::Saw: value = 2.0f * phase - 1.0f; break;
-            }
-            smoothed += (value - smoothed) * note.lowPass;
-            float gain = envelope;
-            if (t < note.attackSeconds) gain *= t / note.attackSeconds;
-            const float left = note.lengthSeconds - t;
-            if (left < note.releaseSeconds) gain *= left / note.releaseSeconds;
-            Add(first + i, smoothed * gain * note.amplitude);
-            if (t >= note.attackSeconds) envelope *= decayStep;
+        switch (note.wave) {
+            case Wave::Sine: return Render(note, [&sines = Sines()](float phase) { return sines.AtTurn(phase); });
+            case Wave::Triangle: return Render(note, [](float phase) { return 4.0f * std::abs(phase - 0.5f) - 1.0f; });
+            case Wave::Pulse: return Render(note, [](float phase) { return phase < 0.35f ? 1.0f : -1.0f; });
+            case Wave::Saw: return Render(note, [](float phase) { return 2.0f * phase - 1.0f; });
         }
     }
 
@@ -135,6 +115,36 @@ public:
     }
 
 private:
+    // The music alone is millions of samples: the wave is chosen once per note, not per
+    // sample, and the phase stays within one turn without a floor.
+    template <class Oscillator>
+    void Render(const Note& note, Oscillator oscillator) {
+        const auto first = static_cast<std::size_t>(std::max(0.0f, note.startSeconds) * kRate);
+        const auto count = static_cast<std::size_t>(note.lengthSeconds * kRate);
+        if (samples_.empty() || (first >= samples_.size() && !wrap_)) return;
+        const float glidePerSecond = note.endHz > 0.0f ? (note.endHz - note.hz) / note.lengthSeconds : 0.0f;
+        const float decayStep = std::exp(-note.decayPerSecond / kRate);
+        std::size_t index = first % samples_.size();
+        float phase = 0.0f, smoothed = 0.0f, envelope = 1.0f;
+        constexpr float kSecondsPerSample = 1.0f / kRate;
+        for (std::size_t i = 0; i < count; ++i) {
+            const float t = static_cast<float>(i) * kSecondsPerSample;
+            phase += (note.hz + glidePerSecond * t) * kSecondsPerSample;
+            if (phase >= 1.0f || phase < 0.0f) phase -= std::floor(phase);
+            smoothed += (oscillator(phase) - smoothed) * note.lowPass;
+            float gain = envelope;
+            if (t < note.attackSeconds) gain *= t / note.attackSeconds;
+            const float left = note.lengthSeconds - t;
+            if (left < note.releaseSeconds) gain *= left / note.releaseSeconds;
+            samples_[index] += smoothed * gain * note.amplitude;
+            if (t >= note.attackSeconds) envelope *= decayStep;
+            if (++index == samples_.size()) {
+                if (!wrap_) return;
+                index = 0;
+            }
+        }
+    }
+
     std::vector<float> samples_;
     bool wrap_;
 };
