@@ -215,13 +215,18 @@ void BuildHud(UIManager& ui, Transform& canvas) {
     ui.healthBarImg = bar;
     AddImage(MakeRect("HeartIcon", root, kTopLeft, Vector2{30.0f, -42.0f}, Vector2{80.0f, 80.0f}), sprites.heart, kHealth)
         .raycastTarget = false;
-    AddImage(MakeRect("HealthTxtBack", root, kTopLeft, Vector2{200.0f, -120.0f}, Vector2{240.0f, 60.0f}), sprites.roundedPanel,
+    // Health reads with up to seven digits after a hit ("19.23718/30"): the pill has room for
+    // that, and a longer number shrinks rather than spill out of it.
+    AddImage(MakeRect("HealthTxtBack", root, kTopLeft, Vector2{120.0f, -120.0f}, Vector2{340.0f, 60.0f}), sprites.roundedPanel,
              kHudBack)
         .raycastTarget = false;
-    ui.currentHealthTxt = AddLabel(MakeRect("CurrentHealthTxt", root, kTopLeft, Vector2{120.0f, -120.0f}, Vector2{200.0f, 60.0f}),
-                                   "100", 48.0f, engine::TextAlignment::MiddleRight);
-    ui.maxHealthTxt = AddLabel(MakeRect("MaxHealthTxt", root, kTopLeft, Vector2{320.0f, -120.0f}, Vector2{200.0f, 60.0f}),
-                               "/100", 48.0f, engine::TextAlignment::MiddleLeft);
+    engine::Text& currentHealth = AddLabel(MakeRect("CurrentHealthTxt", root, kTopLeft, Vector2{130.0f, -120.0f}, Vector2{210.0f, 60.0f}),
+                                           "100", 40.0f, engine::TextAlignment::MiddleRight);
+    engine::Text& maxHealth = AddLabel(MakeRect("MaxHealthTxt", root, kTopLeft, Vector2{340.0f, -120.0f}, Vector2{110.0f, 60.0f}),
+                                       "/100", 40.0f, engine::TextAlignment::MiddleLeft);
+    currentHealth.shrinkToFit = maxHealth.shrinkToFit = true;
+    ui.currentHealthTxt = currentHealth;
+    ui.maxHealthTxt = maxHealth;
 
     // Dark pills behind the texts keep them readable over the snow's white and the desert's sand.
     AddImage(MakeRect("ScoreBack", root, kTopCentre, Vector2{0.0f, -185.0f}, Vector2{440.0f, 100.0f}), sprites.roundedPanel, kHudBack)
@@ -233,8 +238,10 @@ void BuildHud(UIManager& ui, Transform& canvas) {
         .raycastTarget = false;
     AddImage(MakeRect("CoinIcon", root, kTopRight, Vector2{-300.0f, -50.0f}, Vector2{76.0f, 76.0f}), sprites.coin, kWhite)
         .raycastTarget = false;
-    ui.coinsTxt = AddLabel(MakeRect("CoinsTxt", root, kTopRight, Vector2{-40.0f, -45.0f}, Vector2{250.0f, 80.0f}), "0", 60.0f,
-                           engine::TextAlignment::MiddleRight);
+    engine::Text& coins = AddLabel(MakeRect("CoinsTxt", root, kTopRight, Vector2{-40.0f, -45.0f}, Vector2{250.0f, 80.0f}), "0", 60.0f,
+                                   engine::TextAlignment::MiddleRight);
+    coins.shrinkToFit = true;  // up to ten digits
+    ui.coinsTxt = coins;
 }
 
 // --- menu panel ----------------------------------------------------------------------------

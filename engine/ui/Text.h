@@ -1,7 +1,7 @@
 #pragma once
 // A text label over its object's RectTransform. The renderer lays the glyphs out inside the
-// rectangle with the alignment and resolves fontName to a font file; this layer never measures
-// text.
+// rectangle with the alignment and resolves fontName to a font file (and shrinks a label that
+// asks for it to its rectangle's width); this layer never measures text.
 //
 //   auto& score = object.AddComponent<Text>();
 //   score.text = "00:01:05";
@@ -33,6 +33,8 @@ public:
     Color color{0.196f, 0.196f, 0.196f, 1.0f};
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool raycastTarget = false;
+    // A line wider than the rectangle is drawn at a smaller size so that it fits; never larger.
+    bool shrinkToFit = false;
 };
 
 }  // namespace engine

@@ -148,6 +148,7 @@ void AddText(const UiNode& node, const Text& label, const PointerFocus& focus, f
     run.fontName = label.fontName;
     run.fontSizePixels = std::max(0.0f, label.fontSize) * frame.unitsToPixels.y;
     run.alignment = label.alignment;
+    run.shrinkToFit = label.shrinkToFit;
     run.rectPixels = frame.rectPixels;
     run.pivotPixels = frame.pivotPixels;
     run.rotationDegrees = frame.rotationDegrees;

@@ -52,6 +52,7 @@ struct UiTextRun {
     float rotationDegrees = 0.0f;
     Vector2 pivotPixels{0.0f};
     int caretIndex = -1;                // characters before a caret to draw; -1 for none
+    bool shrinkToFit = false;           // drawn smaller when wider than rectPixels
 };
 
 using UiDrawItem = std::variant<UiQuad, UiTextRun>;

@@ -72,6 +72,7 @@ TextStyle StyleOf(const UiTextRun& run) {
     style.bold = IsBoldFontName(run.fontName);
     style.alignX = ColumnOf(run.alignment);
     style.alignY = RowOf(run.alignment);
+    style.shrinkToFit = run.shrinkToFit;
     return style;
 }
 

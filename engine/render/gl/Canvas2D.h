@@ -47,6 +47,7 @@ struct TextStyle {
     bool bold = false;                   // DejaVu Sans Bold instead of DejaVu Sans
     TextAlignX alignX = TextAlignX::Center;
     TextAlignY alignY = TextAlignY::Middle;
+    bool shrinkToFit = false;            // a line wider than the box is drawn smaller to fit
 };
 
 class Canvas2D {
@@ -65,7 +66,7 @@ public:
     virtual void DrawCorners(const std::array<Vector2, 4>& cornersPixels, const std::array<Vector2, 4>& uvs,
                              const std::shared_ptr<Texture>& texture, const Color& tint) = 0;
     // UTF-8 text placed in `box` by the style's alignment; "\n" starts a new line. Text larger
-    // than the box is not clipped.
+    // than the box is not clipped (unless the style shrinks it to the box's width).
     virtual void DrawText(std::string_view utf8, const Rect2D& box, const TextStyle& style) = 0;
 };
 

@@ -7,6 +7,21 @@
 #include "engine/render/gl/GlShaderSources.h"
 
 namespace engine::gl {
+namespace {
+
+// Glyphs are hinted to whole pixels, so a text's width is only nearly proportional to its
+// size: scale down, then step down while a pixel or two still sticks out.
+float SizeThatFits(std::string_view utf8, const TextStyle& style, float widthPixels) {
+    float size = style.sizePixels;
+    for (int attempt = 0; attempt < 4 && size > 1.0f; ++attempt) {
+        const float measured = MeasureText(utf8, size, style.bold).x;
+        if (!(measured > widthPixels)) break;
+        size = std::max(1.0f, std::min(size - 1.0f, std::floor(size * widthPixels / measured)));
+    }
+    return size;
+}
+
+}  // namespace
 
 GlCanvas2D::GlCanvas2D(GlResourceCache& resources, std::string* error) : resources_(resources) {
     program_ = BuildProgram(shaders::kCanvasVertex, shaders::kCanvasFragment, "canvas", error);
@@ -100,7 +115,8 @@ void GlCanvas2D::DrawImage(const Rect2D& rect, const std::shared_ptr<Texture>& t
 
 void GlCanvas2D::DrawText(std::string_view utf8, const Rect2D& box, const TextStyle& style) {
     if (utf8.empty() || style.color.a <= 0.0f) return;
-    const TextImage* image = TextRasterizer::Shared().Rasterize(utf8, style.sizePixels, style.bold, style.alignX);
+    const float sizePixels = style.shrinkToFit ? SizeThatFits(utf8, style, box.width) : style.sizePixels;
+    const TextImage* image = TextRasterizer::Shared().Rasterize(utf8, sizePixels, style.bold, style.alignX);
     if (image == nullptr || !image->texture) return;
     const auto width = static_cast<float>(image->texture->Width());
     const auto height = static_cast<float>(image->texture->Height());

@@ -97,6 +97,32 @@ TEST_F(Canvas2DTest, TextFillsItsBoxWhereTheAlignmentPutsIt) {
     Canvas2DPainters::Remove(painter);
 }
 
+TEST_F(Canvas2DTest, ATextAskedToShrinkFitsItsBoxWhileOneThatFitsKeepsItsSize) {
+    const float wide = MeasureText("19.23718", 48.0f).x;
+    ASSERT_GT(wide, 150.0f);
+    ScriptedPainter painter;
+    painter.paint = [](Canvas2D& canvas) {
+        TextStyle shrinking;
+        shrinking.sizePixels = 48.0f;
+        shrinking.alignX = TextAlignX::Right;
+        shrinking.shrinkToFit = true;
+        canvas.DrawText("19.23718", {200, 800, 120, 60}, shrinking);  // too wide: drawn smaller
+        canvas.DrawText("30", {200, 600, 120, 60}, shrinking);        // fits: as asked
+        TextStyle spilling = shrinking;
+        spilling.shrinkToFit = false;
+        canvas.DrawText("19.23718", {200, 400, 120, 60}, spilling);
+        canvas.DrawText("30", {200, 200, 120, 60}, spilling);
+    };
+    Canvas2DPainters::Add(painter);
+    RunFrames(1);
+    EXPECT_GT(CountBright(*grabber, {200, 800, 120, 60}), 100);
+    EXPECT_EQ(CountBright(*grabber, {0, 800, 199, 60}), 0) << "nothing left of the box";
+    EXPECT_GT(CountBright(*grabber, {0, 400, 199, 60}), 100) << "without shrinking the text spills out";
+    EXPECT_EQ(CountBright(*grabber, {200, 600, 120, 60}), CountBright(*grabber, {200, 200, 120, 60}))
+        << "a text that fits is drawn at the size asked for";
+    Canvas2DPainters::Remove(painter);
+}
+
 TEST_F(Canvas2DTest, TextOfOnlyLineBreaksOrSpacesDrawsNothingAndLogsNothing) {
     ScriptedPainter painter;
     painter.paint = [](Canvas2D& canvas) {
