@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "content/LeaderboardView.h"
+#include "content/ScreenWidgets.h"
 #include "content/UiSprites.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -367,7 +368,8 @@ void BuildRewardPopup(UIManager& ui, Transform& canvas) {
     engine::RectTransform& popupRect = MakeStretched("RewardedCoins", canvas);
     Transform& root = popupRect.GetTransform();
     AddShade(root);
-    AddImage(MakeCentred("RewardPanel", root, Vector2{0.0f, 0.0f}, Vector2{760.0f, 760.0f}), UiSprites::Get().roundedPanel, kPanel);
+    AddImage(MakeCentred("RewardPanel", root, Vector2{0.0f, 0.0f}, Vector2{760.0f, 760.0f}), UiSprites::Get().roundedPanel,
+             widgets::kPanelColor);
     engine::RectTransform& burst = MakeCentred("Sunburst", root, Vector2{0.0f, 60.0f}, Vector2{640.0f, 640.0f});
     AddImage(burst, UiSprites::Get().sunburst, kGold).raycastTarget = false;
     AddImage(MakeCentred("RewardCoinIcon", root, Vector2{0.0f, 60.0f}, Vector2{240.0f, 240.0f}), UiSprites::Get().coin, kWhite)

@@ -21,7 +21,8 @@
 
 namespace content::widgets {
 
-inline const engine::Color kPanelColor{0.12f, 0.14f, 0.2f, 0.92f};
+// Opaque: a dialog over the menu must not let the buttons beneath show through its own.
+inline const engine::Color kPanelColor{0.12f, 0.14f, 0.2f, 1.0f};
 inline const engine::Color kBackColor{0.85f, 0.3f, 0.25f, 1.0f};
 inline const engine::Color kConfirmColor{0.25f, 0.7f, 0.35f, 1.0f};
 inline const engine::Color kLightText{1.0f, 1.0f, 1.0f, 1.0f};
