@@ -96,6 +96,8 @@ void Engine::RunFrame(double realDeltaSeconds) {
     pointer_.releasedThisFrame = !rawPointerDown_ && pointer_.held;
     pointer_.held = rawPointerDown_;
     pointer_.positionPixels = rawPointerPosition_;
+    pointer_.wheelNotches = rawWheelNotches_;
+    rawWheelNotches_ = 0.0f;
     ForEachSubsystem([](EngineSubsystem& s) { s.AfterInput(); });
 
     // 2. Physics, in fixed steps of game time

@@ -76,6 +76,7 @@ public:
     TimeState& GetTime() { return time_; }
     const PointerState& Pointer() const { return pointer_; }
     void SetPointer(bool down, Vector2 positionPixels);  // the next frame's raw pointer
+    void AddPointerWheel(float notches) { rawWheelNotches_ += notches; }  // summed into the next frame
     void SetScreenSize(int widthPixels, int heightPixels);
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
@@ -124,6 +125,7 @@ private:
     PointerState pointer_;
     bool rawPointerDown_ = false;
     Vector2 rawPointerPosition_{0.0f};
+    float rawWheelNotches_ = 0.0f;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
     bool applicationPaused_ = false;

@@ -29,10 +29,21 @@ bool HeadlessDriver::RunUntil(const std::function<bool()>& condition, int maxFra
 
 void HeadlessDriver::HoldPointer(Vector2 positionPixels) {
     pointerPosition_ = positionPixels;
+    pointerHeld_ = true;
     engine_.SetPointer(true, positionPixels);
 }
 
-void HeadlessDriver::ReleasePointer() { engine_.SetPointer(false, pointerPosition_); }
+void HeadlessDriver::ReleasePointer() {
+    pointerHeld_ = false;
+    engine_.SetPointer(false, pointerPosition_);
+}
+
+void HeadlessDriver::MovePointer(Vector2 positionPixels) {
+    pointerPosition_ = positionPixels;
+    engine_.SetPointer(pointerHeld_, positionPixels);
+}
+
+void HeadlessDriver::TurnWheel(float notches) { engine_.AddPointerWheel(notches); }
 
 void HeadlessDriver::Tap(Vector2 positionPixels) {
     HoldPointer(positionPixels);

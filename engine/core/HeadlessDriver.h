@@ -28,6 +28,8 @@ public:
     void HoldPointer(Vector2 positionPixels);  // down from the next frame on
     void ReleasePointer();                      // up from the next frame on
     void Tap(Vector2 positionPixels);           // down for one frame, then up for one
+    void MovePointer(Vector2 positionPixels);   // held or not, it is there from the next frame on
+    void TurnWheel(float notches);              // in the next frame; positive away from the user
 
     double FrameSeconds() const { return frameSeconds_; }
     std::uint64_t FramesRun() const { return framesRun_; }
@@ -36,6 +38,7 @@ private:
     Engine& engine_;
     double frameSeconds_;
     Vector2 pointerPosition_{0.0f};
+    bool pointerHeld_ = false;
     std::uint64_t framesRun_ = 0;
 };
 

@@ -11,6 +11,7 @@ struct PointerState {
     bool held = false;
     bool releasedThisFrame = false;
     Vector2 positionPixels{0.0f};  // origin at the bottom-left corner, y up
+    float wheelNotches = 0.0f;     // the mouse wheel this frame: positive turned away (scroll up)
 };
 
 class Input {
@@ -19,6 +20,7 @@ public:
     static bool PointerHeld();
     static bool PointerReleasedThisFrame();
     static Vector2 PointerPosition();  // pixels
+    static float PointerWheel();       // notches this frame, positive away from the user
 };
 
 class Screen {

@@ -27,6 +27,7 @@ bool Input::PointerPressedThisFrame() { return Engine::Current().Pointer().press
 bool Input::PointerHeld() { return Engine::Current().Pointer().held; }
 bool Input::PointerReleasedThisFrame() { return Engine::Current().Pointer().releasedThisFrame; }
 Vector2 Input::PointerPosition() { return Engine::Current().Pointer().positionPixels; }
+float Input::PointerWheel() { return Engine::Current().Pointer().wheelNotches; }
 
 int Screen::Width() { return Engine::Current().ScreenWidth(); }
 int Screen::Height() { return Engine::Current().ScreenHeight(); }

@@ -267,6 +267,12 @@ void Window::HandleEvent(const SDL_Event& event, KeyboardInput* keyboard) {
             if (event.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
             realPositionPixels_ = MouseToPixels(event.motion.x, event.motion.y);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID || Paused()) break;
+            const float notches = event.wheel.preciseY;
+            engine_.AddPointerWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+            break;
+        }
         case SDL_FINGERDOWN:
             if (fingerDown_ || mouseDown_ || Paused()) break;  // only the first finger is the pointer
             fingerDown_ = true;
