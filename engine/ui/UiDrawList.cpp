@@ -50,6 +50,16 @@ bool IsVisible(const UiRect& rect, const Color& color) {
     return rect.size.x > 0.0f && rect.size.y > 0.0f && color.a > 0.0f;
 }
 
+// The node's mask on screen, if it has one; false when an unturned item lies wholly outside
+// it (a long list's rows past its viewport cost nothing to draw).
+bool ClipFor(const UiNode& node, float canvasScale, const ItemFrame& frame, std::optional<UiRect>& clipPixels) {
+    if (!node.clipped) return true;
+    clipPixels = UiRect{node.clipInCanvas.min * canvasScale, node.clipInCanvas.size * canvasScale};
+    if (frame.rotationDegrees != 0.0f) return true;
+    const UiRect overlap = UiRect::Intersection(*clipPixels, frame.rectPixels);
+    return overlap.size.x > 0.0f && overlap.size.y > 0.0f;
+}
+
 // Each button's tint by the graphic it colours, for the buttons of one canvas.
 using TintByImage = std::unordered_map<const Image*, Color>;
 
@@ -97,7 +107,7 @@ void AddImage(const UiNode& node, const Image& image, const TintByImage& tints, 
     image.CutForFill(local, quad.uv);
     bool mirrored[2];
     const ItemFrame frame = FrameOf(node, local, canvasScale, mirrored);
-    if (!IsVisible(frame.rectPixels, quad.color)) return;
+    if (!IsVisible(frame.rectPixels, quad.color) || !ClipFor(node, canvasScale, frame, quad.clipPixels)) return;
     quad.rectPixels = frame.rectPixels;
     quad.pivotPixels = frame.pivotPixels;
     quad.rotationDegrees = frame.rotationDegrees;
@@ -143,7 +153,7 @@ void AddText(const UiNode& node, const Text& label, const PointerFocus& focus, f
     run.color.a *= node.alpha;
     bool mirrored[2];
     const ItemFrame frame = FrameOf(node, node.placement.localRect, canvasScale, mirrored);
-    if (!IsVisible(frame.rectPixels, run.color)) return;
+    if (!IsVisible(frame.rectPixels, run.color) || !ClipFor(node, canvasScale, frame, run.clipPixels)) return;
     run.text = label.text;
     run.fontName = label.fontName;
     run.fontSizePixels = std::max(0.0f, label.fontSize) * frame.unitsToPixels.y;

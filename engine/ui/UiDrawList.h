@@ -17,6 +17,7 @@
 // (alpha 0, an empty rectangle, an empty label) are left out.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -40,6 +41,7 @@ struct UiQuad {
     // them they shrink in proportion.
     Vector4 borderPixels{0.0f};
     Vector4 borderUv{0.0f};
+    std::optional<UiRect> clipPixels;   // cut to this box (a RectMask above)
 };
 
 struct UiTextRun {
@@ -53,6 +55,7 @@ struct UiTextRun {
     Vector2 pivotPixels{0.0f};
     int caretIndex = -1;                // characters before a caret to draw; -1 for none
     bool shrinkToFit = false;           // drawn smaller when wider than rectPixels
+    std::optional<UiRect> clipPixels;   // cut to this box (a RectMask above)
 };
 
 using UiDrawItem = std::variant<UiQuad, UiTextRun>;

@@ -55,18 +55,25 @@ UiInput* UiInput::Current() { return Engine::HasCurrent() ? Engine::Current().Ge
 
 UiInput::Hit UiInput::HitAt(Vector2 screenPixels) {
     const std::vector<Canvas*> canvases = UiTraversal::CanvasesInDrawOrder();
-    std::vector<std::pair<SceneObject*, UiPlacement>> targets;
+    struct Target {
+        SceneObject* object;
+        UiPlacement placement;
+        bool clipped;
+        UiRect clip;
+    };
+    std::vector<Target> targets;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         targets.clear();
         UiTraversal::Walk(**canvas, [&](const UiNode& node) {
             if (node.hasRect && node.blocksRaycasts && IsRaycastTarget(*node.object)) {
-                targets.emplace_back(node.object, node.placement);
+                targets.push_back({node.object, node.placement, node.clipped, node.clipInCanvas});
             }
         });
         const Vector2 canvasPoint = (*canvas)->ScreenToCanvas(screenPixels);
         for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
-            if (target->second.ContainsCanvasPoint(canvasPoint)) {
-                return {target->first, ControlAbove(*target->first, (*canvas)->Owner())};
+            if (target->clipped && !target->clip.Contains(canvasPoint)) continue;  // cut off by a mask
+            if (target->placement.ContainsCanvasPoint(canvasPoint)) {
+                return {target->object, ControlAbove(*target->object, (*canvas)->Owner())};
             }
         }
     }

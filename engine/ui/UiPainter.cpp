@@ -85,12 +85,18 @@ UiPainter::~UiPainter() { Canvas2DPainters::Remove(*this); }
 void UiPainter::Paint(Canvas2D& canvas) {
     list_.Rebuild();
     for (const UiDrawItem& item : list_.Items()) PaintItem(item, canvas);
+    canvas.SetClip(std::nullopt);  // for the painters after this one
 }
 
 void UiPainter::PaintItem(const UiDrawItem& item, Canvas2D& canvas) {
+    const auto clipOf = [](const std::optional<UiRect>& clip) {
+        return clip ? std::optional<Rect2D>(ToRect2D(*clip)) : std::nullopt;
+    };
     if (const auto* quad = std::get_if<UiQuad>(&item)) {
+        canvas.SetClip(clipOf(quad->clipPixels));
         PaintQuad(*quad, canvas);
     } else if (const auto* run = std::get_if<UiTextRun>(&item)) {
+        canvas.SetClip(clipOf(run->clipPixels));
         canvas.DrawText(run->text, ToRect2D(run->rectPixels), StyleOf(*run));
     }
 }

@@ -19,6 +19,13 @@ struct UiRect {
         return point.x >= min.x && point.y >= min.y && point.x <= min.x + size.x && point.y <= min.y + size.y;
     }
     friend bool operator==(const UiRect&, const UiRect&) = default;
+
+    // The overlap of two rectangles; of size 0 (at the nearer edges) when they do not overlap.
+    static UiRect Intersection(const UiRect& a, const UiRect& b) {
+        const Vector2 low = glm::max(a.min, b.min);
+        const Vector2 high = glm::max(low, glm::min(a.Max(), b.Max()));
+        return {low, high - low};
+    }
 };
 
 // Where one rectangle sits on its canvas: its own rectangle around its pivot, and the pivot's

@@ -6,6 +6,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiGroups.h"
 
@@ -18,6 +19,14 @@ void ApplyOwnGroup(const SceneObject& object, UiNode& node) {
     node.alpha *= group->UsableAlpha();
     node.interactable = node.interactable && group->interactable;
     node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
+}
+
+void ApplyOwnMask(const SceneObject& object, UiNode& node) {
+    const RectMask* mask = object.GetComponent<RectMask>();
+    if (mask == nullptr || !mask->Enabled() || !node.hasRect) return;
+    const UiRect bounds = node.placement.BoundsInCanvas();
+    node.clipInCanvas = node.clipped ? UiRect::Intersection(node.clipInCanvas, bounds) : bounds;
+    node.clipped = true;
 }
 
 void WalkChildren(const UiNode& parent, const std::function<void(const UiNode&)>& visit) {
@@ -36,6 +45,7 @@ void WalkChildren(const UiNode& parent, const std::function<void(const UiNode&)>
             node.hasRect = false;
         }
         ApplyOwnGroup(child, node);
+        ApplyOwnMask(child, node);
         visit(node);
         WalkChildren(node, visit);
     }
@@ -61,6 +71,7 @@ void UiTraversal::Walk(Canvas& canvas, const std::function<void(const UiNode&)>&
     root.alpha = UiGroups::Alpha(object.GetTransform());
     root.interactable = UiGroups::AllowInteraction(object.GetTransform());
     root.blocksRaycasts = UiGroups::AllowRaycasts(object.GetTransform());
+    ApplyOwnMask(object, root);
     visit(root);
     WalkChildren(root, visit);
 }

@@ -21,6 +21,8 @@ struct UiNode {
     float alpha = 1.0f;         // product of the CanvasGroups above
     bool interactable = true;   // no CanvasGroup above forbids interaction
     bool blocksRaycasts = true; // no CanvasGroup above lets presses through
+    bool clipped = false;       // a RectMask on it or above cuts what it draws and what it takes
+    UiRect clipInCanvas;        // the cut, canvas units, when clipped
 };
 
 class UiTraversal {

@@ -10,6 +10,7 @@
 //           canvas.DrawQuad({20, 20, 200, 40}, Color{0, 0, 0, 0.5f});
 //           canvas.DrawImage({20, 80, 64, 64}, iconTexture);
 //           canvas.DrawText("00:42", {0, 900, 540, 60}, TextStyle{.sizePixels = 48, .bold = true});
+//           canvas.SetClip(Rect2D{20, 200, 500, 600});   // a list's viewport; SetClip({}) ends it
 //       }
 //   };
 //   Canvas2DPainters::Add(painter);     // e.g. in OnEnable;  Remove(painter) in OnDisable
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +70,14 @@ public:
     // UTF-8 text placed in `box` by the style's alignment; "\n" starts a new line. Text larger
     // than the box is not clipped (unless the style shrinks it to the box's width).
     virtual void DrawText(std::string_view utf8, const Rect2D& box, const TextStyle& style) = 0;
+
+    // Later draws are cut to this rectangle (pixels) until it changes; none: nothing is cut.
+    // Axis-aligned quads are cut exactly; a turned one is dropped only when wholly outside.
+    void SetClip(std::optional<Rect2D> clip) { clip_ = clip; }
+    const std::optional<Rect2D>& Clip() const { return clip_; }
+
+protected:
+    std::optional<Rect2D> clip_;
 };
 
 // Width and height in pixels of the text as DrawText would draw it (0 x 0 when the font is

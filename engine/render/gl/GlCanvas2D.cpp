@@ -21,6 +21,42 @@ float SizeThatFits(std::string_view utf8, const TextStyle& style, float widthPix
     return size;
 }
 
+// Cuts a quad to the clip rectangle; false when nothing of it is left. An axis-aligned quad
+// (every quad but a turned widget's) is cut exactly, its texture coordinates interpolated
+// across it; a turned one is kept whole unless it lies wholly outside.
+bool CutToClip(const Rect2D& clip, std::array<Vector2, 4>& corners, std::array<Vector2, 4>& uvs) {
+    Vector2 low = corners[0];
+    Vector2 high = corners[0];
+    for (const Vector2& corner : corners) {
+        low = glm::min(low, corner);
+        high = glm::max(high, corner);
+    }
+    const Vector2 clipLow{clip.x, clip.y};
+    const Vector2 clipHigh{clip.x + clip.width, clip.y + clip.height};
+    if (!(high.x > clipLow.x && high.y > clipLow.y && low.x < clipHigh.x && low.y < clipHigh.y)) return false;
+    const Vector2 cutLow = glm::max(low, clipLow);
+    const Vector2 cutHigh = glm::min(high, clipHigh);
+    if (cutLow == low && cutHigh == high) return true;
+    const bool axisAligned = std::all_of(corners.begin(), corners.end(), [&](const Vector2& c) {
+        return (c.x == low.x || c.x == high.x) && (c.y == low.y || c.y == high.y);
+    });
+    if (!axisAligned || !(high.x > low.x) || !(high.y > low.y)) return true;
+    // The texture coordinates at the rectangle's four corners: [top][right].
+    Vector2 uvAt[2][2]{};
+    for (std::size_t i = 0; i < 4; ++i) uvAt[corners[i].y == high.y][corners[i].x == high.x] = uvs[i];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const bool right = corners[i].x == high.x;
+        const bool top = corners[i].y == high.y;
+        corners[i] = {right ? cutHigh.x : cutLow.x, top ? cutHigh.y : cutLow.y};
+        const float s = (corners[i].x - low.x) / (high.x - low.x);
+        const float t = (corners[i].y - low.y) / (high.y - low.y);
+        const Vector2 bottomUv = uvAt[0][0] + (uvAt[0][1] - uvAt[0][0]) * s;
+        const Vector2 topUv = uvAt[1][0] + (uvAt[1][1] - uvAt[1][0]) * s;
+        uvs[i] = bottomUv + (topUv - bottomUv) * t;
+    }
+    return true;
+}
+
 }  // namespace
 
 GlCanvas2D::GlCanvas2D(GlResourceCache& resources, std::string* error) : resources_(resources) {
@@ -39,6 +75,7 @@ void GlCanvas2D::Begin(int widthPixels, int heightPixels) {
     width_ = std::max(1, widthPixels);
     height_ = std::max(1, heightPixels);
     vertices_.clear();
+    clip_.reset();
     runTexture_ = resources_.WhiteTexture();
     atlas_.BeginFrame();
     glDisable(GL_DEPTH_TEST);
@@ -73,9 +110,12 @@ void GlCanvas2D::Flush() {
     vertices_.clear();
 }
 
-void GlCanvas2D::DrawCorners(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
+void GlCanvas2D::DrawCorners(const std::array<Vector2, 4>& cornersPixels, const std::array<Vector2, 4>& uvsAsked,
                              const std::shared_ptr<Texture>& texture, const Color& tint) {
     if (tint.a <= 0.0f) return;
+    std::array<Vector2, 4> corners = cornersPixels;
+    std::array<Vector2, 4> uvs = uvsAsked;
+    if (clip_ && !CutToClip(*clip_, corners, uvs)) return;
     // In the atlas a picture has no edge to clamp to: uvs outside 0..1 draw it on its own.
     const bool withinPicture = std::all_of(uvs.begin(), uvs.end(), [](const Vector2& uv) {
         return uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f;

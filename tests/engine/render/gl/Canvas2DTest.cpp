@@ -73,6 +73,29 @@ TEST_F(Canvas2DTest, AHalfTransparentQuadBlendsWithTheSceneAndAnImageIsTinted) {
     Canvas2DPainters::Remove(painter);
 }
 
+TEST_F(Canvas2DTest, AClipCutsQuadsAtItsEdgesKeepingTheTexturesPlaceAndEndsWhenCleared) {
+    auto split = std::make_shared<Texture>("Split", 8, 8);  // red left half, green right half
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) split->SetPixel(x, y, x < 4 ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1});
+    }
+    ScriptedPainter painter;
+    painter.paint = [&](Canvas2D& canvas) {
+        canvas.SetClip(Rect2D{200, 0, 340, 960});
+        canvas.DrawImage({100, 100, 200, 100}, split);  // its left half lies outside the clip
+        canvas.DrawQuad({0, 300, 100, 100}, Color{1, 1, 1, 1});  // wholly outside
+        canvas.SetClip(std::nullopt);
+        canvas.DrawQuad({0, 500, 100, 100}, Color{1, 1, 1, 1});
+    };
+    Canvas2DPainters::Add(painter);
+    RunFrames(1);
+    EXPECT_EQ(grabber->At(150, 150), (Rgba{0, 0, 0, 255})) << "cut off";
+    EXPECT_EQ(grabber->At(240, 150), (Rgba{0, 255, 0, 255})) << "the right half of the picture stays where it was";
+    EXPECT_EQ(grabber->At(290, 150), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(grabber->At(50, 350), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(grabber->At(50, 550), (Rgba{255, 255, 255, 255})) << "after the clip is cleared";
+    Canvas2DPainters::Remove(painter);
+}
+
 TEST_F(Canvas2DTest, TextFillsItsBoxWhereTheAlignmentPutsIt) {
     const Vector2 size = MeasureText("00:42", 48.0f, true);
     ASSERT_GT(size.x, 48.0f) << "the DejaVu font (fonts-dejavu-core) did not load";
