@@ -43,6 +43,7 @@ public:
     void AfterInput() override;
 
     Component* PressedControl() const { return pressed_.Get(); }  // between press and release
+    void CancelPress() { pressed_ = nullptr; }  // a drag took the press over: its release clicks nothing
     InputField* FocusedField() const;
     void Focus(InputField& field);
     void ClearFocus();  // ends the edit: onEndEdit, and the window stops text input
