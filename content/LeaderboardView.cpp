@@ -3,6 +3,8 @@
 #include "content/ScreenWidgets.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/screens/LeaderboardItemController.h"
 
 namespace content {
@@ -61,7 +63,14 @@ void BuildList(LeaderboardViewController& view, engine::Transform& root) {
                                          Color{1.0f, 0.85f, 0.2f, 1.0f}, engine::TextAlignment::MiddleLeft);
     view.localLevelTxt = w::MakeLabel("LocalScore", list, {280.0f, 560.0f}, {280.0f, 80.0f}, "", 48.0f,
                                       Color{1.0f, 0.85f, 0.2f, 1.0f}, engine::TextAlignment::MiddleRight);
-    engine::RectTransform& content = w::MakeRect("Content", list, {0.0f, -60.0f}, {880.0f, 1160.0f});
+    // Up to a hundred rows: they scroll in a viewport that cuts them off at its edges. Its
+    // clear image takes the drags that start between two rows.
+    engine::RectTransform& viewport = w::MakeRect("Viewport", list, {0.0f, -60.0f}, {880.0f, 1160.0f});
+    viewport.Owner().AddComponent<engine::Image>().color = Color{0.0f, 0.0f, 0.0f, 0.0f};
+    viewport.Owner().AddComponent<engine::RectMask>();
+    auto& scroll = viewport.Owner().AddComponent<engine::ScrollRect>();
+    engine::RectTransform& content = w::MakeRect("Content", viewport.GetTransform(), {0.0f, 0.0f}, {880.0f, 1160.0f});
+    scroll.content = content;
     view.contentTrans = content;
     panel.Owner().SetActive(false);
     view.leaderboardView = panel.Owner();
