@@ -393,7 +393,9 @@ void BuildLeaderboardSlot(UIManager& ui, Transform& canvas) {
 
 UIManager& BuildGameplayUi() {
     engine::SceneObject& canvasObject = engine::SceneObject::Create("GameplayCanvas");
-    canvasObject.AddComponent<engine::Canvas>().sortOrder = 10;
+    auto& screenCanvas = canvasObject.AddComponent<engine::Canvas>();
+    screenCanvas.screenMatch = engine::CanvasScreenMatch::Expand;  // a portrait layout, whole on any screen
+    screenCanvas.sortOrder = 10;
     auto& ui = canvasObject.AddComponent<UIManager>();
     Transform& canvas = canvasObject.GetTransform();
     // Later siblings draw above and are hit first: the HUD at the bottom, the leaderboard on top.

@@ -9,6 +9,7 @@ namespace content::widgets {
 engine::Canvas& MakeScreenCanvas(std::string name, int sortOrder) {
     engine::RectTransform& root = engine::RectTransform::CreateUiObject(std::move(name));
     auto& canvas = root.Owner().AddComponent<engine::Canvas>();
+    canvas.screenMatch = engine::CanvasScreenMatch::Expand;  // a portrait layout, whole on any screen
     canvas.sortOrder = sortOrder;
     return canvas;
 }

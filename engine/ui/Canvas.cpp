@@ -19,6 +19,7 @@ Canvas::Canvas() { RenderRegistry<Canvas>::Add(*this); }
 Canvas::Canvas(const Canvas& other)
     : Component(other),
       referenceResolution(other.referenceResolution),
+      screenMatch(other.screenMatch),
       matchWidthOrHeight(other.matchWidthOrHeight),
       sortOrder(other.sortOrder) {
     RenderRegistry<Canvas>::Add(*this);
@@ -29,6 +30,7 @@ Canvas::~Canvas() { RenderRegistry<Canvas>::Remove(*this); }
 float Canvas::ScaleFactor() const {
     const float widthRatio = static_cast<float>(Screen::Width()) / UsableSide(referenceResolution.x);
     const float heightRatio = static_cast<float>(Screen::Height()) / UsableSide(referenceResolution.y);
+    if (screenMatch == CanvasScreenMatch::Expand) return std::min(widthRatio, heightRatio);
     const float match = UsableMatch(matchWidthOrHeight);
     // Blending in log space keeps the scale symmetric: a screen twice as wide and half as tall
     // as the reference scales by 1 at 0.5, where a plain average would scale by 1.25.

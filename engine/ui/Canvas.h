@@ -22,6 +22,10 @@
 
 namespace engine {
 
+// How the reference area meets a screen of another shape: blended between fitting its width and
+// its height, or expanded so that all of it is on screen (the spare room goes to one axis).
+enum class CanvasScreenMatch { WidthOrHeight, Expand };
+
 class Canvas : public Component {
 public:
     Canvas();
@@ -29,6 +33,7 @@ public:
     ~Canvas() override;
 
     Vector2 referenceResolution{1080.0f, 1920.0f};  // canvas units; sides below 1 read as 1
+    CanvasScreenMatch screenMatch = CanvasScreenMatch::WidthOrHeight;
     float matchWidthOrHeight = 0.5f;                // 0 width .. 1 height; clamped to 0..1
     int sortOrder = 0;                              // higher orders draw above and are hit first
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiFixture.h"
 
 namespace engine::testing {
@@ -30,6 +32,20 @@ TEST_F(CanvasTest, TheReferenceResolutionScalesToEveryScreenByTheMatchRule) {
         const Vector2 size = canvas->SizeInCanvasUnits();
         EXPECT_NEAR(size.x * canvas->ScaleFactor(), static_cast<float>(c.width), 1e-2f) << c.name << ": covers the width";
         EXPECT_NEAR(size.y * canvas->ScaleFactor(), static_cast<float>(c.height), 1e-2f) << c.name << ": covers the height";
+    }
+}
+
+TEST_F(CanvasTest, ExpandKeepsTheWholeReferenceAreaOnEveryScreen) {
+    canvas->screenMatch = CanvasScreenMatch::Expand;
+    const struct {
+        int width, height;
+    } screens[] = {{540, 960}, {1280, 720}, {1080, 2340}, {1536, 2048}, {3, 5000}};
+    for (const auto& screen : screens) {
+        engine.SetScreenSize(screen.width, screen.height);
+        const Vector2 size = canvas->SizeInCanvasUnits();
+        EXPECT_GE(size.x, 1080.0f - 1e-2f) << screen.width << " x " << screen.height;
+        EXPECT_GE(size.y, 1920.0f - 1e-2f) << screen.width << " x " << screen.height;
+        EXPECT_TRUE(std::abs(size.x - 1080.0f) < 1e-2f || std::abs(size.y - 1920.0f) < 1e-2f) << "one side fits exactly";
     }
 }
 
