@@ -50,16 +50,20 @@ void BuildCharacterScene() {
     engine::Canvas& canvas = w::MakeScreenCanvas("CharacterCanvas", 0);
     engine::Transform& root = canvas.GetTransform();
     const UiSprites& sprites = UiSprites::Get();
-    w::MakeShadowedLabel("Title", root, {90.0f, 820.0f}, {640.0f, 130.0f}, "GARAGE", 104.0f);
-    engine::Button& back = w::MakeCaptionedButton("BackBtn", root, {-380.0f, 820.0f}, {250.0f, 120.0f}, w::kBackColor, "BACK",
+    // The title row keeps to the top edge and the buttons to the bottom one on any screen
+    // height, clear of the wallet and the price drawn in the 3D scene.
+    engine::Transform& top = w::MakeEdgeFrame("TopEdge", root, w::ScreenEdge::Top).GetTransform();
+    engine::Transform& bottom = w::MakeEdgeFrame("BottomEdge", root, w::ScreenEdge::Bottom).GetTransform();
+    w::MakeShadowedLabel("Title", top, {90.0f, 820.0f}, {640.0f, 130.0f}, "GARAGE", 104.0f);
+    engine::Button& back = w::MakeCaptionedButton("BackBtn", top, {-380.0f, 820.0f}, {250.0f, 120.0f}, w::kBackColor, "BACK",
                                                   &sprites.back);
     back.onClick.AddListener(&scroller, &CharacterScroller::BackBtn);
     // Select and unlock share a place: the carousel shows one of them at a time.
-    engine::Button& unlock = w::MakeCaptionedButton("UnlockBtn", root, {0.0f, -700.0f}, {520.0f, 150.0f},
+    engine::Button& unlock = w::MakeCaptionedButton("UnlockBtn", bottom, {0.0f, -700.0f}, {520.0f, 150.0f},
                                                     engine::Color{0.96f, 0.68f, 0.12f, 1.0f}, "UNLOCK", &sprites.coin);
     unlock.onClick.AddListener(&scroller, &CharacterScroller::UnlockBtn);
     scroller.unlockButton = unlock;
-    engine::Button& select = w::MakeCaptionedButton("SelectBtn", root, {0.0f, -700.0f}, {520.0f, 150.0f}, w::kConfirmColor, "SELECT",
+    engine::Button& select = w::MakeCaptionedButton("SelectBtn", bottom, {0.0f, -700.0f}, {520.0f, 150.0f}, w::kConfirmColor, "SELECT",
                                                     &sprites.characters);
     select.onClick.AddListener(&scroller, &CharacterScroller::SelectBtn);
     scroller.selectButon = select;

@@ -14,6 +14,16 @@ engine::Canvas& MakeScreenCanvas(std::string name, int sortOrder) {
     return canvas;
 }
 
+engine::RectTransform& MakeEdgeFrame(std::string name, engine::Transform& canvasRoot, ScreenEdge edge) {
+    engine::RectTransform& frame = engine::RectTransform::CreateUiObject(std::move(name), &canvasRoot);
+    const engine::Vector2 anchor{0.5f, edge == ScreenEdge::Top ? 1.0f : 0.0f};
+    frame.SetAnchors(anchor, anchor);
+    frame.pivot = anchor;
+    frame.anchoredPosition = {0.0f, 0.0f};
+    frame.sizeDelta = {1080.0f, 1920.0f};
+    return frame;
+}
+
 engine::RectTransform& MakeRect(std::string name, engine::Transform& parent, engine::Vector2 position, engine::Vector2 size) {
     engine::RectTransform& rect = engine::RectTransform::CreateUiObject(std::move(name), &parent);
     rect.anchoredPosition = position;

@@ -36,6 +36,10 @@ engine::Canvas& MakeScreenCanvas(std::string name, int sortOrder);  // a root ob
 engine::RectTransform& MakeRect(std::string name, engine::Transform& parent, engine::Vector2 position, engine::Vector2 size);
 // A rectangle stretched over the whole parent.
 engine::RectTransform& MakeFullRect(std::string name, engine::Transform& parent);
+// The reference screen (1080 x 1920) pinned to the canvas's top or bottom edge: what is laid
+// out in it keeps its reference place at 9:16 and follows that edge on taller or shorter screens.
+enum class ScreenEdge { Top, Bottom };
+engine::RectTransform& MakeEdgeFrame(std::string name, engine::Transform& canvasRoot, ScreenEdge edge);
 // A rounded panel (nine-sliced, so any size keeps its corners).
 engine::Image& MakePanel(std::string name, engine::Transform& parent, engine::Vector2 position, engine::Vector2 size,
                          const engine::Color& color);
