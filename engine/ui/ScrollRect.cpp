@@ -86,8 +86,9 @@ void ScrollRect::Update() {
         if (seconds > 0.0f) velocity_ += (moved / seconds - velocity_) * kDragSpeedSmoothing;
     } else {
         dragging_ = false;
+        const RectTransform* viewport = GetComponent<RectTransform>();
         if (const float notches = Input::PointerWheel();
-            notches != 0.0f && GetComponent<RectTransform>()->ContainsScreenPoint(Input::PointerPosition())) {
+            notches != 0.0f && viewport != nullptr && viewport->ContainsScreenPoint(Input::PointerPosition())) {
             wanted -= notches * wheelStepUnits;  // turned away: back up the list
             velocity_ = 0.0f;
         }
