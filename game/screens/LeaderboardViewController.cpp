@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/SceneObject.h"
+#include "engine/platform/KeyboardInput.h"
 #include "engine/platform/StoreSubsystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -111,6 +112,11 @@ void LeaderboardViewController::OnNameChecked(bool isExists) {
 }
 
 void LeaderboardViewController::CloseBtn() { Owner().SetActive(false); }
+
+// The view is a dialog over the menu: the back key closes it, as its X does.
+void LeaderboardViewController::Update() {
+    if (engine::KeyboardInput::BackPressedThisFrame()) CloseBtn();
+}
 
 void LeaderboardViewController::CreateItemsAndSetLocalUser() {
     for (const auto& row : listLeaderboardItemControl) {

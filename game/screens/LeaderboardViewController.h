@@ -50,13 +50,15 @@ public:
 
     void OnShow();      // the connectivity check, then the name entry or the list
     void ConfirmBtn();  // checks and registers the typed name
-    void CloseBtn();    // hides the view
+    void CloseBtn();    // hides the view; the back key (Escape, a phone's back button) too
 
     // The name rule on a name as typed.
     static bool IsAcceptableName(std::string_view name);
     static std::string TrimName(std::string_view name);  // white space off both ends
 
     const std::vector<engine::Ref<LeaderboardItemController>>& Rows() const { return listLeaderboardItemControl; }
+
+    void Update() override;
 
 private:
     void OnConnectionChecked(bool isConnect);

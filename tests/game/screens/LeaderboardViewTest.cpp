@@ -16,7 +16,9 @@
 #include "engine/platform/StoreSubsystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/platform/KeyboardInput.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "game/screens/LeaderboardItemController.h"
@@ -248,6 +250,27 @@ TEST_F(LeaderboardView, RowsAreLimitedByMaxUserPooledAcrossOpeningsAndThePlayers
     view->OnShow();
     ASSERT_TRUE(RunUntil([&] { return RowsShown() == 25; }));
     EXPECT_EQ(view->Rows().size(), 25u);  // ten reused, fifteen new
+
+    // Twenty-five rows overflow the panel: they scroll, and the last one can be brought up to
+    // the viewport's bottom edge.
+    Settle();
+    auto* scroll = SceneObject::Find("Viewport")->GetComponent<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->MaxOffset(), 0.0f);
+    scroll->ScrollTo(scroll->MaxOffset());
+    const engine::UiRect viewport = SceneObject::Find("Viewport")->GetComponent<engine::RectTransform>()->RectInScreen();
+    const engine::UiRect last = Row(24).GetComponent<engine::RectTransform>()->RectInScreen();
+    EXPECT_NEAR(last.min.y, viewport.min.y, 0.5f);
+}
+
+TEST_F(LeaderboardView, TheBackKeyClosesTheView) {
+    auto& keys = engine.AddSubsystem(std::make_unique<engine::KeyboardInput>());
+    Open(false);
+    view->OnShow();
+    ASSERT_TRUE(RunUntil([&] { return Shown(view->noInternetConectionView); }));
+    keys.PressBack();
+    driver.RunFrames(1);
+    EXPECT_FALSE(view->Owner().ActiveSelf());
 }
 
 }  // namespace
