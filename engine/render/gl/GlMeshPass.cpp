@@ -88,17 +88,15 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
         const Color& color = material->GetColor();
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         const BatchKey key{drawn.get(), material->MainTexture().get(), {color.r, color.g, color.b, color.a}, mirrored};
-        auto [found, added] = batchIndex_.try_emplace(key, batchCount_);
+        bool added = false;
+        Batch& batch = BatchFor(key, added);
         if (added) {
-            if (batchCount_ == batches_.size()) batches_.emplace_back();
-            Batch& batch = batches_[batchCount_++];
             batch.mesh = drawn;
             batch.material = material;
             batch.transparent = material->GetColor().a < kOpaqueAlpha;
             batch.mirrored = mirrored;
             batch.nearestDistance = std::numeric_limits<float>::max();
         }
-        Batch& batch = batches_[found->second];
         batch.nearestDistance = std::min(batch.nearestDistance, glm::distance(world.center, view.cameraPosition));
 
         Instance& instance = batch.instances.emplace_back();
@@ -109,6 +107,17 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
     stats.meshBatches = static_cast<int>(batchCount_);
     stats.shadowBlobs = static_cast<int>(blobs_.size());
     UploadInstances();
+}
+
+MeshPass::Batch& MeshPass::BatchFor(const BatchKey& key, bool& added) {
+    const auto bits = key.Bits();
+    auto at = std::lower_bound(batchIndex_.begin(), batchIndex_.end(), bits,
+                               [](const auto& entry, const auto& wanted) { return entry.first.Bits() < wanted; });
+    added = at == batchIndex_.end() || at->first.Bits() != bits;
+    if (!added) return batches_[at->second];
+    if (batchCount_ == batches_.size()) batches_.emplace_back();
+    batchIndex_.insert(at, {key, batchCount_});
+    return batches_[batchCount_++];
 }
 
 void MeshPass::AddBlob(const Bounds& bounds, const BlobShadowSettings& shadows, const FrameView& view) {

@@ -5,10 +5,13 @@
 // Scratch lists are kept from frame to frame, so a warm frame allocates little.
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Bounds.h"
@@ -108,13 +111,11 @@ private:
         const void* texture;
         std::array<float, 4> color;
         bool mirrored;  // a negative scale turns the triangles' winding round
-        friend bool operator==(const BatchKey&, const BatchKey&) = default;
-    };
-    struct BatchKeyHash {
-        std::size_t operator()(const BatchKey& key) const {
-            std::size_t hash = std::hash<const void*>()(key.mesh) * 31u ^ std::hash<const void*>()(key.texture);
-            for (const float channel : key.color) hash = hash * 131u ^ std::hash<float>()(channel);
-            return hash * 2u + (key.mirrored ? 1u : 0u);
+        // Keys compare by their bits: a total order, whatever the colour holds (NaN too).
+        auto Bits() const {
+            return std::tuple{reinterpret_cast<std::uintptr_t>(mesh), reinterpret_cast<std::uintptr_t>(texture),
+                              std::bit_cast<std::uint32_t>(color[0]), std::bit_cast<std::uint32_t>(color[1]),
+                              std::bit_cast<std::uint32_t>(color[2]), std::bit_cast<std::uint32_t>(color[3]), mirrored};
         }
     };
     struct Blob {
@@ -122,6 +123,8 @@ private:
         float halfZAndOpacity[2];
     };
 
+    // This frame's batch for the key; `added` when the key is new this frame.
+    Batch& BatchFor(const BatchKey& key, bool& added);
     void AddBlob(const Bounds& bounds, const BlobShadowSettings& shadows, const FrameView& view);
     void UploadInstances();
     void DrawBatch(const Batch& batch, const FrameView& view);
@@ -148,7 +151,9 @@ private:
 
     std::vector<Batch> batches_;  // [0, batchCount_) are this frame's
     std::size_t batchCount_ = 0;
-    std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex_;
+    // This frame's keys, sorted, with their batches: a vector that keeps its room between frames,
+    // so collecting allocates nothing once the busiest frame has been seen.
+    std::vector<std::pair<BatchKey, std::size_t>> batchIndex_;
     std::vector<Instance> upload_;
     std::vector<std::size_t> transparentOrder_;
     std::vector<Blob> blobs_;
