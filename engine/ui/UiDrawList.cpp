@@ -170,22 +170,28 @@ void AddText(const UiNode& node, const Text& label, const PointerFocus& focus, f
 
 void UiDrawList::Rebuild() {
     items_.clear();
-    const PointerFocus focus = PointerFocus::Now();
-    TintByImage tints;
-    for (Canvas* canvas : UiTraversal::CanvasesInDrawOrder()) {
-        const float canvasScale = canvas->ScaleFactor();
-        tints.clear();
-        CollectTints(*canvas, focus.pressed, tints);
-        UiTraversal::Walk(*canvas, [&](const UiNode& node) {
+    struct Pass {
+        PointerFocus focus;
+        TintByImage tints;
+        float canvasScale = 1.0f;
+        std::vector<UiDrawItem>* items;
+    } pass{PointerFocus::Now(), {}, 1.0f, &items_};
+    UiTraversal::CanvasesInDrawOrder(canvases_);
+    for (Canvas* canvas : canvases_) {
+        pass.canvasScale = canvas->ScaleFactor();
+        pass.tints.clear();
+        CollectTints(*canvas, pass.focus.pressed, pass.tints);
+        // One reference captured: std::function holds it in place, with no allocation a frame.
+        UiTraversal::Walk(*canvas, [&pass](const UiNode& node) {
             if (!node.hasRect) return;
             const SceneObject& object = *node.object;
             for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
                 Component& component = object.GetComponentAt(i);
                 if (!component.IsAlive() || !component.IsActiveAndEnabled()) continue;
                 if (const auto* image = dynamic_cast<const Image*>(&component)) {
-                    AddImage(node, *image, tints, canvasScale, items_);
+                    AddImage(node, *image, pass.tints, pass.canvasScale, *pass.items);
                 } else if (const auto* label = dynamic_cast<const Text*>(&component)) {
-                    AddText(node, *label, focus, canvasScale, items_);
+                    AddText(node, *label, pass.focus, pass.canvasScale, *pass.items);
                 }
             }
         });

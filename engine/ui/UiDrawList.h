@@ -29,6 +29,8 @@
 
 namespace engine {
 
+class Canvas;
+
 struct UiQuad {
     UiRect rectPixels;                  // already cut to a Filled image's fill amount
     UiRect uv{Vector2(0.0f), Vector2(1.0f)};  // part of the texture, 0..1 from the bottom-left
@@ -67,6 +69,7 @@ public:
 
 private:
     std::vector<UiDrawItem> items_;
+    std::vector<Canvas*> canvases_;  // kept between frames for its room
 };
 
 }  // namespace engine

@@ -54,7 +54,8 @@ Component* ControlAbove(SceneObject& target, const SceneObject& canvasObject) {
 UiInput* UiInput::Current() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<UiInput>() : nullptr; }
 
 UiInput::Hit UiInput::HitAt(Vector2 screenPixels) {
-    const std::vector<Canvas*> canvases = UiTraversal::CanvasesInDrawOrder();
+    std::vector<Canvas*> canvases;
+    UiTraversal::CanvasesInDrawOrder(canvases);
     struct Target {
         SceneObject* object;
         UiPlacement placement;

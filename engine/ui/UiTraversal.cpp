@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/StableSortInPlace.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -53,12 +54,10 @@ void WalkChildren(const UiNode& parent, const std::function<void(const UiNode&)>
 
 }  // namespace
 
-std::vector<Canvas*> UiTraversal::CanvasesInDrawOrder() {
-    std::vector<Canvas*> canvases;
+void UiTraversal::CanvasesInDrawOrder(std::vector<Canvas*>& canvases) {
+    canvases.clear();
     RenderRegistry<Canvas>::ForEachActive([&](Canvas& canvas) { canvases.push_back(&canvas); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return canvases;
+    StableSortInPlace(canvases, [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
 void UiTraversal::Walk(Canvas& canvas, const std::function<void(const UiNode&)>& visit) {

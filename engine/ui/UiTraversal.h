@@ -27,7 +27,8 @@ struct UiNode {
 
 class UiTraversal {
 public:
-    static std::vector<Canvas*> CanvasesInDrawOrder();
+    // Fills `canvases` (its room is kept, so a reused vector costs no allocation a frame).
+    static void CanvasesInDrawOrder(std::vector<Canvas*>& canvases);
     // Visits the canvas's object and its active subtree; a canvas nested inside is left to its own walk.
     static void Walk(Canvas& canvas, const std::function<void(const UiNode&)>& visit);
 };

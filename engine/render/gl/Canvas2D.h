@@ -29,6 +29,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/StableSortInPlace.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -103,15 +104,16 @@ public:
     static void PaintAll(Canvas2D& canvas) {
         if (!Engine::HasCurrent()) return;
         const Engine* current = &Engine::Current();
-        std::vector<Canvas2DPainter*> painting;
+        std::vector<Canvas2DPainter*>& painting = painting_;  // its room is kept between frames
+        painting.clear();
         for (const Entry& entry : entries_) {
             if (entry.engine == current) painting.push_back(entry.painter);
         }
-        std::stable_sort(painting.begin(), painting.end(), [](const Canvas2DPainter* a, const Canvas2DPainter* b) {
+        StableSortInPlace(painting, [](const Canvas2DPainter* a, const Canvas2DPainter* b) {
             return a->PaintOrder() < b->PaintOrder();
         });
-        // Walks a copy, so a painter may add or remove painters while painting; one removed
-        // during the walk is skipped.
+        // Walks its own list, so a painter may add or remove painters while painting; one
+        // removed during the walk is skipped. (A painter must not call PaintAll.)
         for (Canvas2DPainter* painter : painting) {
             if (Contains(*painter)) painter->Paint(canvas);
         }
@@ -126,6 +128,7 @@ private:
         const Engine* engine;
     };
     static inline std::vector<Entry> entries_;
+    static inline std::vector<Canvas2DPainter*> painting_;
 };
 
 }  // namespace engine
