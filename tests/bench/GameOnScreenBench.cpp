@@ -30,6 +30,7 @@
 #include "apps/swerve/GameStartup.h"
 #include "engine/core/Random.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "tests/bench/AllocationCounter.h"
 
 extern char** environ;
 
@@ -88,6 +89,7 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     int mostDrawCalls = 0;
     double triangles = 0.0;
     double waitedMilliseconds = 0.0;
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         game->RunFrames(1);
@@ -97,7 +99,9 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
         triangles += static_cast<double>(drawn.triangles);
         waitedMilliseconds += drawn.waitedForPreviousFrameMilliseconds;
     }
+    const auto allocations = static_cast<double>(bench::AllocationCount() - allocationsBefore);
     std::sort(frameMilliseconds.begin(), frameMilliseconds.end());
+    state.counters["allocs/frame"] = allocations / static_cast<double>(frameMilliseconds.size());
     const double median = Percentile(frameMilliseconds, 0.5);
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = Percentile(frameMilliseconds, 0.99);
