@@ -27,6 +27,8 @@ LeaderboardItemController& MakeRowTemplate(float rowHeight) {
                                     engine::TextAlignment::MiddleLeft);
     item.scoreTxt = w::MakeLabel("Score", row.GetTransform(), {280.0f, 0.0f}, {280.0f, 80.0f}, "", 46.0f, kRowText,
                                  engine::TextAlignment::MiddleRight);
+    // A name of twenty wide letters, or a long score, is drawn smaller rather than run into the other.
+    item.usernameTxt.Get()->shrinkToFit = item.scoreTxt.Get()->shrinkToFit = true;
     return item;
 }
 
@@ -63,6 +65,7 @@ void BuildList(LeaderboardViewController& view, engine::Transform& root) {
                                          Color{1.0f, 0.85f, 0.2f, 1.0f}, engine::TextAlignment::MiddleLeft);
     view.localLevelTxt = w::MakeLabel("LocalScore", list, {280.0f, 560.0f}, {280.0f, 80.0f}, "", 48.0f,
                                       Color{1.0f, 0.85f, 0.2f, 1.0f}, engine::TextAlignment::MiddleRight);
+    view.localUsernameTxt.Get()->shrinkToFit = view.localLevelTxt.Get()->shrinkToFit = true;
     // Up to a hundred rows: they scroll in a viewport that cuts them off at its edges. Its
     // clear image takes the drags that start between two rows.
     engine::RectTransform& viewport = w::MakeRect("Viewport", list, {0.0f, -60.0f}, {880.0f, 1160.0f});

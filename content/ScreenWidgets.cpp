@@ -106,7 +106,9 @@ engine::Text& MakeWallet(std::string name, engine::Transform& parent, engine::Ve
     engine::Image& pill = MakePanel(name + "Wallet", parent, position, size, kWalletPillColor);
     pill.raycastTarget = false;
     MakeIcon(name + "Icon", pill.GetTransform(), {-size.x * 0.5f + 62.0f, 0.0f}, 88.0f, UiSprites::Get().coin);
-    return MakeLabel(std::move(name), pill.GetTransform(), {40.0f, 0.0f}, {320.0f, size.y}, "0", 68.0f, kGoldText);
+    engine::Text& count = MakeLabel(std::move(name), pill.GetTransform(), {40.0f, 0.0f}, {320.0f, size.y}, "0", 68.0f, kGoldText);
+    count.shrinkToFit = true;  // up to ten digits
+    return count;
 }
 
 void MakeScreenCamera(engine::Vector3 position, engine::Vector3 eulerDegrees) {

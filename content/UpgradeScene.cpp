@@ -43,6 +43,7 @@ UpgradeCard MakeUpgradeCard(const std::string& name, engine::Transform& parent, 
     w::MakeIcon(name + "PriceIcon", pricePill.GetTransform(), {-120.0f, 0.0f}, 72.0f, sprites.coin);
     engine::Text& price = w::MakeLabel(name + "Price", pricePill.GetTransform(), {40.0f, 0.0f}, {240.0f, 80.0f}, "100", 60.0f,
                                        w::kGoldText);
+    price.shrinkToFit = true;  // prices grow with the level
     return {&button, button.GetComponent<engine::Image>(), cover.GetComponent<engine::RectTransform>(), &cover, &level, &price};
 }
 
