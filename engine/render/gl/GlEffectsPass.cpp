@@ -18,16 +18,12 @@ EffectsPass::EffectsPass(std::string* error) {
     const std::string trailFragment = std::string(shaders::kFogFunction) + shaders::kTrailFragment;
     trailProgram_ = BuildProgram(shaders::kTrailVertex, trailFragment.c_str(), "trail", error);
     if (particleProgram_ != 0) {
-        particleViewProjectionUniform_ = glGetUniformLocation(particleProgram_, "uViewProjection");
+        particleWorldUniforms_ = FindWorldUniforms(particleProgram_);
         particleCameraRightUniform_ = glGetUniformLocation(particleProgram_, "uCameraRight");
         particleCameraUpUniform_ = glGetUniformLocation(particleProgram_, "uCameraUp");
-        particleCameraPositionUniform_ = glGetUniformLocation(particleProgram_, "uCameraPosition");
-        particleFogUniforms_ = FindFogUniforms(particleProgram_);
     }
     if (trailProgram_ != 0) {
-        trailViewProjectionUniform_ = glGetUniformLocation(trailProgram_, "uViewProjection");
-        trailCameraPositionUniform_ = glGetUniformLocation(trailProgram_, "uCameraPosition");
-        trailFogUniforms_ = FindFogUniforms(trailProgram_);
+        trailWorldUniforms_ = FindWorldUniforms(trailProgram_);
     }
 
     const std::size_t corners = particleQuads_.AddBuffer(2 * sizeof(float), {{0, 2, 0}});
@@ -75,11 +71,9 @@ void EffectsPass::DrawParticles(const FrameView& view, const RenderEnvironment& 
     stats.particlesDrawn = static_cast<int>(particles_.size());
     if (particles_.empty()) return;
     glUseProgram(particleProgram_);
-    glUniformMatrix4fv(particleViewProjectionUniform_, 1, GL_FALSE, &view.viewProjection[0][0]);
+    SetWorldUniforms(particleWorldUniforms_, view, environment.fog);
     glUniform3fv(particleCameraRightUniform_, 1, &view.cameraRight[0]);
     glUniform3fv(particleCameraUpUniform_, 1, &view.cameraUp[0]);
-    glUniform3fv(particleCameraPositionUniform_, 1, &view.cameraPosition[0]);
-    SetFogUniforms(particleFogUniforms_, environment.fog);
     particleQuads_.Stream(particleInstances_, particles_.data(), particles_.size() * sizeof(ParticleInstance));
     DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
 }
@@ -132,9 +126,7 @@ void EffectsPass::DrawTrails(const FrameView& view, const RenderEnvironment& env
     });
     if (trailVertices_.empty()) return;
     glUseProgram(trailProgram_);
-    glUniformMatrix4fv(trailViewProjectionUniform_, 1, GL_FALSE, &view.viewProjection[0][0]);
-    glUniform3fv(trailCameraPositionUniform_, 1, &view.cameraPosition[0]);
-    SetFogUniforms(trailFogUniforms_, environment.fog);
+    SetWorldUniforms(trailWorldUniforms_, view, environment.fog);
     trailRibbons_.Stream(trailVertexBuffer_, trailVertices_.data(), trailVertices_.size() * sizeof(TrailVertex));
     DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailVertices_.size()));
 }

@@ -30,21 +30,17 @@ MeshPass::MeshPass(GlResourceCache& resources, std::string* error) : resources_(
     const std::string blobFragment = std::string(shaders::kFogAmountFunction) + shaders::kBlobFragment;
     blobProgram_ = BuildProgram(shaders::kBlobVertex, blobFragment.c_str(), "blob shadow", error);
     if (meshProgram_ != 0) {
-        viewProjectionUniform_ = glGetUniformLocation(meshProgram_, "uViewProjection");
+        meshWorldUniforms_ = FindWorldUniforms(meshProgram_);
         materialColorUniform_ = glGetUniformLocation(meshProgram_, "uMaterialColor");
         lightDirectionUniform_ = glGetUniformLocation(meshProgram_, "uLightDirection");
         lightColorUniform_ = glGetUniformLocation(meshProgram_, "uLightColor");
         ambientSkyUniform_ = glGetUniformLocation(meshProgram_, "uAmbientSky");
         ambientGroundUniform_ = glGetUniformLocation(meshProgram_, "uAmbientGround");
-        cameraPositionUniform_ = glGetUniformLocation(meshProgram_, "uCameraPosition");
-        meshFogUniforms_ = FindFogUniforms(meshProgram_);
         glUseProgram(meshProgram_);
         glUniform1i(glGetUniformLocation(meshProgram_, "uMainTexture"), 0);
     }
     if (blobProgram_ != 0) {
-        blobViewProjectionUniform_ = glGetUniformLocation(blobProgram_, "uViewProjection");
-        blobCameraPositionUniform_ = glGetUniformLocation(blobProgram_, "uCameraPosition");
-        blobFogUniforms_ = FindFogUniforms(blobProgram_);
+        blobWorldUniforms_ = FindWorldUniforms(blobProgram_);
     }
     glGenBuffers(1, &instanceBuffer_);
 
@@ -152,14 +148,12 @@ void MeshPass::UploadInstances() {
 
 void MeshPass::UseMeshProgram(const FrameView& view, const RenderEnvironment& environment) {
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(viewProjectionUniform_, 1, GL_FALSE, &view.viewProjection[0][0]);
+    SetWorldUniforms(meshWorldUniforms_, view, environment.fog);
     glUniform3fv(lightDirectionUniform_, 1, &view.lightDirection[0]);
     glUniform3fv(lightColorUniform_, 1, &view.lightColor[0]);
     const AmbientSettings& ambient = environment.ambient;
     glUniform3f(ambientSkyUniform_, ambient.skyColor.r, ambient.skyColor.g, ambient.skyColor.b);
     glUniform3f(ambientGroundUniform_, ambient.groundColor.r, ambient.groundColor.g, ambient.groundColor.b);
-    glUniform3fv(cameraPositionUniform_, 1, &view.cameraPosition[0]);
-    SetFogUniforms(meshFogUniforms_, environment.fog);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -209,9 +203,7 @@ void MeshPass::DrawShadows(const FrameView& view, const RenderEnvironment& envir
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     glUseProgram(blobProgram_);
-    glUniformMatrix4fv(blobViewProjectionUniform_, 1, GL_FALSE, &view.viewProjection[0][0]);
-    glUniform3fv(blobCameraPositionUniform_, 1, &view.cameraPosition[0]);
-    SetFogUniforms(blobFogUniforms_, environment.fog);
+    SetWorldUniforms(blobWorldUniforms_, view, environment.fog);
     blobQuads_.Stream(blobInstances_, blobs_.data(), blobs_.size() * sizeof(Blob));
     DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(blobs_.size()));
     glBindVertexArray(0);

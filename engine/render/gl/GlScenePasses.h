@@ -53,14 +53,17 @@ FrameView MakeFrameView(const Matrix4& view, const Matrix4& projection, const Ve
 // A unit quad's corners (-1..1) as a triangle strip: blobs and particles are instances of it.
 inline constexpr float kQuadCorners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
 
-// Where uFog and uFogColor live in a program that includes a fog function; looked up once,
-// when the program is built (-1 for one the program lacks, which GL then ignores).
-struct FogUniforms {
+// What every program drawing into the world reads: uViewProjection, uCameraPosition, and uFog
+// and uFogColor of its fog function. Looked up once, when the program is built (-1 for one the
+// program lacks, which GL then ignores); set once a frame with the program in use.
+struct WorldUniforms {
+    GLint viewProjection = -1;
+    GLint cameraPosition = -1;
     GLint fog = -1;
     GLint fogColor = -1;
 };
-FogUniforms FindFogUniforms(GLuint program);
-void SetFogUniforms(const FogUniforms& uniforms, const FogSettings& fog);
+WorldUniforms FindWorldUniforms(GLuint program);
+void SetWorldUniforms(const WorldUniforms& uniforms, const FrameView& view, const FogSettings& fog);
 
 class SkyPass {
 public:
@@ -132,20 +135,16 @@ private:
 
     GlResourceCache& resources_;
     GLuint meshProgram_ = 0;
-    GLint viewProjectionUniform_ = -1;
+    WorldUniforms meshWorldUniforms_;
     GLint materialColorUniform_ = -1;
     GLint lightDirectionUniform_ = -1;
     GLint lightColorUniform_ = -1;
     GLint ambientSkyUniform_ = -1;
     GLint ambientGroundUniform_ = -1;
-    GLint cameraPositionUniform_ = -1;
-    FogUniforms meshFogUniforms_;
     GLuint instanceBuffer_ = 0;
 
     GLuint blobProgram_ = 0;
-    GLint blobViewProjectionUniform_ = -1;
-    GLint blobCameraPositionUniform_ = -1;
-    FogUniforms blobFogUniforms_;
+    WorldUniforms blobWorldUniforms_;
     GlVertexArray blobQuads_;
     std::size_t blobInstances_ = 0;
 
@@ -180,17 +179,13 @@ private:
     void DrawTrails(const FrameView& view, const RenderEnvironment& environment);
 
     GLuint particleProgram_ = 0;
-    GLint particleViewProjectionUniform_ = -1;
+    WorldUniforms particleWorldUniforms_;
     GLint particleCameraRightUniform_ = -1;
     GLint particleCameraUpUniform_ = -1;
-    GLint particleCameraPositionUniform_ = -1;
-    FogUniforms particleFogUniforms_;
     GlVertexArray particleQuads_;
     std::size_t particleInstances_ = 0;
     GLuint trailProgram_ = 0;
-    GLint trailViewProjectionUniform_ = -1;
-    GLint trailCameraPositionUniform_ = -1;
-    FogUniforms trailFogUniforms_;
+    WorldUniforms trailWorldUniforms_;
     GlVertexArray trailRibbons_;
     std::size_t trailVertexBuffer_ = 0;
     std::vector<ParticleInstance> particles_;

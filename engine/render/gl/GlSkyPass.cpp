@@ -1,4 +1,5 @@
-// The frame's view (camera, frustum, light) and the sky gradient pass.
+// The frame's view (camera, frustum, light, and the uniforms every world program reads from it)
+// and the sky gradient pass.
 
 #include <algorithm>
 #include <string>
@@ -61,11 +62,14 @@ FrameView MakeFrameView(const Matrix4& view, const Matrix4& projection, const Ve
     return frame;
 }
 
-FogUniforms FindFogUniforms(GLuint program) {
-    return FogUniforms{glGetUniformLocation(program, "uFog"), glGetUniformLocation(program, "uFogColor")};
+WorldUniforms FindWorldUniforms(GLuint program) {
+    return WorldUniforms{glGetUniformLocation(program, "uViewProjection"), glGetUniformLocation(program, "uCameraPosition"),
+                         glGetUniformLocation(program, "uFog"), glGetUniformLocation(program, "uFogColor")};
 }
 
-void SetFogUniforms(const FogUniforms& uniforms, const FogSettings& fog) {
+void SetWorldUniforms(const WorldUniforms& uniforms, const FrameView& view, const FogSettings& fog) {
+    glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform3fv(uniforms.cameraPosition, 1, &view.cameraPosition[0]);
     glUniform4f(uniforms.fog, fog.startDistanceUnits, fog.endDistanceUnits, fog.enabled ? 1.0f : 0.0f, 0.0f);
     glUniform3f(uniforms.fogColor, fog.color.r, fog.color.g, fog.color.b);
 }

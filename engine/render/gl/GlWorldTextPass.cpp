@@ -26,10 +26,8 @@ WorldTextPass::WorldTextPass(GlResourceCache& resources, std::string* error) : r
     const std::string fragment = std::string(shaders::kFogFunction) + shaders::kWorldTextFragment;
     program_ = BuildProgram(shaders::kWorldTextVertex, fragment.c_str(), "world text", error);
     if (program_ == 0) return;
-    viewProjectionUniform_ = glGetUniformLocation(program_, "uViewProjection");
+    worldUniforms_ = FindWorldUniforms(program_);
     tintUniform_ = glGetUniformLocation(program_, "uTint");
-    cameraPositionUniform_ = glGetUniformLocation(program_, "uCameraPosition");
-    fogUniforms_ = FindFogUniforms(program_);
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSizePixels_);
@@ -141,9 +139,7 @@ void WorldTextPass::Draw(const FrameView& view, const RenderEnvironment& environ
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glUseProgram(program_);
-    glUniformMatrix4fv(viewProjectionUniform_, 1, GL_FALSE, &view.viewProjection[0][0]);
-    glUniform3fv(cameraPositionUniform_, 1, &view.cameraPosition[0]);
-    SetFogUniforms(fogUniforms_, environment.fog);
+    SetWorldUniforms(worldUniforms_, view, environment.fog);
     quads_.Stream(vertexBuffer_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     glActiveTexture(GL_TEXTURE0);
     for (const Item& item : items_) {

@@ -76,10 +76,8 @@ private:
 
     GlResourceCache& resources_;
     GLuint program_ = 0;
-    GLint viewProjectionUniform_ = -1;
+    WorldUniforms worldUniforms_;
     GLint tintUniform_ = -1;
-    GLint cameraPositionUniform_ = -1;
-    FogUniforms fogUniforms_;
     GlVertexArray quads_;
     std::size_t vertexBuffer_ = 0;
     int maxTextureSizePixels_ = 2048;
