@@ -53,8 +53,8 @@ bool IsVisible(const UiRect& rect, const Color& color) {
 // The node's mask on screen, if it has one; false when an unturned item lies wholly outside
 // it (a long list's rows past its viewport cost nothing to draw).
 bool ClipFor(const UiNode& node, float canvasScale, const ItemFrame& frame, std::optional<UiRect>& clipPixels) {
-    if (!node.clipped) return true;
-    clipPixels = UiRect{node.clipInCanvas.min * canvasScale, node.clipInCanvas.size * canvasScale};
+    if (!node.clipInCanvas) return true;
+    clipPixels = UiRect{node.clipInCanvas->min * canvasScale, node.clipInCanvas->size * canvasScale};
     if (frame.rotationDegrees != 0.0f) return true;
     const UiRect overlap = UiRect::Intersection(*clipPixels, frame.rectPixels);
     return overlap.size.x > 0.0f && overlap.size.y > 0.0f;

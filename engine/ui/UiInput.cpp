@@ -1,5 +1,6 @@
 #include "engine/ui/UiInput.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -59,20 +60,19 @@ UiInput::Hit UiInput::HitAt(Vector2 screenPixels) {
     struct Target {
         SceneObject* object;
         UiPlacement placement;
-        bool clipped;
-        UiRect clip;
+        std::optional<UiRect> clip;
     };
     std::vector<Target> targets;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         targets.clear();
         UiTraversal::Walk(**canvas, [&](const UiNode& node) {
             if (node.hasRect && node.blocksRaycasts && IsRaycastTarget(*node.object)) {
-                targets.push_back({node.object, node.placement, node.clipped, node.clipInCanvas});
+                targets.push_back({node.object, node.placement, node.clipInCanvas});
             }
         });
         const Vector2 canvasPoint = (*canvas)->ScreenToCanvas(screenPixels);
         for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
-            if (target->clipped && !target->clip.Contains(canvasPoint)) continue;  // cut off by a mask
+            if (target->clip && !target->clip->Contains(canvasPoint)) continue;  // cut off by a mask
             if (target->placement.ContainsCanvasPoint(canvasPoint)) {
                 return {target->object, ControlAbove(*target->object, (*canvas)->Owner())};
             }

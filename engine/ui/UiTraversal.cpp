@@ -26,8 +26,7 @@ void ApplyOwnMask(const SceneObject& object, UiNode& node) {
     const RectMask* mask = object.GetComponent<RectMask>();
     if (mask == nullptr || !mask->Enabled() || !node.hasRect) return;
     const UiRect bounds = node.placement.BoundsInCanvas();
-    node.clipInCanvas = node.clipped ? UiRect::Intersection(node.clipInCanvas, bounds) : bounds;
-    node.clipped = true;
+    node.clipInCanvas = node.clipInCanvas ? UiRect::Intersection(*node.clipInCanvas, bounds) : bounds;
 }
 
 void WalkChildren(const UiNode& parent, const std::function<void(const UiNode&)>& visit) {

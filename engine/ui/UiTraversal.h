@@ -4,6 +4,7 @@
 // first, children in sibling order, so that later entries lie above earlier ones.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/ui/UiRect.h"
@@ -21,8 +22,7 @@ struct UiNode {
     float alpha = 1.0f;         // product of the CanvasGroups above
     bool interactable = true;   // no CanvasGroup above forbids interaction
     bool blocksRaycasts = true; // no CanvasGroup above lets presses through
-    bool clipped = false;       // a RectMask on it or above cuts what it draws and what it takes
-    UiRect clipInCanvas;        // the cut, canvas units, when clipped
+    std::optional<UiRect> clipInCanvas;  // a RectMask on it or above: what it draws and takes is cut to this
 };
 
 class UiTraversal {
