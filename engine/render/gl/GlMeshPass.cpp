@@ -106,13 +106,13 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
 }
 
 MeshPass::Batch& MeshPass::BatchFor(const BatchKey& key, bool& added) {
-    const auto bits = key.Bits();
+    const BatchKeyBits bits = key.Bits();
     auto at = std::lower_bound(batchIndex_.begin(), batchIndex_.end(), bits,
-                               [](const auto& entry, const auto& wanted) { return entry.first.Bits() < wanted; });
-    added = at == batchIndex_.end() || at->first.Bits() != bits;
+                               [](const auto& entry, const BatchKeyBits& wanted) { return entry.first < wanted; });
+    added = at == batchIndex_.end() || at->first != bits;
     if (!added) return batches_[at->second];
     if (batchCount_ == batches_.size()) batches_.emplace_back();
-    batchIndex_.insert(at, {key, batchCount_});
+    batchIndex_.insert(at, {bits, batchCount_});
     return batches_[batchCount_++];
 }
 

@@ -109,16 +109,18 @@ private:
     };
     // Materials that look the same draw as one: pooled cars each have their own material
     // instance (for their flashes), yet share a batch while their colours are alike.
+    using BatchKeyBits = std::tuple<std::uintptr_t, std::uintptr_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                                    std::uint32_t, bool>;
     struct BatchKey {
         const Mesh* mesh;
         const void* texture;
         std::array<float, 4> color;
         bool mirrored;  // a negative scale turns the triangles' winding round
         // Keys compare by their bits: a total order, whatever the colour holds (NaN too).
-        auto Bits() const {
-            return std::tuple{reinterpret_cast<std::uintptr_t>(mesh), reinterpret_cast<std::uintptr_t>(texture),
-                              std::bit_cast<std::uint32_t>(color[0]), std::bit_cast<std::uint32_t>(color[1]),
-                              std::bit_cast<std::uint32_t>(color[2]), std::bit_cast<std::uint32_t>(color[3]), mirrored};
+        BatchKeyBits Bits() const {
+            return {reinterpret_cast<std::uintptr_t>(mesh), reinterpret_cast<std::uintptr_t>(texture),
+                    std::bit_cast<std::uint32_t>(color[0]), std::bit_cast<std::uint32_t>(color[1]),
+                    std::bit_cast<std::uint32_t>(color[2]), std::bit_cast<std::uint32_t>(color[3]), mirrored};
         }
     };
     struct Blob {
@@ -150,9 +152,9 @@ private:
 
     std::vector<Batch> batches_;  // [0, batchCount_) are this frame's
     std::size_t batchCount_ = 0;
-    // This frame's keys, sorted, with their batches: a vector that keeps its room between frames,
-    // so collecting allocates nothing once the busiest frame has been seen.
-    std::vector<std::pair<BatchKey, std::size_t>> batchIndex_;
+    // This frame's keys (as their bits), sorted, with their batches: a vector that keeps its room
+    // between frames, so collecting allocates nothing once the busiest frame has been seen.
+    std::vector<std::pair<BatchKeyBits, std::size_t>> batchIndex_;
     std::vector<Instance> upload_;
     std::vector<std::size_t> transparentOrder_;
     std::vector<Blob> blobs_;
