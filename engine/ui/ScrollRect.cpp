@@ -65,7 +65,6 @@ void ScrollRect::OnEnable() {
 void ScrollRect::Update() {
     if (!TakeRestPlace() || content.Get() == nullptr) return;
     const float seconds = Time::UnscaledDeltaTime();
-    const float unitsPerPixel = UnitsPerPixel();
     const float pointerY = Input::PointerPosition().y;
 
     if (Input::PointerPressedThisFrame() && PressedOverViewport()) {
@@ -76,7 +75,7 @@ void ScrollRect::Update() {
     }
     float wanted = offset_;
     if (dragging_ && Input::PointerHeld()) {
-        const float moved = (pointerY - lastPointerY_) * unitsPerPixel;  // a drag up shows what lies below
+        const float moved = (pointerY - lastPointerY_) * UnitsPerPixel();  // a drag up shows what lies below
         lastPointerY_ = pointerY;
         wanted += moved;
         if (!dragTookPress_ && std::abs(pointerY - dragStartY_) > kDragTakesPressPixels) {
@@ -97,6 +96,7 @@ void ScrollRect::Update() {
         if (std::abs(velocity_) < kStoppedUnitsPerSecond) velocity_ = 0.0f;
     }
 
+    if (wanted == offset_ && offset_ == 0.0f) return;  // at rest at the top: nothing to measure or clamp
     const float limit = MaxOffset();
     const float clamped = std::isfinite(wanted) ? std::clamp(wanted, 0.0f, limit) : offset_;
     if (clamped != wanted && !dragging_) velocity_ = 0.0f;  // a glide stops at either end
