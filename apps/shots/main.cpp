@@ -22,6 +22,7 @@
 #include "content/ShopScenes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/SdlWindowSurface.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
@@ -72,7 +73,7 @@ void StopAutoplay() {
 // A finger swiped across the window from one pixel to another (origin top-left), through SDL's
 // event queue as the window receives it, one step a frame.
 void Swipe(swerve::Game& game, int fromX, int toX, int y) {
-    const Uint32 window = SDL_GetWindowID(game.Window()->Surface()->Handle());
+    const Uint32 window = SDL_GetWindowID(engine::SdlWindowHandle(*game.Window()));
     constexpr int kSteps = 8;
     for (int step = 0; step <= kSteps + 1; ++step) {
         SDL_Event event{};

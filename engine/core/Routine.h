@@ -18,9 +18,10 @@
 // A routine ends when its component's object is deactivated or destroyed, or when stopped.
 // Never write routines as lambdas that capture by reference: the captures dangle.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
+
+#include "engine/core/StdCompat.h"
 
 namespace engine {
 

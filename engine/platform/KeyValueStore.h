@@ -17,13 +17,13 @@
 // runs on an in-memory store. Each of these is logged once as "store: ...".
 // Main thread only, like all game code.
 
+#include "engine/core/StdCompat.h"
 #include "engine/platform/KeyValueStoreFile.h"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 

@@ -12,12 +12,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+
+#include "engine/core/StdCompat.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

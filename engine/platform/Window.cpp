@@ -1,3 +1,5 @@
+// The desktop window on SDL2. Sections: opening | window control | input | presenting.
+
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
@@ -9,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyboardInput.h"
+#include "engine/platform/SdlWindowSurface.h"
 
 namespace engine {
 namespace {
@@ -70,15 +73,33 @@ constexpr unsigned int kGlVersion = 0x1F02;
 
 }  // namespace
 
+// The SDL side of the window: its id, SDL's text input, and SDL's events turned into
+// WindowInput's calls.
+struct Window::Backend {
+    SDL_Window* sdlWindow = nullptr;
+    std::uint32_t windowId = 0;
+    bool sdlTextInputActive = false;
+
+    void HandleEvent(Window& window, const SDL_Event& event, KeyboardInput* keyboard);
+    void HandleWindowEvent(Window& window, const SDL_Event& event);
+    void SyncTextInput(const KeyboardInput* keyboard);
+    Vector2 MouseToPixels(const Window& window, int x, int y) const;
+    static Vector2 FingerToPixels(const Window& window, float x, float y);
+};
+
 // --- the surface ---------------------------------------------------------------------------
 
-WindowSurface::~WindowSurface() {
+SdlWindowSurface::~SdlWindowSurface() {
     if (glContext_ != nullptr) SDL_GL_DeleteContext(glContext_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void WindowSurface::MakeCurrent() const { SDL_GL_MakeCurrent(window_, glContext_); }
+void SdlWindowSurface::MakeCurrent() const { SDL_GL_MakeCurrent(window_, glContext_); }
+
+SDL_Window* SdlWindowHandle(const Window& window) {
+    return static_cast<const SdlWindowSurface&>(*window.Surface()).Handle();
+}
 
 // --- opening -------------------------------------------------------------------------------
 
@@ -109,8 +130,11 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings, std::str
         }
         Log::Warning("window: OpenGL ES 3.0 unavailable (" + esFailure + "), using the default GL context");
     }
-    auto surface = std::make_shared<WindowSurface>(opened.window, opened.context);
-    auto window = std::unique_ptr<Window>(new Window(engine, std::move(surface), settings));
+    auto backend = std::make_unique<Backend>();
+    backend->sdlWindow = opened.window;
+    backend->windowId = SDL_GetWindowID(opened.window);
+    auto surface = std::make_shared<SdlWindowSurface>(opened.window, opened.context);
+    auto window = std::unique_ptr<Window>(new Window(engine, std::move(backend), std::move(surface), settings));
     window->isGlEs_ = isGlEs;
     Window& added = engine.AddSubsystem(std::move(window));
     // Added after the window, so that the keys it feeds in a poll count in the same frame.
@@ -120,32 +144,34 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings, std::str
 
 Window* Window::Find() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<Window>() : nullptr; }
 
-Window::Window(Engine& engine, std::shared_ptr<WindowSurface> surface, const WindowSettings& settings)
+Window::Window(Engine& engine, std::unique_ptr<Backend> backend, std::shared_ptr<WindowSurface> surface,
+               const WindowSettings& settings)
     : engine_(engine),
+      backend_(std::move(backend)),
       surface_(std::move(surface)),
+      input_(engine),
       fullScreen_(settings.fullScreen),
       limitFrameRate_(settings.limitFrameRate) {
-    windowId_ = SDL_GetWindowID(surface_->Handle());
     surface_->MakeCurrent();
     glVersion_ = GlString(kGlVersion);
     glRenderer_ = GlString(kGlRenderer);
     SetVsync(settings.vsync);
     // SDL starts desktop text input on by default; it follows KeyboardInput from here on.
     SDL_StopTextInput();
-    sdlTextInputActive_ = false;
+    backend_->sdlTextInputActive = false;
     UpdateDrawableSize();
     Log::Info("window: " + std::to_string(drawableWidth_) + " x " + std::to_string(drawableHeight_) + ", " +
               glVersion_ + ", " + glRenderer_);
 }
 
 Window::~Window() {
-    if (sdlTextInputActive_) SDL_StopTextInput();
+    if (backend_->sdlTextInputActive) SDL_StopTextInput();
 }
 
 // --- window control ------------------------------------------------------------------------
 
 void Window::SetFullScreen(bool fullScreen) {
-    if (SDL_SetWindowFullscreen(surface_->Handle(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    if (SDL_SetWindowFullscreen(backend_->sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         fullScreen_ = fullScreen;
     } else {
         Log::Warning(std::string("window: full-screen switch refused: ") + SDL_GetError());
@@ -154,7 +180,7 @@ void Window::SetFullScreen(bool fullScreen) {
 }
 
 void Window::SetSize(int widthPixels, int heightPixels) {
-    SDL_SetWindowSize(surface_->Handle(), std::max(1, widthPixels), std::max(1, heightPixels));
+    SDL_SetWindowSize(backend_->sdlWindow, std::max(1, widthPixels), std::max(1, heightPixels));
     UpdateDrawableSize();
 }
 
@@ -162,7 +188,7 @@ void Window::SetVsync(bool vsync) {
     vsync_ = vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync) SDL_GL_SetSwapInterval(0);
     SDL_DisplayMode mode;
-    const int display = SDL_GetWindowDisplayIndex(surface_->Handle());
+    const int display = SDL_GetWindowDisplayIndex(backend_->sdlWindow);
     displayRefreshHz_ = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
 }
 
@@ -176,8 +202,8 @@ bool Window::VsyncPacesFrames() const {
 void Window::UpdateDrawableSize() {
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(surface_->Handle(), &width, &height);
-    if (width <= 0 || height <= 0) SDL_GetWindowSize(surface_->Handle(), &width, &height);
+    SDL_GL_GetDrawableSize(backend_->sdlWindow, &width, &height);
+    if (width <= 0 || height <= 0) SDL_GetWindowSize(backend_->sdlWindow, &width, &height);
     drawableWidth_ = std::max(1, width);
     drawableHeight_ = std::max(1, height);
     engine_.SetScreenSize(drawableWidth_, drawableHeight_);
@@ -187,115 +213,119 @@ void Window::UpdateDrawableSize() {
 
 void Window::PollInput() {
     KeyboardInput* keyboard = engine_.GetSubsystem<KeyboardInput>();
-    SyncTextInput(keyboard);
-    pressedDuringPoll_ = false;
+    backend_->SyncTextInput(keyboard);
+    input_.BeginPoll();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) HandleEvent(event, keyboard);
-    FeedPointer();
+    while (SDL_PollEvent(&event) != 0) backend_->HandleEvent(*this, event, keyboard);
+    input_.FeedPointer(drawableWidth_, drawableHeight_);
     if (keyboard != nullptr) keyboard->Latch();
 }
 
-void Window::SyncTextInput(const KeyboardInput* keyboard) {
+void Window::Backend::SyncTextInput(const KeyboardInput* keyboard) {
     const bool wanted = keyboard != nullptr && keyboard->IsTextInputActive();
-    if (wanted == sdlTextInputActive_) return;
+    if (wanted == sdlTextInputActive) return;
     if (wanted) {
         SDL_StartTextInput();
     } else {
         SDL_StopTextInput();
     }
-    sdlTextInputActive_ = wanted;
+    sdlTextInputActive = wanted;
 }
 
-Vector2 Window::MouseToPixels(int x, int y) const {
+Vector2 Window::Backend::MouseToPixels(const Window& window, int x, int y) const {
     // Mouse events are in window coordinates, which are points on a high-DPI screen.
     int windowWidth = 1;
     int windowHeight = 1;
-    SDL_GetWindowSize(surface_->Handle(), &windowWidth, &windowHeight);
-    const float scaleX = static_cast<float>(drawableWidth_) / static_cast<float>(std::max(1, windowWidth));
-    const float scaleY = static_cast<float>(drawableHeight_) / static_cast<float>(std::max(1, windowHeight));
-    const float px = std::clamp(static_cast<float>(x) * scaleX, 0.0f, static_cast<float>(drawableWidth_ - 1));
-    const float pyDown = std::clamp(static_cast<float>(y) * scaleY, 0.0f, static_cast<float>(drawableHeight_ - 1));
-    return {px, static_cast<float>(drawableHeight_ - 1) - pyDown};
+    SDL_GetWindowSize(sdlWindow, &windowWidth, &windowHeight);
+    const int width = window.drawableWidth_;
+    const int height = window.drawableHeight_;
+    const float scaleX = static_cast<float>(width) / static_cast<float>(std::max(1, windowWidth));
+    const float scaleY = static_cast<float>(height) / static_cast<float>(std::max(1, windowHeight));
+    const float px = std::clamp(static_cast<float>(x) * scaleX, 0.0f, static_cast<float>(width - 1));
+    const float pyDown = std::clamp(static_cast<float>(y) * scaleY, 0.0f, static_cast<float>(height - 1));
+    return {px, static_cast<float>(height - 1) - pyDown};
 }
 
-Vector2 Window::FingerToPixels(float x, float y) const {
+Vector2 Window::Backend::FingerToPixels(const Window& window, float x, float y) {
     // Fingers come normalised to the window, 0..1 from the top-left.
-    const float px = std::clamp(x, 0.0f, 1.0f) * static_cast<float>(drawableWidth_ - 1);
-    const float pyDown = std::clamp(y, 0.0f, 1.0f) * static_cast<float>(drawableHeight_ - 1);
-    return {px, static_cast<float>(drawableHeight_ - 1) - pyDown};
+    const float px = std::clamp(x, 0.0f, 1.0f) * static_cast<float>(window.drawableWidth_ - 1);
+    const float pyDown = std::clamp(y, 0.0f, 1.0f) * static_cast<float>(window.drawableHeight_ - 1);
+    return {px, static_cast<float>(window.drawableHeight_ - 1) - pyDown};
 }
 
-void Window::HandleEvent(const SDL_Event& event, KeyboardInput* keyboard) {
+namespace {
+
+// The keys the window cares about, or false for any other.
+bool TranslateKey(SDL_Keycode key, WindowKey& out) {
+    switch (key) {
+        case SDLK_LEFT: out = WindowKey::Left; return true;
+        case SDLK_RIGHT: out = WindowKey::Right; return true;
+        case SDLK_a: out = WindowKey::LetterA; return true;
+        case SDLK_d: out = WindowKey::LetterD; return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: out = WindowKey::Back; return true;
+        case SDLK_BACKSPACE: out = WindowKey::Backspace; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out = WindowKey::Submit; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void Window::Backend::HandleEvent(Window& window, const SDL_Event& event, KeyboardInput* keyboard) {
+    WindowInput& input = window.input_;
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
-            quitRequested_ = true;
+            window.quitRequested_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: {
-            const bool wasPaused = Paused();
-            backgrounded_ = true;
-            UpdatePause(wasPaused);
+        case SDL_APP_DIDENTERBACKGROUND:
+            input.SetBackgrounded(true);
             break;
-        }
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND: {
-            const bool wasPaused = Paused();
-            backgrounded_ = false;
-            UpdatePause(wasPaused);
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.SetBackgrounded(false);
             break;
-        }
         case SDL_WINDOWEVENT:
-            if (event.window.windowID == windowId_) HandleWindowEvent(event);
+            if (event.window.windowID == windowId) HandleWindowEvent(window, event);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            if (Paused()) break;
-            mouseDown_ = true;
-            realPositionPixels_ = MouseToPixels(event.button.x, event.button.y);
-            if (!fingerDown_) {
-                pressedDuringPoll_ = true;
-                pressPositionPixels_ = realPositionPixels_;
-            }
+            input.MouseDown(MouseToPixels(window, event.button.x, event.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            mouseDown_ = false;
-            if (!fingerDown_) realPositionPixels_ = MouseToPixels(event.button.x, event.button.y);
+            input.MouseUp(MouseToPixels(window, event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
-            realPositionPixels_ = MouseToPixels(event.motion.x, event.motion.y);
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            input.MouseMove(MouseToPixels(window, event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEWHEEL: {
-            if (event.wheel.which == SDL_TOUCH_MOUSEID || Paused()) break;
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
             const float notches = event.wheel.preciseY;
-            engine_.AddPointerWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+            input.Wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
             break;
         }
         case SDL_FINGERDOWN:
-            if (fingerDown_ || mouseDown_ || Paused()) break;  // only the first finger is the pointer
-            fingerDown_ = true;
-            primaryFingerId_ = event.tfinger.fingerId;
-            realPositionPixels_ = FingerToPixels(event.tfinger.x, event.tfinger.y);
-            pressedDuringPoll_ = true;
-            pressPositionPixels_ = realPositionPixels_;
+            input.FingerDown(event.tfinger.fingerId, FingerToPixels(window, event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            if (fingerDown_ && event.tfinger.fingerId == primaryFingerId_) {
-                realPositionPixels_ = FingerToPixels(event.tfinger.x, event.tfinger.y);
-            }
+            input.FingerMove(event.tfinger.fingerId, FingerToPixels(window, event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERUP:
-            if (fingerDown_ && event.tfinger.fingerId == primaryFingerId_) {
-                fingerDown_ = false;
-                realPositionPixels_ = FingerToPixels(event.tfinger.x, event.tfinger.y);
-            }
+            input.FingerUp(event.tfinger.fingerId, FingerToPixels(window, event.tfinger.x, event.tfinger.y));
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            HandleKey(event, event.type == SDL_KEYDOWN, keyboard);
+        case SDL_KEYUP: {
+            WindowKey key{};
+            if (TranslateKey(event.key.keysym.sym, key)) {
+                input.Key(key, event.type == SDL_KEYDOWN, event.key.repeat != 0, keyboard);
+            }
             break;
+        }
         case SDL_TEXTINPUT:
             if (keyboard != nullptr) keyboard->TypeText(event.text.text);
             break;
@@ -304,122 +334,40 @@ void Window::HandleEvent(const SDL_Event& event, KeyboardInput* keyboard) {
     }
 }
 
-void Window::HandleWindowEvent(const SDL_Event& event) {
-    const bool wasPaused = Paused();
+void Window::Backend::HandleWindowEvent(Window& window, const SDL_Event& event) {
+    WindowInput& input = window.input_;
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-            UpdateDrawableSize();
+            window.UpdateDrawableSize();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            focusLost_ = true;
+            input.SetFocusLost(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            focusLost_ = false;
+            input.SetFocusLost(false);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            minimized_ = true;
+            input.SetMinimized(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            minimized_ = false;
+            input.SetMinimized(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            quitRequested_ = true;
+            window.quitRequested_ = true;
             break;
         default:
             break;
-    }
-    UpdatePause(wasPaused);
-}
-
-void Window::UpdatePause(bool wasPaused) {
-    const bool paused = Paused();
-    if (paused == wasPaused) return;
-    if (paused) {
-        timeScaleBeforePause_ = Time::TimeScale();
-        Time::SetTimeScale(0.0f);
-        // The releases may never arrive once focus is gone: let go now rather than steer on.
-        mouseDown_ = false;
-        fingerDown_ = false;
-        leftArrow_ = leftLetter_ = rightArrow_ = rightLetter_ = false;
-    } else {
-        Time::SetTimeScale(timeScaleBeforePause_);
-    }
-    engine_.SetApplicationPaused(paused);  // audio holds its output meanwhile
-}
-
-void Window::HandleKey(const SDL_Event& event, bool down, KeyboardInput* keyboard) {
-    const SDL_Keycode key = event.key.keysym.sym;
-    const bool typing = keyboard != nullptr && keyboard->IsTextInputActive();
-    if (down && Paused()) return;
-    switch (key) {
-        case SDLK_LEFT:
-            leftArrow_ = down;
-            if (down) lastSteerRight_ = false;
-            break;
-        case SDLK_RIGHT:
-            rightArrow_ = down;
-            if (down) lastSteerRight_ = true;
-            break;
-        case SDLK_a:
-            // While typing a name the letters are text, not steering; a release always counts.
-            if (down && typing) break;
-            leftLetter_ = down;
-            if (down) lastSteerRight_ = false;
-            break;
-        case SDLK_d:
-            if (down && typing) break;
-            rightLetter_ = down;
-            if (down) lastSteerRight_ = true;
-            break;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            if (down && event.key.repeat == 0 && keyboard != nullptr) keyboard->PressBack();
-            break;
-        case SDLK_BACKSPACE:
-            if (down && keyboard != nullptr) keyboard->PressBackspace();  // repeats erase on
-            break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            if (down && event.key.repeat == 0 && keyboard != nullptr) keyboard->PressSubmit();
-            break;
-        default:
-            break;
-    }
-}
-
-void Window::FeedPointer() {
-    const bool realDown = mouseDown_ || fingerDown_;
-    const bool left = leftArrow_ || leftLetter_;
-    const bool right = rightArrow_ || rightLetter_;
-    if (realDown) {
-        lastFedPositionPixels_ = realPositionPixels_;
-        engine_.SetPointer(true, realPositionPixels_);
-    } else if (pressedDuringPoll_) {
-        // Pressed and let go between two frames: held for this frame, released on the next.
-        lastFedPositionPixels_ = pressPositionPixels_;
-        engine_.SetPointer(true, pressPositionPixels_);
-    } else if (left || right) {
-        const bool steerRight = left && right ? lastSteerRight_ : right;
-        const Vector2 held{static_cast<float>(drawableWidth_) * (steerRight ? 0.75f : 0.25f),
-                           static_cast<float>(drawableHeight_) * 0.5f};
-        lastFedPositionPixels_ = held;
-        engine_.SetPointer(true, held);
-    } else {
-        // Up: a release reads where the pointer was held (a key's synthetic point included).
-        const bool wasHeld = engine_.Pointer().held;
-        if (!wasHeld) lastFedPositionPixels_ = realPositionPixels_;
-        engine_.SetPointer(false, lastFedPositionPixels_);
     }
 }
 
 // --- presenting ----------------------------------------------------------------------------
 
 void Window::EndFrame() {
-    SDL_GL_SwapWindow(surface_->Handle());
+    SDL_GL_SwapWindow(backend_->sdlWindow);
     ++framesPresented_;
     WaitForFrameSlot();
 }

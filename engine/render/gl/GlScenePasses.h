@@ -5,7 +5,6 @@
 // Scratch lists are kept from frame to frame, so a warm frame allocates little.
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
+#include "engine/core/StdCompat.h"  // std::bit_cast
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlResourceCache.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyboardInput.h"
+#include "engine/platform/SdlWindowSurface.h"
 #include "tests/engine/render/gl/GlTestSupport.h"
 
 namespace engine::testing {
@@ -24,7 +25,7 @@ protected:
         RunFrames(1);
     }
 
-    Uint32 WindowId() const { return SDL_GetWindowID(window->Surface()->Handle()); }
+    Uint32 WindowId() const { return SDL_GetWindowID(engine::SdlWindowHandle(*window)); }
 
     void PushMouseButton(bool down, int x, int y, Uint32 which = 0) {
         SDL_Event event{};
