@@ -30,7 +30,9 @@ public:
                                     std::vector<std::int16_t> interleavedSamples);
     static AudioClipRef Silence(std::string name, double lengthSeconds, int sampleRateHz = 22050);  // mono
     // Reads a WAV file into 16-bit PCM without a sound device (at most two channels kept).
-    // nullptr on failure, logged once as "audio: cannot load ...".
+    // nullptr on failure, logged once as "audio: cannot load ...". The desktop build reads it
+    // with SDL (sdl/AudioClipWav.cpp); the browser build has no files to read and refuses
+    // (web/AudioClipWavWeb.cpp).
     static AudioClipRef LoadWav(const std::filesystem::path& file);
 
     const std::string& Name() const { return name_; }
