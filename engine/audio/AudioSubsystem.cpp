@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "engine/audio/sdl/SdlMixerAudioBackend.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -26,10 +25,6 @@ RecordingAudioBackend& AudioSubsystem::AddRecording(Engine& engine) {
     RecordingAudioBackend& recording = *backend;
     engine.AddSubsystem(std::make_unique<AudioSubsystem>(std::move(backend)));
     return recording;
-}
-
-AudioSubsystem& AudioSubsystem::AddDevice(Engine& engine) {
-    return engine.AddSubsystem(std::make_unique<AudioSubsystem>(std::make_unique<SdlMixerAudioBackend>()));
 }
 
 void AudioSubsystem::EndFrame() { backend_->Advance(Time::UnscaledDeltaTime()); }

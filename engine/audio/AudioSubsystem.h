@@ -3,7 +3,7 @@
 // through it, and it advances by the real length of each frame at the frame's end. While the
 // engine's application is paused (the window is out of sight) the back end's output is held.
 //
-//   AudioSubsystem::AddDevice(engine);                     // the game: SDL2_mixer (or silent dummy)
+//   AudioSubsystem::AddDevice(engine);                     // the game: the build's device back end
 //   RecordingAudioBackend& audio = AudioSubsystem::AddRecording(engine);  // tests, --headless
 //   AudioSubsystem::Of(engine).Backend().LoadClip("hit.wav");
 
@@ -22,7 +22,9 @@ public:
     static AudioSubsystem& Of(Engine& engine);  // asserts that one was added
     static AudioSubsystem* Find();              // the current engine's, or nullptr
     static RecordingAudioBackend& AddRecording(Engine& engine);
-    static AudioSubsystem& AddDevice(Engine& engine);  // SdlMixerAudioBackend
+    // The build's device back end, defined beside it: SdlMixerAudioBackend on the desktop
+    // (sdl/AddDeviceSdl.cpp), OpenAlAudioBackend in the browser (web/AddDeviceWeb.cpp).
+    static AudioSubsystem& AddDevice(Engine& engine);
 
     AudioBackend& Backend() { return *backend_; }
     void EndFrame() override;
