@@ -6,15 +6,15 @@
 
 namespace engine {
 
-static_assert(CURL_ERROR_SIZE <= 256, "HttpRequest::curlErrorText_ must hold CURL_ERROR_SIZE bytes");
+static_assert(CURL_ERROR_SIZE <= 256, "HttpRequest::errorText_ must hold CURL_ERROR_SIZE bytes");
 
 HttpRequest::HttpRequest(std::string logLabel, std::size_t maxBodyBytes)
     : logLabel_(std::move(logLabel)), maxBodyBytes_(maxBodyBytes) {}
 
 HttpRequest::~HttpRequest() {
-    if (easyHandle_ == nullptr) return;
+    if (transferHandle_ == nullptr) return;
     if (auto transfers = transfers_.lock()) transfers->Remove(*this);
-    curl_easy_cleanup(static_cast<CURL*>(easyHandle_));
+    curl_easy_cleanup(static_cast<CURL*>(transferHandle_));
 }
 
 std::shared_ptr<HttpRequest> HttpRequest::Failed(std::string error, std::string logLabel) {

@@ -41,7 +41,7 @@ public:
     bool HasHttpError() const { return statusCode_ >= 400; }  // answered with a status >= 400
     bool HasFailed() const { return transportFailure_ || HasHttpError(); }
     long StatusCode() const { return statusCode_; }        // 0 while no status line has arrived
-    const std::string& Error() const { return error_; }     // "" on success; curl's text or "HTTP 404"
+    const std::string& Error() const { return error_; }     // "" on success; the back end's text or "HTTP 404"
     const std::string& Body() const { return body_; }       // the response body as received
     const std::string& LogLabel() const { return logLabel_; }  // what log lines call this request
 
@@ -50,6 +50,7 @@ private:
     friend class detail::HttpTransfers;
     HttpRequest(std::string logLabel, std::size_t maxBodyBytes);
 
+    // curl's write call-back (desktop only: the browser receives the body whole).
     static std::size_t ReceiveBodyBytes(char* data, std::size_t size, std::size_t count, void* self);
     void Finish(bool transportFailure, long statusCode, std::string error);
 
@@ -62,9 +63,9 @@ private:
     bool bodyOverCap_ = false;
     bool done_ = false;
 
-    void* easyHandle_ = nullptr;  // the curl transfer while in flight
+    void* transferHandle_ = nullptr;  // the back end's transfer while in flight (curl easy handle, browser fetch)
     std::weak_ptr<detail::HttpTransfers> transfers_;
-    std::array<char, 256> curlErrorText_{};  // CURLOPT_ERRORBUFFER, CURL_ERROR_SIZE bytes
+    std::array<char, 256> errorText_{};  // the back end's own failure text (curl: CURLOPT_ERRORBUFFER)
 };
 
 }  // namespace engine

@@ -19,22 +19,22 @@ std::string TextOfCurlFailure(CURLcode code, const char* errorBuffer) {
 
 }  // namespace
 
-HttpTransfers::HttpTransfers() : multiHandle_(curl_multi_init()) {}
+HttpTransfers::HttpTransfers() : sharedHandle_(curl_multi_init()) {}
 
 HttpTransfers::~HttpTransfers() {
     assert(inFlight_.empty() && "HttpTransfers: FailAll must run before destruction");
-    if (multiHandle_ != nullptr) curl_multi_cleanup(Multi(multiHandle_));
+    if (sharedHandle_ != nullptr) curl_multi_cleanup(Multi(sharedHandle_));
 }
 
 bool HttpTransfers::Add(HttpRequest& request, const std::string& url, long connectTimeoutMilliseconds,
                         long totalTimeoutMilliseconds, long maxRedirects) {
     CURL* easy = curl_easy_init();
-    if (easy == nullptr || multiHandle_ == nullptr) {
+    if (easy == nullptr || sharedHandle_ == nullptr) {
         if (easy != nullptr) curl_easy_cleanup(easy);
         request.Finish(true, 0, "http: could not set up a transfer (curl is out of memory)");
         return false;
     }
-    request.easyHandle_ = easy;
+    request.transferHandle_ = easy;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -48,11 +48,11 @@ bool HttpTransfers::Add(HttpRequest& request, const std::string& url, long conne
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes_));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::ReceiveBodyBytes);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.curlErrorText_.data());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.errorText_.data());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // time-outs must not raise signals in the game
-    if (curl_multi_add_handle(Multi(multiHandle_), easy) != CURLM_OK) {
+    if (curl_multi_add_handle(Multi(sharedHandle_), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
-        request.easyHandle_ = nullptr;
+        request.transferHandle_ = nullptr;
         request.Finish(true, 0, "http: could not start a transfer (curl_multi_add_handle failed)");
         return false;
     }
@@ -61,18 +61,18 @@ bool HttpTransfers::Add(HttpRequest& request, const std::string& url, long conne
 }
 
 void HttpTransfers::Remove(HttpRequest& request) {
-    if (inFlight_.erase(request.easyHandle_) == 0) return;
-    curl_multi_remove_handle(Multi(multiHandle_), Easy(request.easyHandle_));
+    if (inFlight_.erase(request.transferHandle_) == 0) return;
+    curl_multi_remove_handle(Multi(sharedHandle_), Easy(request.transferHandle_));
 }
 
 void HttpTransfers::Poll() {
     if (inFlight_.empty()) return;
     int running = 0;
-    if (const CURLMcode code = curl_multi_perform(Multi(multiHandle_), &running); code != CURLM_OK) {
+    if (const CURLMcode code = curl_multi_perform(Multi(sharedHandle_), &running); code != CURLM_OK) {
         Log::Warning(std::string("http: curl_multi_perform failed: ") + curl_multi_strerror(code));
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(Multi(multiHandle_), &queued)) {
+    while (CURLMsg* message = curl_multi_info_read(Multi(sharedHandle_), &queued)) {
         if (message->msg == CURLMSG_DONE) Complete(message->easy_handle, message->data.result);
     }
 }
@@ -82,7 +82,7 @@ void HttpTransfers::Complete(void* easyHandle, int curlCode) {
     if (found == inFlight_.end()) return;
     HttpRequest& request = *found->second;
     inFlight_.erase(found);
-    curl_multi_remove_handle(Multi(multiHandle_), Easy(easyHandle));
+    curl_multi_remove_handle(Multi(sharedHandle_), Easy(easyHandle));
 
     long status = 0;
     curl_easy_getinfo(Easy(easyHandle), CURLINFO_RESPONSE_CODE, &status);
@@ -93,22 +93,22 @@ void HttpTransfers::Complete(void* easyHandle, int curlCode) {
                        "http: the response body is over the cap of " + std::to_string(request.maxBodyBytes_) +
                            " bytes (raise HttpSettings::maxBodyBytes if it should fit)");
     } else if (code != CURLE_OK) {
-        request.Finish(true, status, TextOfCurlFailure(code, request.curlErrorText_.data()));
+        request.Finish(true, status, TextOfCurlFailure(code, request.errorText_.data()));
     } else if (status >= 400) {
         request.Finish(false, status, "HTTP " + std::to_string(status));
     } else {
         request.Finish(false, status, "");
     }
     curl_easy_cleanup(Easy(easyHandle));
-    request.easyHandle_ = nullptr;
+    request.transferHandle_ = nullptr;
     if (request.HasFailed()) Log::Debug("http: GET " + request.LogLabel() + " failed: " + request.Error());
 }
 
 void HttpTransfers::FailAll(const std::string& error) {
     for (auto& [easy, request] : inFlight_) {
-        curl_multi_remove_handle(Multi(multiHandle_), Easy(easy));
+        curl_multi_remove_handle(Multi(sharedHandle_), Easy(easy));
         curl_easy_cleanup(Easy(easy));
-        request->easyHandle_ = nullptr;
+        request->transferHandle_ = nullptr;
         request->Finish(true, 0, error);
     }
     inFlight_.clear();
