@@ -2,10 +2,13 @@
 // Opening an address in the system's browser or the app registered for it. Nothing comes back:
 // the system may show the page, ask the player, or do nothing.
 //
-//   OpenUrl("https://example.org/page");    // through the opener chosen at start-up
+//   OpenUrl("https://example.org/page");    // through the current opener
 //
-// The default opener hands the address to SDL_OpenURL, which starts xdg-open with the address
-// as its one argument (no shell is involved, so no character of the address is interpreted).
+// The default opener is chosen at build time (DefaultUrlOpener, defined by the back end):
+// - desktop: SdlUrlOpener (SdlUrlOpener.h), SDL_OpenURL, which starts xdg-open with the address
+//   as its one argument (no shell is involved, so no character of the address is interpreted).
+// - browser: BrowserUrlOpener (web/BrowserUrlOpener.h), a new tab through window.open, for http,
+//   https and mailto addresses only.
 // Tests and headless runs choose a RecordingUrlOpener instead:
 //
 //   RecordingUrlOpener recorder;
@@ -24,13 +27,6 @@ public:
     virtual void Open(const std::string& url) = 0;
 };
 
-// SDL_OpenURL. Its result says nothing (it is 0 whether or not a browser appeared); a failure
-// SDL does report is logged.
-class SdlUrlOpener final : public UrlOpener {
-public:
-    void Open(const std::string& url) override;
-};
-
 // Records each address instead of opening it.
 class RecordingUrlOpener final : public UrlOpener {
 public:
@@ -40,6 +36,9 @@ public:
 private:
     std::vector<std::string> opened_;
 };
+
+// The build's own opener (see above); lives for the whole run.
+UrlOpener& DefaultUrlOpener();
 
 // Makes OpenUrl use `opener` while it lives (the opener must outlive it); nests, newest wins.
 class ScopedUrlOpener {
@@ -53,7 +52,7 @@ private:
     UrlOpener* previous_;
 };
 
-// Hands the address to the current opener (the SDL one unless a ScopedUrlOpener lives).
+// Hands the address to the current opener (DefaultUrlOpener() unless a ScopedUrlOpener lives).
 // An empty address or one with a NUL byte is refused (logged): xdg-open would misread it.
 void OpenUrl(std::string_view url);
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SdlUrlOpener.h"
 #include "tests/engine/platform/KeyValueStoreTestSupport.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ TEST(OpenUrl, EmptyAddressesAndAddressesWithANulByteAreRefused) {
     OpenUrl(std::string_view("https://a\0b", 11));
     EXPECT_TRUE(recorder.OpenedUrls().empty());
     EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST(OpenUrl, TheDesktopBuildsDefaultOpenerIsSdls) {
+    EXPECT_NE(dynamic_cast<SdlUrlOpener*>(&DefaultUrlOpener()), nullptr);
 }
 
 // SDL hands the address to xdg-open; a fake one first on PATH writes down what it was given.
