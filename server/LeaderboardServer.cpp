@@ -10,6 +10,8 @@
 #include "server/service/GroupCommitWriter.h"
 #include "server/service/LeaderboardService.h"
 #include "server/service/WriteRateLimiter.h"
+#include "server/static/StaticSite.h"
+#include "server/static/WebSettingsJson.h"
 #include "server/store/BoardStore.h"
 
 namespace lb {
@@ -32,7 +34,13 @@ LeaderboardServer::LeaderboardServer(ServerSettings settings, LogSink log)
                                                   settings_.writeBurstPerAddress);
     service_ = std::make_unique<LeaderboardService>(*boards_, *store_, *writer_, *limiter_,
                                                     settings_.pathLimits, settings_.maxEntriesPerBoard);
-    context_ = std::unique_ptr<HttpContext>(new HttpContext{*service_, settings_, log_});
+    if (!settings_.webFolder.empty()) {
+        auto board = ChooseWebBoard(settings_.boards, settings_.webBoardPublicCode);
+        if (const auto* error = std::get_if<std::string>(&board)) throw std::invalid_argument(*error);
+        site_ = std::make_unique<StaticSite>(settings_.webFolder, RenderWebSettingsJson(std::get<BoardCodes>(board)),
+                                             settings_.maxWebFileBytes, log_);
+    }
+    context_ = std::unique_ptr<HttpContext>(new HttpContext{*service_, settings_, log_, site_.get()});
     io_ = std::make_unique<net::io_context>(static_cast<int>(settings_.threadCount));
     const std::string where = settings_.listenHost + ":" + std::to_string(settings_.listenPort);
     try {
@@ -108,6 +116,10 @@ int RunUntilSignalled(const ServerSettings& settings) {
         std::cout << "swerve-lb: ready on http://" << settings.listenHost << ':' << server.Port()
                   << "/lb/ (" << server.StoreKind() << " store, " << settings.boards.size()
                   << (settings.boards.size() == 1 ? " board)" : " boards)") << std::endl;
+        if (!settings.webFolder.empty()) {
+            std::cout << "swerve-lb: serving the game from " << settings.webFolder << " at http://"
+                      << settings.listenHost << ':' << server.Port() << '/' << std::endl;
+        }
         server.Run();
         std::cout << "swerve-lb: stopped; every acknowledged write is committed" << std::endl;
         return 0;

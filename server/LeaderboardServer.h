@@ -9,7 +9,8 @@
 //   server.Stop();  serving.join();
 //
 // RunUntilSignalled is what the swerve-lb program does: the same, printing a ready line on
-// standard output, and stopping on SIGTERM or SIGINT.
+// standard output (and, with settings.webFolder, a line naming the game's address), and
+// stopping on SIGTERM or SIGINT.
 
 #include <boost/asio/io_context.hpp>
 #include <memory>
@@ -25,11 +26,14 @@ class BoardStore;
 class GroupCommitWriter;
 class HttpListener;
 class LeaderboardService;
+class StaticSite;
 class WriteRateLimiter;
 
 class LeaderboardServer {
 public:
-    explicit LeaderboardServer(ServerSettings settings, LogSink log = {});  // default: standard error
+    // Throws on a bad store, a taken port, a web folder that is not one, or --web with several
+    // boards and no --web-board. `log` defaults to standard error.
+    explicit LeaderboardServer(ServerSettings settings, LogSink log = {});
     ~LeaderboardServer();
     LeaderboardServer(const LeaderboardServer&) = delete;
     LeaderboardServer& operator=(const LeaderboardServer&) = delete;
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<GroupCommitWriter> writer_;
     std::unique_ptr<WriteRateLimiter> limiter_;
     std::unique_ptr<LeaderboardService> service_;
+    std::unique_ptr<StaticSite> site_;  // --web only
     std::unique_ptr<HttpContext> context_;
     // Declared last so it is destroyed first: queued handlers hold sessions that use the above.
     std::unique_ptr<boost::asio::io_context> io_;

@@ -3,6 +3,7 @@
 //
 //   swerve-lb --listen 127.0.0.1:8080 --store sqlite:lb.db --config boards.toml
 //   (boards.toml, mode 0600:  board = ["PRIVATE:PUBLIC"])
+//   swerve-lb --config boards.toml --web build/web      # also serves the browser game at /
 //
 // Prefer the file or SWERVE_LB_BOARDS for codes: a command line is visible to every local user.
 
@@ -12,6 +13,7 @@
 #include <variant>
 
 #include "server/LeaderboardServer.h"
+#include "server/static/WebSettingsJson.h"
 
 namespace {
 
@@ -72,6 +74,15 @@ int main(int argc, char** argv) {
                    "writes per client address allowed at once")->capture_default_str();
     app.add_option("--shutdown-grace-seconds", settings.shutdownGraceSeconds,
                    "on SIGTERM, time left to requests in flight")->capture_default_str();
+    app.add_option("--web", settings.webFolder,
+                   "also serve the browser game from this folder (index.html at /; /lb/ and /health"
+                   " stay the service's), and its board's settings at /leaderboard.json unless the"
+                   " folder holds one")
+        ->envname("SWERVE_LB_WEB");
+    app.add_option("--web-board", settings.webBoardPublicCode,
+                   "PUBLIC code of the board /leaderboard.json names (needed with several boards;"
+                   " that answer carries the board's private code, as the game writes with it)")
+        ->envname("SWERVE_LB_WEB_BOARD");
     CLI11_PARSE(app, argc, argv);
 
     if (const std::string error = ParseListen(listen, settings); !error.empty()) {
@@ -90,6 +101,17 @@ int main(int argc, char** argv) {
         std::cerr << "swerve-lb: no board: give --board PRIVATE:PUBLIC, a board line in --config,"
                      " or SWERVE_LB_BOARDS\n";
         return 2;
+    }
+    if (!settings.webBoardPublicCode.empty() && settings.webFolder.empty()) {
+        std::cerr << "swerve-lb: --web-board is for --web: give the folder of the browser game too\n";
+        return 2;
+    }
+    if (!settings.webFolder.empty()) {
+        auto board = lb::ChooseWebBoard(settings.boards, settings.webBoardPublicCode);
+        if (const auto* error = std::get_if<std::string>(&board)) {
+            std::cerr << "swerve-lb: " << *error << '\n';
+            return 2;
+        }
     }
     return lb::RunUntilSignalled(settings);
 }

@@ -99,11 +99,22 @@ void HttpSession::OnRequest(beast::error_code error, std::size_t) {
     if (request.target().size() > context_.settings.maxTargetBytes) {
         return RefuseAndClose(414, "request line too long");
     }
+    const std::string_view target(request.target().data(), request.target().size());
     stream_.expires_never();  // a write may wait for its commit; the answer has its own time-out
     requestInFlight_ = true;
     ++context_.requestsInFlight;
+    if (context_.site && !IsServiceTarget(target)) {
+        const auto field = [&](http::field name) {
+            const auto value = request[name];
+            return std::string_view(value.data(), value.size());
+        };
+        const StaticAnswer answer = context_.site->Answer(StaticRequest{
+            target, field(http::field::accept_encoding), field(http::field::if_none_match),
+            field(http::field::if_modified_since)});
+        return Send(answer.reply, keepAlive, answer.fields);
+    }
     context_.service.Handle(
-        std::string_view(request.target().data(), request.target().size()), clientAddress_,
+        target, clientAddress_,
         [self = shared_from_this(), keepAlive](ServiceReply reply) {
             // May run on the writer thread: hop back onto this connection's strand.
             net::post(self->stream_.get_executor(), [self, keepAlive, reply = std::move(reply)] {
@@ -116,7 +127,7 @@ void HttpSession::RefuseAndClose(unsigned status, std::string reason) {
     Send(MakeTextReply(status, std::move(reason)), false);
 }
 
-void HttpSession::Send(const ServiceReply& reply, bool keepAlive) {
+void HttpSession::Send(const ServiceReply& reply, bool keepAlive, const HeaderFields& fields) {
     if (reply.isRefusal()) {
         context_.log("swerve-lb: refused " + std::to_string(reply.status) + " from " + clientAddress_ +
                      ": " + FirstLine(*reply.body));
@@ -127,11 +138,15 @@ void HttpSession::Send(const ServiceReply& reply, bool keepAlive) {
     response_ = {};
     response_.result(reply.status);
     response_.version(11);
-    response_.set(http::field::content_type, reply.contentType);
+    const bool isNotModified = reply.status == 304;  // no body, and so no type or length
+    if (!isNotModified) response_.set(http::field::content_type, reply.contentType);
     response_.set(http::field::cache_control, "no-store");
     if (reply.status == 429) response_.set(http::field::retry_after, "1");
     if (reply.status == 405) response_.set(http::field::allow, "GET, HEAD");
-    if (isHead) {
+    for (const auto& [name, value] : fields) response_.set(name, value);
+    if (isNotModified) {
+        response_.body() = {};
+    } else if (isHead) {
         response_.content_length(responseBody_->size());
     } else {
         response_.body() = http::span_body<const char>::value_type(responseBody_->data(), responseBody_->size());

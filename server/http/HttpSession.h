@@ -1,7 +1,8 @@
 #pragma once
 // One client connection: reads requests one after another (keep-alive and pipelining), answers
-// each through the service, and cuts the connection off when the client is too slow (idle and
-// header time-outs) or sends too much (header and request-line caps).
+// each through the service (with --web, paths outside the service's from the web folder), and
+// cuts the connection off when the client is too slow (idle and header time-outs) or sends too
+// much (header and request-line caps).
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "server/http/HttpContext.h"
+#include "server/static/StaticSite.h"
 
 namespace lb {
 
@@ -26,7 +28,8 @@ private:
     void ReadRequest();
     void OnRequest(boost::beast::error_code error, std::size_t bytes);
     void RefuseAndClose(unsigned status, std::string reason);
-    void Send(const ServiceReply& reply, bool keepAlive);
+    // `fields` are added to the answer, replacing any of the same name (Cache-Control).
+    void Send(const ServiceReply& reply, bool keepAlive, const HeaderFields& fields = {});
     void OnSent(bool keepAlive, boost::beast::error_code error, std::size_t bytes);
     void Close();
 

@@ -176,6 +176,11 @@ std::optional<std::int32_t> ParseInt32(std::string_view digits) {
     return value;
 }
 
+bool IsServiceTarget(std::string_view target) {
+    target = target.substr(0, target.find('?'));
+    return target == "/health" || target.substr(0, 4) == "/lb/";
+}
+
 ParsedTarget ParseRequestTarget(std::string_view target, const PathLimits& limits) {
     ParsedTarget result;
     const std::size_t query = target.find('?');

@@ -78,6 +78,10 @@ struct ParsedTarget {
 
 ParsedTarget ParseRequestTarget(std::string_view target, const PathLimits& limits);
 
+// True for /health and anything under /lb/, well-formed or not: the service answers those, even
+// when the server also serves files (swerve-lb --web).
+bool IsServiceTarget(std::string_view target);
+
 // A 32-bit signed decimal ("-" allowed, no "+", no white space); nullopt otherwise.
 std::optional<std::int32_t> ParseInt32(std::string_view digits);
 
