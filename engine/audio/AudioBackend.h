@@ -3,16 +3,17 @@
 // chosen at start-up and held by the AudioSubsystem; the game never talks to it directly.
 //
 //   SdlMixerAudioBackend   (sdl/)  a real device through SDL2_mixer, or SDL's silent "dummy"
-//                                  driver when no device opens
+//                                  driver when no device opens (the desktop build)
+//   OpenAlAudioBackend     (web/)  emscripten's OpenAL on Web Audio (the browser build)
 //   RecordingAudioBackend          no sound: records every call and simulates playback time
 //                                  (tests and --headless)
 //
 // A back end knows sources by id. Each source has one clip voice (Play / Pause / UnPause /
 // Stop act on it, music uses it) and any number of one-shots that overlap it and each other and
 // always run to their end. Mute and volume act on everything the source plays, live: a muted
-// source keeps playing, silently. The device streams long clip voices and has one stream, so
-// only one source at a time plays a long clip on its clip voice (the latest; see
-// SdlMixerAudioBackend.h). The whole output can be held (SetOutputPaused) while the game is out
+// source keeps playing, silently. The desktop's device streams long clip voices and has one
+// stream, so there only one source at a time plays a long clip on its clip voice (the latest;
+// see SdlMixerAudioBackend.h). The whole output can be held (SetOutputPaused) while the game is out
 // of sight: everything stands still where it is, sources' own pauses included, and goes on from
 // there when released. Main thread only.
 
