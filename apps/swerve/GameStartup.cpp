@@ -28,6 +28,9 @@
 #include "engine/platform/StoreSubsystem.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserStoreMirror.h"
+#endif
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiPainter.h"
@@ -150,7 +153,14 @@ bool Game::AddSubsystems(std::string* error) {
     }
     engine::SetCacheFolder(options_.cacheFolder);  // empty: the default cache folder
 
-    engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(options_.dataFolder / "store.sqlite"));
+    auto& store = engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(options_.dataFolder / "store.sqlite"));
+#ifdef __EMSCRIPTEN__
+    // The browser keeps the store's file in memory: it is copied to the page's IndexedDB after
+    // every commit that wrote.
+    engine.AddSubsystem(std::make_unique<engine::BrowserStoreMirror>(store.Store()));
+#else
+    (void)store;
+#endif
     engine.AddSubsystem(std::make_unique<engine::HttpClient>());
     if (options_.headless) {
         engine::AudioSubsystem::AddRecording(engine);  // sounds are recorded, not played

@@ -10,7 +10,7 @@
 //   return game->Run();                           // until the window closes, or options.frames
 //
 // What Start adds, in frame order (subsystems run their hooks in the order they are added):
-//   store (dataFolder/store.sqlite), HTTP client, audio (SDL2_mixer device when windowed, the
+//   store (dataFolder/store.sqlite; in the browser with its copy to IndexedDB), HTTP client, audio (SDL2_mixer device when windowed, the
 //   recording back end headless), the window with its keyboard (windowed), UI input, the
 //   keyboard-to-UI text bridge, the leaderboard settings feed, the GL renderer and UI painter
 //   (windowed), and the screenshot grabber. With autoplay an AutoplayDriver object that

@@ -44,11 +44,21 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) {
     FramePool()[sizeClass].push_back(frame);
 }
 
+#if SWERVE_ROUTINE_SYMMETRIC_TRANSFER
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle self) noexcept {
     const promise_type& promise = self.promise();
     if (promise.continuation) return promise.continuation;
     return std::noop_coroutine();
 }
+#else
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle self) noexcept {
+    // An awaiter that has not suspended yet (this routine ended inside its await_suspend) goes
+    // on by itself. Resuming it may destroy this frame: nothing here is touched afterwards.
+    const promise_type& promise = self.promise();
+    std::coroutine_handle<> awaiter = promise.continuation;
+    if (awaiter && promise.awaiterSuspended) awaiter.resume();
+}
+#endif
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
@@ -63,10 +73,22 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
+#if SWERVE_ROUTINE_SYMMETRIC_TRANSFER
 std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
     handle_.promise().continuation = awaiting;
     return handle_;
 }
+#else
+bool Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
+    promise_type& promise = handle_.promise();
+    promise.continuation = awaiting;
+    promise.awaiterSuspended = false;
+    handle_.resume();                  // to its first wait, or its end
+    if (handle_.done()) return false;  // ended at once: the awaiter goes on without suspending
+    promise.awaiterSuspended = true;   // it resumes the awaiter when it ends
+    return true;
+}
+#endif
 
 void Routine::await_resume() {
     if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);

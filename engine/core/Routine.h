@@ -23,6 +23,17 @@
 
 #include "engine/core/StdCompat.h"
 
+// A routine that awaits another hands over to it, and one that ends hands back to its awaiter,
+// by symmetric transfer (await_suspend returns the routine to run next), so a chain of routines
+// that end at once does not grow the stack. WebAssembly can do that only with its tail-call
+// extension, which older phone browsers lack: the browser build without -mtail-call resumes by
+// plain calls instead (each link of such a chain then takes a little stack until it ends).
+#if defined(__EMSCRIPTEN__) && !defined(__wasm_tail_call__)
+#define SWERVE_ROUTINE_SYMMETRIC_TRANSFER 0
+#else
+#define SWERVE_ROUTINE_SYMMETRIC_TRANSFER 1
+#endif
+
 namespace engine {
 
 inline constexpr std::uint32_t kNoRoutineSlot = 0xFFFFFFFFu;
@@ -48,12 +59,19 @@ public:
     struct promise_type {
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
         std::exception_ptr exception;
+#if !SWERVE_ROUTINE_SYMMETRIC_TRANSFER
+        bool awaiterSuspended = false;  // the continuation has suspended and may be resumed
+#endif
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#if SWERVE_ROUTINE_SYMMETRIC_TRANSFER
             std::coroutine_handle<> await_suspend(Handle self) noexcept;
+#else
+            void await_suspend(Handle self) noexcept;
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -72,7 +90,11 @@ public:
 
     // co_await of a routine: runs it inside the awaiting routine until it ends.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+#if SWERVE_ROUTINE_SYMMETRIC_TRANSFER
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept;
+#else
+    bool await_suspend(std::coroutine_handle<> awaiting) noexcept;
+#endif
     void await_resume();
 
 private:

@@ -75,7 +75,10 @@ void KeyValueStore::MarkChanged(std::string_view key) {
 
 void KeyValueStore::CommitPending() {
     if (changedKeys_.empty()) return;
-    if (file_->Commit(changedKeys_, entries_, BusyWait::None)) changedKeys_.clear();
+    if (file_->Commit(changedKeys_, entries_, BusyWait::None)) {
+        changedKeys_.clear();
+        ++writtenCount_;
+    }
 }
 
 bool KeyValueStore::Save() {
@@ -83,8 +86,11 @@ bool KeyValueStore::Save() {
     if (!changedKeys_.empty()) {
         if (!file_->Commit(changedKeys_, entries_, BusyWait::UpToTimeout)) return false;
         changedKeys_.clear();
+        ++writtenCount_;
     }
-    return file_->SyncToDisk();
+    if (!file_->SyncToDisk()) return false;
+    ++writtenCount_;
+    return true;
 }
 
 }  // namespace engine

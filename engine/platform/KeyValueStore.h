@@ -59,6 +59,9 @@ public:
 
     bool IsPersistent() const { return file_ != nullptr; }  // false: this session runs in memory
     bool HasPendingWrites() const { return !changedKeys_.empty(); }
+    // Commits and saves that reached the file so far: the browser copies the file to the page's
+    // own storage after each one (engine/platform/web/BrowserStoreMirror.h).
+    std::uint64_t WrittenCount() const { return writtenCount_; }
     const std::filesystem::path& FilePath() const { return filePath_; }
 
 private:
@@ -70,6 +73,7 @@ private:
     std::pmr::unsynchronized_pool_resource changedKeyMemory_;
     ChangedKeySet changedKeys_;  // keys written since the last successful commit
     std::unique_ptr<KeyValueStoreFile> file_;  // null: in-memory session
+    std::uint64_t writtenCount_ = 0;
 };
 
 }  // namespace engine

@@ -79,6 +79,8 @@ struct Window::Backend {
     SDL_Window* sdlWindow = nullptr;
     std::uint32_t windowId = 0;
     bool sdlTextInputActive = false;
+    int displayRefreshHz = 0;
+    std::int64_t nextFrameDueNanoseconds = 0;  // of the frame limiter
 
     void HandleEvent(Window& window, const SDL_Event& event, KeyboardInput* keyboard);
     void HandleWindowEvent(Window& window, const SDL_Event& event);
@@ -189,14 +191,14 @@ void Window::SetVsync(bool vsync) {
     if (!vsync) SDL_GL_SetSwapInterval(0);
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(backend_->sdlWindow);
-    displayRefreshHz_ = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
+    backend_->displayRefreshHz = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
 }
 
 bool Window::VsyncPacesFrames() const {
     // The offscreen driver accepts a swap interval but has no display to wait for.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!vsync_ || displayRefreshHz_ <= 0 || (driver != nullptr && SDL_strcmp(driver, "offscreen") == 0)) return false;
-    return displayRefreshHz_ <= Time::TargetFrameRate() + 1;
+    if (!vsync_ || backend_->displayRefreshHz <= 0 || (driver != nullptr && SDL_strcmp(driver, "offscreen") == 0)) return false;
+    return backend_->displayRefreshHz <= Time::TargetFrameRate() + 1;
 }
 
 void Window::UpdateDrawableSize() {
@@ -375,21 +377,21 @@ void Window::EndFrame() {
 void Window::WaitForFrameSlot() {
     const int target = Time::TargetFrameRate();
     if (!limitFrameRate_ || target <= 0 || VsyncPacesFrames()) {
-        nextFrameDueNanoseconds_ = 0;
+        backend_->nextFrameDueNanoseconds = 0;
         return;
     }
     const std::int64_t period = 1'000'000'000LL / target;
     const std::int64_t now = NowNanoseconds();
-    if (nextFrameDueNanoseconds_ == 0 || now - nextFrameDueNanoseconds_ > period) {
+    if (backend_->nextFrameDueNanoseconds == 0 || now - backend_->nextFrameDueNanoseconds > period) {
         // First frame, or more than a frame behind: start the cadence again from now rather
         // than rushing frames to catch up.
-        nextFrameDueNanoseconds_ = now + period;
+        backend_->nextFrameDueNanoseconds = now + period;
         return;
     }
-    if (now < nextFrameDueNanoseconds_) {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(nextFrameDueNanoseconds_ - now));
+    if (now < backend_->nextFrameDueNanoseconds) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(backend_->nextFrameDueNanoseconds - now));
     }
-    nextFrameDueNanoseconds_ += period;
+    backend_->nextFrameDueNanoseconds += period;
 }
 
 }  // namespace engine

@@ -106,11 +106,9 @@ private:
     bool fullScreen_ = false;
     bool vsync_ = true;
     bool limitFrameRate_ = true;
-    int displayRefreshHz_ = 0;
 
     bool quitRequested_ = false;
     std::uint64_t framesPresented_ = 0;
-    std::int64_t nextFrameDueNanoseconds_ = 0;
 };
 
 }  // namespace engine
