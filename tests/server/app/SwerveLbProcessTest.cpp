@@ -1,8 +1,9 @@
-// The swerve-lb program itself: its command line, its ready line, and what survives SIGTERM
-// and SIGKILL in the middle of a burst of writes.
+// The swerve-lb program itself: its command line, its ready line (and the web folder's line),
+// and what survives SIGTERM and SIGKILL in the middle of a burst of writes.
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <fstream>
@@ -19,6 +20,7 @@ namespace lb::test {
 namespace {
 
 const std::string kBoard = kPrivateCode + ":" + kPublicCode;
+const std::string kSecondBoard = "Second_Private_Code_0123456789abcdefABCDEFGH:fedcba9876543210fedcba98";
 
 struct RunningServer {
     std::unique_ptr<ChildProcess> process;
@@ -154,6 +156,30 @@ TEST(SwerveLbProcess, boards_come_from_a_configuration_file_or_the_environment_a
     }
 }
 
+TEST(SwerveLbProcess, web_prints_the_games_address_after_the_ready_line_and_serves_its_page) {
+    TempFolder folder;
+    const std::string web = folder / "web";
+    std::filesystem::create_directory(web);
+    const std::string page = "<!doctype html><title>Swerve</title>\n";
+    std::ofstream(folder / "web/index.html") << page;
+    const std::string config = folder / "web.toml";
+    std::ofstream(config) << "board = [\"" << kBoard << "\"]\nweb = \"" << web << "\"\n";
+    for (int source = 0; source < 3; ++source) {
+        const std::string store = "sqlite:" + folder / ("lb" + std::to_string(source) + ".db");
+        RunningServer server =
+            source == 0   ? StartServer(store, {"--board", kBoard, "--web", web})
+            : source == 1 ? StartServer(store, {"--config", config})
+                          : StartServer(store, {"--board", kBoard}, {"SWERVE_LB_WEB=" + web});
+        ASSERT_NE(server.port, 0) << "source " << source << ": the ready line is unchanged";
+        EXPECT_EQ(server.process->WaitForLine("swerve-lb: serving the game from ", 10),
+                  "swerve-lb: serving the game from " + web + " at http://127.0.0.1:" +
+                      std::to_string(server.port) + "/")
+            << "source " << source;
+        EXPECT_EQ(Get(server.port, "/").body, page) << "source " << source;
+        EXPECT_EQ(Get(server.port, "/health").body, "OK\n") << "source " << source;
+    }
+}
+
 TEST(SwerveLbProcess, bad_settings_stop_the_program_with_a_reason) {
     TempFolder folder;
     struct Case {
@@ -168,6 +194,12 @@ TEST(SwerveLbProcess, bad_settings_stop_the_program_with_a_reason) {
         {{"--board", kBoard, "--listen", "127.0.0.1:99999"}, 2, "port"},
         {{"--board", kBoard, "--store", "postgres://x"}, 1, "sqlite:PATH or redis://HOST:PORT"},
         {{"--board", kBoard, "--store", "sqlite:" + folder / "missing/dir/x.db"}, 1, "cannot open sqlite file"},
+        {{"--board", kBoard, "--board", kSecondBoard, "--web", folder.Path().string()}, 2, "needs --web-board"},
+        {{"--board", kBoard, "--web-board", kPublicCode}, 2, "--web-board is for --web"},
+        {{"--board", kBoard, "--web", folder.Path().string(), "--web-board", "fedcba"}, 2, "names no board"},
+        {{"--board", kBoard, "--listen", "127.0.0.1:0", "--store", "sqlite:" + folder / "w.db", "--web",
+          folder / "missing"},
+         1, "cannot open the folder"},
     };
     for (const Case& c : cases) {
         ChildProcess process(SWERVE_LB_BINARY, c.arguments);

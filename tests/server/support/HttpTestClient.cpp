@@ -41,6 +41,31 @@ HttpAnswer Get(std::uint16_t port, const std::string& target) {
     }
 }
 
+HttpAnswer Request(std::uint16_t port, const std::string& method, const std::string& target,
+                   const std::map<std::string, std::string>& fields) {
+    try {
+        net::io_context io;
+        tcp::socket socket(io);
+        socket.connect(Loopback(port));
+        http::request<http::empty_body> request{http::string_to_verb(method), target, 11};
+        if (request.method() == http::verb::unknown) request.method_string(method);
+        request.set(http::field::host, "127.0.0.1");
+        for (const auto& [name, value] : fields) request.set(name, value);
+        beast::error_code error;
+        http::write(socket, request, error);
+        if (error) return {};
+        beast::flat_buffer buffer;
+        http::response_parser<http::string_body> parser;
+        parser.body_limit(256u << 20);
+        parser.skip(request.method() == http::verb::head);  // a HEAD answer announces a body it does not send
+        http::read(socket, buffer, parser, error);
+        if (error) return {};
+        return ToAnswer(parser.get());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 HttpConnection::HttpConnection(std::uint16_t port) : socket_(io_) { socket_.connect(Loopback(port)); }
 
 HttpAnswer HttpConnection::Get(const std::string& target) {

@@ -1,6 +1,6 @@
 #pragma once
-// A plain blocking HTTP/1.1 client for the server's tests: one GET per call on a fresh
-// connection, or several on one kept-alive connection.
+// A plain blocking HTTP/1.1 client for the server's tests: one request per call on a fresh
+// connection, or several GETs on one kept-alive connection.
 
 #include <boost/asio/ip/tcp.hpp>
 #include <cstdint>
@@ -16,6 +16,11 @@ struct HttpAnswer {
 };
 
 HttpAnswer Get(std::uint16_t port, const std::string& target);
+
+// Any method with extra header fields (Accept-Encoding, If-None-Match, ...); for HEAD the answer's
+// body is empty and its fields carry the Content-Length a GET would have.
+HttpAnswer Request(std::uint16_t port, const std::string& method, const std::string& target,
+                   const std::map<std::string, std::string>& fields = {});
 
 // A kept-alive connection: answers come back in request order.
 class HttpConnection {
