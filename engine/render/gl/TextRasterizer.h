@@ -1,13 +1,16 @@
 #pragma once
-// Text drawn into RGBA textures with SDL_ttf and the DejaVu fonts (fonts-dejavu-core), white
-// on clear so that a tint colours it. Whole strings are rasterised (kerning and shaping come
-// from SDL_ttf) and kept while they are drawn: a label that stays the same costs nothing after
-// its first frame; strings not drawn for a while are dropped. GL-free, so layout code can
-// measure text headless.
+// Text drawn into RGBA textures with the DejaVu fonts (fonts-dejavu-core), white on clear so
+// that a tint colours it. Whole strings are rasterised and kept while they are drawn: a label
+// that stays the same costs nothing after its first frame; strings not drawn for a while are
+// dropped. GL-free, so layout code can measure text headless.
 //
 //   TextRasterizer& text = TextRasterizer::Shared();
 //   const TextImage* image = text.Rasterize("Best 42", 32.0f, false, TextAlignX::Left);
 //   // image->texture: rows bottom to top; image->texture->Width() x Height() pixels
+//
+// The glyphs come from a font back end (TextFonts.h): SDL_ttf on the desktop
+// (TextRasterizer.cpp), stb_truetype in the browser (web/TextRasterizerStb.cpp). Both take a
+// size as SDL_ttf does, the em in pixels, and lay lines out on the same whole-pixel boxes.
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +23,9 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Canvas2D.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace engine {
+
+class TextFonts;
 
 struct TextImage {
     std::shared_ptr<Texture> texture;  // empty for an empty string
@@ -52,15 +55,11 @@ public:
     std::size_t CachedCount() const { return images_.size(); }
 
 private:
-    TTF_Font* FontFor(int sizePixels, bool bold);
-
     using ImageKey = std::tuple<std::string, int, bool, int>;
     // Transparent comparison: a cached string is found without copying the one asked for.
     std::map<ImageKey, TextImage, std::less<>> images_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::unique_ptr<TextFonts> fonts_;
     std::uint64_t tick_ = 0;
-    bool ready_ = false;
-    bool reportedFailure_ = false;
 };
 
 }  // namespace engine
