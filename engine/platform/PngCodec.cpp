@@ -4,17 +4,15 @@
 
 #include <cstring>
 
+#include "engine/platform/PngCodecChecks.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
 PngBytes EncodePngRgb(const RgbImage& image) {
     PngBytes result;
-    if (!image.HasValidSize() || image.width > Texture::kMaxDimensionPixels || image.height > Texture::kMaxDimensionPixels) {
-        result.error = "png: cannot encode an image of " + std::to_string(image.width) + " x " +
-                       std::to_string(image.height) + " pixels with " + std::to_string(image.rgb.size()) + " bytes";
-        return result;
-    }
+    result.error = PngEncodeSizeError(image);
+    if (!result.error.empty()) return result;
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -49,11 +47,9 @@ std::string DecodePngIntoTexture(std::span<const std::uint8_t> pngBytes, Texture
         png_image_free(&png);
         return error;
     }
-    if (png.width == 0 || png.height == 0 || png.width > Texture::kMaxDimensionPixels ||
-        png.height > Texture::kMaxDimensionPixels) {
+    if (std::string error = PngDecodeSizeError(png.width, png.height); !error.empty()) {
         png_image_free(&png);
-        return "png: cannot decode an image of " + std::to_string(png.width) + " x " + std::to_string(png.height) +
-               " pixels: at most " + std::to_string(Texture::kMaxDimensionPixels) + " on each side";
+        return error;
     }
     png.format = PNG_FORMAT_RGBA;
     const int width = static_cast<int>(png.width);
