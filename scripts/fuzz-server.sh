@@ -28,6 +28,7 @@ cp -n "$repo"/server/fuzz/seed-corpus/* "$out/corpus/" 2>/dev/null || true
   "$repo/server/protocol/NameEscaping.cpp" \
   "$repo/server/protocol/RequestPath.cpp" \
   "$repo/server/protocol/BoardRendering.cpp" \
+  "$repo/server/static/SitePath.cpp" \
   -o "$out/path-fuzzer"
 
 cd "$out"

@@ -75,14 +75,13 @@ int main(int argc, char** argv) {
     app.add_option("--shutdown-grace-seconds", settings.shutdownGraceSeconds,
                    "on SIGTERM, time left to requests in flight")->capture_default_str();
     app.add_option("--web", settings.webFolder,
-                   "also serve the browser game from this folder (index.html at /; /lb/ and /health"
-                   " stay the service's), and its board's settings at /leaderboard.json unless the"
-                   " folder holds one")
-        ->envname("SWERVE_LB_WEB");
+                   "also serve the browser game's files from DIR (/ is index.html; /lb/ and /health stay"
+                   " the service's) and, unless DIR holds one, /leaderboard.json with the board's codes")
+        ->type_name("DIR")->envname("SWERVE_LB_WEB");
     app.add_option("--web-board", settings.webBoardPublicCode,
-                   "PUBLIC code of the board /leaderboard.json names (needed with several boards;"
-                   " that answer carries the board's private code, as the game writes with it)")
-        ->envname("SWERVE_LB_WEB_BOARD");
+                   "the board /leaderboard.json names, by its public code (needed with several boards;"
+                   " the page gets that board's private code too: the game writes with it)")
+        ->type_name("PUBLIC_CODE")->envname("SWERVE_LB_WEB_BOARD");
     CLI11_PARSE(app, argc, argv);
 
     if (const std::string error = ParseListen(listen, settings); !error.empty()) {

@@ -1,7 +1,9 @@
 // Fuzz target for what a client fully controls: the request target. Feeds the bytes to the path
 // parser and the unescaper and checks the promises they make: whatever is accepted as a name or
 // text is fit to be stored (no bar, line break, slash or control byte, valid UTF-8, within the
-// length cap), and an accepted entry renders as exactly one pipe line with six fields.
+// length cap), and an accepted entry renders as exactly one pipe line with six fields. The same
+// bytes as the path of a web file (swerve-lb --web) must never name anything but a plain
+// relative path below the folder.
 //
 // Built with clang by scripts/fuzz-server.sh; test_server also runs it over seed-corpus/.
 
@@ -14,6 +16,7 @@
 #include "server/protocol/BoardRendering.h"
 #include "server/protocol/NameEscaping.h"
 #include "server/protocol/RequestPath.h"
+#include "server/static/SitePath.h"
 
 namespace {
 
@@ -25,6 +28,14 @@ void RequireStorable(const std::string& text, std::size_t maxBytes, bool mayBeEm
     Require(!lb::CheckBoardText(text, "fuzz", maxBytes, mayBeEmpty).has_value());
     Require(text.find_first_of("|\n\r/") == std::string::npos);
     Require(lb::IsValidUtf8(text));
+}
+
+// No climbing, hidden, empty or absolute segment, and no byte a file name should not hold.
+void RequireBelowTheFolder(const std::string& relative) {
+    Require(!relative.empty() && relative.front() != '/' && relative.back() != '/');
+    Require(relative.find('\\') == std::string::npos && relative.find("//") == std::string::npos);
+    Require(relative.front() != '.' && relative.find("/.") == std::string::npos);
+    for (const char c : relative) Require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
 }
 
 }  // namespace
@@ -54,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (const auto* get = std::get_if<lb::ReadEntryCommand>(&*parsed.command)) {
             RequireStorable(get->name, limits.maxNameBytes, false);
         }
+    }
+
+    for (const std::string& target : {std::string(input), "/" + std::string(input)}) {
+        if (const auto relative = lb::SiteRelativePath(target)) RequireBelowTheFolder(*relative);
     }
     return 0;
 }
