@@ -1,17 +1,27 @@
 #pragma once
-// The runtime's HTTP client: GET requests on libcurl's multi interface, carried out inside the
-// frame loop without ever blocking a frame. One HttpClient per Engine, added as a subsystem; its
-// BeforeRoutines hook polls every transfer once per frame, so a routine waiting on a request
-// resumes in the same frame's routine step as the poll that completed it.
+// The runtime's HTTP client: GET requests carried out inside the frame loop without ever
+// blocking a frame. One HttpClient per Engine, added as a subsystem; its BeforeRoutines hook
+// polls every transfer once per frame, so a routine waiting on a request resumes in the same
+// frame's routine step as the poll that completed it.
 //
 //   engine.AddSubsystem(std::make_unique<engine::HttpClient>());          // default settings
 //   auto request = engine::HttpClient::Of(engine)->Get(url, "leaderboard download");
 //   co_await engine::WaitUntilDone(*request);
 //
-// Every request has a connect time-out, a total time-out and a cap on the body; hitting any of
-// them is a transport failure. Only http and https are spoken, redirects included. Log lines
+// Every request has a total time-out and a cap on the body; hitting either is a transport
+// failure. Only absolute http and https addresses are spoken, redirects included. Log lines
 // name a request by its label, never by its address (addresses may carry secret codes): pass a
 // label, or the client uses the address's scheme, host and port alone.
+//
+// Two back ends behind this one interface:
+// - desktop (Http.cpp, HttpRequest.cpp, HttpTransfers.cpp, HttpLogLabel.cpp): libcurl's multi
+//   interface, moved on by each poll.
+// - browser (web/*Web.cpp, linked with -sFETCH=1): emscripten_fetch. The browser runs the
+//   transfer between frames; its call-backs only note how it ended, and the next poll makes that
+//   visible, so a request finishes in the same frame step as on the desktop. The browser gives
+//   no separate bound on opening the connection (the total time-out covers it) and follows up to
+//   its own number of redirects (never to a scheme other than http/https). A server on another
+//   origin than the page must allow it (CORS), or the request fails as a transport failure.
 
 #include <cstddef>
 #include <memory>
@@ -27,10 +37,10 @@ class HttpTransfers;
 }
 
 struct HttpSettings {
-    long connectTimeoutMilliseconds = 5000;  // to open the connection (name lookup included)
+    long connectTimeoutMilliseconds = 5000;  // to open the connection (name lookup included); desktop only
     long totalTimeoutMilliseconds = 15000;   // from the start of the transfer to its last body byte
     std::size_t maxBodyBytes = 1024 * 1024;  // a longer body fails the request
-    long maxRedirects = 3;                   // followed before failing the request
+    long maxRedirects = 3;                   // followed before failing the request; desktop only
 };
 
 class HttpClient final : public EngineSubsystem {

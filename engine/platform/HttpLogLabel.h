@@ -3,6 +3,9 @@
 // and port only. Paths and queries stay out of logs because they may carry secret codes.
 //
 //   HostOnlyLabel("http://127.0.0.1:8080/lb/SECRET/add-pipe/x/1") == "http://127.0.0.1:8080"
+//
+// The desktop reads the address with curl's parser, the browser with its own URL parser
+// (web/HttpLogLabelWeb.cpp), which writes the host in lower case and drops a default port.
 
 #include <string>
 #include <string_view>

@@ -24,7 +24,9 @@ TEST(HostOnlyLabel, KeepsSchemeHostAndPortAndDropsEverythingThatMayBeSecret) {
              Case{"/lb/SECRET/pipe", "an unreadable address"},
              Case{"", "an unreadable address"},
              Case{"not a url", "an unreadable address"},
-             Case{"http://exa mple.org/", "an unreadable address"},
+             Case{"http://", "an unreadable address"},
+             Case{"https://[::1/x", "an unreadable address"},
+             Case{"http://example.org:99999/", "an unreadable address"},
          }) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(HostOnlyLabel(c.url), c.label);

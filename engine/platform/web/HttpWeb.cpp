@@ -1,0 +1,34 @@
+// HttpClient in the browser: the fetch-based transfers need no process-wide set-up.
+
+#include "engine/platform/Http.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/HttpLogLabel.h"
+#include "engine/platform/HttpTransfers.h"
+
+namespace engine {
+
+HttpClient::HttpClient(HttpSettings settings)
+    : settings_(settings), transfers_(std::make_shared<detail::HttpTransfers>()) {}
+
+HttpClient::~HttpClient() { transfers_->FailAll("http: client shut down"); }
+
+HttpClient* HttpClient::Of(const Engine& engine) { return engine.GetSubsystem<HttpClient>(); }
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, std::string logLabel) {
+    if (logLabel.empty()) logLabel = HostOnlyLabel(url);
+    std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(logLabel), settings_.maxBodyBytes));
+    if (transfers_->Add(*request, url, settings_.connectTimeoutMilliseconds, settings_.totalTimeoutMilliseconds,
+                        settings_.maxRedirects)) {
+        request->transfers_ = transfers_;
+    } else {
+        Log::Debug("http: GET " + request->LogLabel() + " failed: " + request->Error());
+    }
+    return request;
+}
+
+void HttpClient::Poll() { transfers_->Poll(); }
+
+std::size_t HttpClient::InFlightCount() const { return transfers_->InFlightCount(); }
+
+}  // namespace engine
