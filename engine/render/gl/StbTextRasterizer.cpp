@@ -71,6 +71,8 @@ std::string CheckTrueTypeLayout(const std::vector<std::uint8_t>& bytes) {
         const TableSpan span = FindTable(bytes, table.tag);
         if (!span.found || span.length < table.minimumLength) return std::string("no usable '") + table.tag + "' table";
     }
+    const TableSpan cmap = FindTable(bytes, "cmap");
+    if (cmap.length < 4 + 8 * std::size_t{ReadU16(bytes, cmap.offset + 2)}) return "its character maps are cut short";
     const TableSpan head = FindTable(bytes, "head");
     const TableSpan hhea = FindTable(bytes, "hhea");
     const std::size_t glyphCount = ReadU16(bytes, FindTable(bytes, "maxp").offset + 4);
@@ -89,6 +91,17 @@ std::string CheckTrueTypeLayout(const std::vector<std::uint8_t>& bytes) {
         if (location > glyf.length) return "a glyph lies outside its outlines";
     }
     return {};
+}
+
+// The character map stb_truetype chose must lie within the cmap table: every glyph lookup
+// walks it.
+bool CharacterMapFits(const std::vector<std::uint8_t>& bytes, std::size_t mapOffset) {
+    const TableSpan cmap = FindTable(bytes, "cmap");
+    const std::size_t tableEnd = cmap.offset + cmap.length;
+    if (mapOffset < cmap.offset || mapOffset + 8 > tableEnd) return false;
+    const std::uint16_t format = ReadU16(bytes, mapOffset);
+    const std::size_t length = format < 8 ? ReadU16(bytes, mapOffset + 2) : ReadU32(bytes, mapOffset + 4);
+    return length <= tableEnd - mapOffset;
 }
 
 // ---- FreeType's rounding ---------------------------------------------------------------------
@@ -250,6 +263,9 @@ std::string StbTextRasterizer::LoadFontBytes(bool bold, std::vector<std::uint8_t
     auto face = std::make_unique<Face>();
     face->bytes = std::move(fileBytes);
     if (stbtt_InitFont(&face->info, face->bytes.data(), 0) == 0) return "text: cannot use the font: stb_truetype refused it";
+    if (!CharacterMapFits(face->bytes, static_cast<std::size_t>(face->info.index_map))) {
+        return "text: cannot use the font: its character map runs past its table";
+    }
     face->unitsPerEm = ReadU16(face->bytes, static_cast<std::size_t>(face->info.head) + 18);
     if (face->unitsPerEm < 16 || face->unitsPerEm > 16384) return "text: cannot use the font: its em is out of range";
     int lineGap = 0;

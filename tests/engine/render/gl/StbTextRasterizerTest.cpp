@@ -198,15 +198,21 @@ TEST_F(StbTextRasterizerTest, AFontFileThatIsCutShortForeignCorruptOrTooLargeIsR
     const std::vector<std::uint8_t> font = ReadFile(TextRasterizer::kRegularFontPath);
     ASSERT_GT(font.size(), 100000u);
 
-    // A glyph location pointing past the outlines: the loca table is found through the directory.
-    std::vector<std::uint8_t> badLocation = font;
+    // Tables found through the font's directory, then broken: a glyph location pointing past
+    // the outlines, and more character maps than the cmap table holds.
     const auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(font[at] << 8 | font[at + 1]); };
     const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
-    for (std::size_t i = 0; i < u16(4); ++i) {
-        if (std::equal(font.begin() + 12 + 16 * i, font.begin() + 16 + 16 * i, "loca")) {
-            std::fill_n(badLocation.begin() + static_cast<std::ptrdiff_t>(u32(12 + 16 * i + 8) + 8), 4, 0xFF);
+    const auto tableOffset = [&](const char* tag) {
+        for (std::size_t i = 0; i < u16(4); ++i) {
+            if (std::equal(font.begin() + 12 + 16 * i, font.begin() + 16 + 16 * i, tag)) return static_cast<std::ptrdiff_t>(u32(12 + 16 * i + 8));
         }
-    }
+        ADD_FAILURE() << "no " << tag;
+        return std::ptrdiff_t{0};
+    };
+    std::vector<std::uint8_t> badLocation = font;
+    std::fill_n(badLocation.begin() + tableOffset("loca") + 8, 4, 0xFF);
+    std::vector<std::uint8_t> badCharacterMaps = font;
+    std::fill_n(badCharacterMaps.begin() + tableOffset("cmap") + 2, 2, 0xFF);
     const struct {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -215,6 +221,7 @@ TEST_F(StbTextRasterizerTest, AFontFileThatIsCutShortForeignCorruptOrTooLargeIsR
         {"cut short", std::vector<std::uint8_t>(font.begin(), font.begin() + 5000)},
         {"a web page", {'<', 'h', 't', 'm', 'l', '>', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}},
         {"a corrupt glyph location", badLocation},
+        {"a corrupt character map count", badCharacterMaps},
         {"too large", std::vector<std::uint8_t>(StbTextRasterizer::kMaxFontFileBytes + 1, 0)},
     };
     for (const auto& c : cases) {
