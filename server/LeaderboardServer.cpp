@@ -31,7 +31,8 @@ LeaderboardServer::LeaderboardServer(ServerSettings settings, LogSink log)
     if (!settings_.webFolder.empty()) {
         auto board = ChooseWebBoard(settings_.boards, settings_.webBoardPublicCode);
         if (const auto* error = std::get_if<std::string>(&board)) throw std::invalid_argument(*error);
-        site_ = std::make_unique<StaticSite>(settings_.webFolder, RenderWebSettingsJson(std::get<BoardCodes>(board)),
+        site_ = std::make_unique<StaticSite>(settings_.webFolder,
+                                             RenderWebSettingsJson(std::get<BoardCodes>(board)),
                                              settings_.maxWebFileBytes, log_);
     }
     store_ = OpenBoardStore(settings_.storeAddress, StoreSettings{settings_.maxEntriesPerBoard});

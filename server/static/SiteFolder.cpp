@@ -39,7 +39,8 @@ SiteFolder::SiteFolder(const fs::path& folder, std::uint64_t maxFileBytes) : max
         throw std::runtime_error("--web: cannot open the folder " + folder.string() + ": " + error.message());
     }
     if (!fs::is_directory(realPath_, error)) {
-        throw std::runtime_error("--web: " + folder.string() + " is not a folder (give the folder that holds index.html)");
+        throw std::runtime_error("--web: " + folder.string() +
+                                 " is not a folder (give the folder that holds index.html)");
     }
 }
 
@@ -50,7 +51,8 @@ std::variant<SiteFile, SiteRefusal> SiteFolder::Find(std::string_view relativePa
     fs::path real = fs::canonical(realPath_ / relative, error);  // resolves links without opening
     if (error) return SiteRefusal::Missing;
     const auto [rootEnd, realAt] = std::mismatch(realPath_.begin(), realPath_.end(), real.begin(), real.end());
-    if (rootEnd != realPath_.end() || realAt == real.end()) return SiteRefusal::Missing;  // outside, or the root
+    const bool isBelowTheRoot = rootEnd == realPath_.end() && realAt != real.end();
+    if (!isBelowTheRoot) return SiteRefusal::Missing;
     struct stat info {};
     if (::stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return SiteRefusal::Missing;
     const auto sizeBytes = static_cast<std::uint64_t>(info.st_size);
@@ -66,7 +68,8 @@ bool SiteFolder::HoldsEntry(std::string_view relativePath) const {
 std::optional<SiteFileBytes> SiteFolder::Read(const SiteFile& file) const {
     // Non-blocking: should the file have been replaced by a FIFO since Find, opening it does not
     // wait for a writer; the fstat below then refuses it. O_NOFOLLOW: nor by a link.
-    const FileDescriptor fd(::open(file.realPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY));
+    const FileDescriptor fd(
+        ::open(file.realPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY));
     if (fd.Get() < 0) return std::nullopt;
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;

@@ -41,7 +41,8 @@ StaticSite::StaticSite(const std::filesystem::path& folder, std::string webSetti
     char tag[48];
     std::snprintf(tag, sizeof tag, "\"%lx-%zx-settings\"", static_cast<unsigned long>(checksum),
                   webSettingsJson.size());
-    webSettingsRepresentation_ = {tag, std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()), false};
+    const std::time_t startedSeconds = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    webSettingsRepresentation_ = {tag, startedSeconds, false};
     webSettingsJson_ = std::make_shared<const std::string>(std::move(webSettingsJson));
 }
 
@@ -52,8 +53,8 @@ StaticAnswer StaticSite::Answer(const StaticRequest& request) {
         const auto found = folder_.Find(*relative);
         if (const auto* refusal = std::get_if<SiteRefusal>(&found)) {
             if (*refusal == SiteRefusal::TooLarge) {
-                log_("swerve-lb: web: not serving " + *relative + ": larger than " + std::to_string(maxFileBytes_) +
-                     " bytes (the largest file served)");
+                log_("swerve-lb: web: not serving " + *relative + ": larger than " +
+                     std::to_string(maxFileBytes_) + " bytes (the largest file served)");
             } else if (*relative == kWebSettingsName && webSettingsJson_ && !folder_.HoldsEntry(kWebSettingsName)) {
                 return AnswerWebSettings(request);
             }
@@ -63,7 +64,9 @@ StaticAnswer StaticSite::Answer(const StaticRequest& request) {
         const FileTraits& traits = TraitsOfFile(*relative);
         if (AcceptsGzip(request.acceptEncoding)) {
             const auto precompressed = folder_.Find(*relative + ".gz");
-            if (const auto* packed = std::get_if<SiteFile>(&precompressed)) return AnswerFile(request, traits, *packed, true);
+            if (const auto* packed = std::get_if<SiteFile>(&precompressed)) {
+                return AnswerFile(request, traits, *packed, true);
+            }
             if (traits.isCompressible) return AnswerCompressedOnTheFly(request, traits, file);
         }
         return AnswerFile(request, traits, file, false);

@@ -10,7 +10,8 @@ std::variant<BoardCodes, std::string> ChooseWebBoard(const std::vector<BoardCode
         for (const BoardCodes& board : boards) {
             if (board.publicCode == webBoardPublicCode) return board;
         }
-        return std::string("--web-board names no board of this server (give the public code of one of its boards)");
+        return std::string(
+            "--web-board names no board of this server (give the public code of one of its boards)");
     }
     if (boards.size() == 1) return boards.front();
     return std::string("--web with ") + std::to_string(boards.size()) +

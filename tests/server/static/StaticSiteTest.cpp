@@ -52,7 +52,9 @@ std::string FieldOf(const HttpAnswer& answer, const std::string& lowerCaseName) 
 // Text that compresses (as JavaScript does) but is not all one byte.
 std::string ScriptLike(std::size_t lines, const std::string& word) {
     std::string text;
-    for (std::size_t i = 0; i < lines; ++i) text += "function " + word + std::to_string(i) + "() { return " + std::to_string(i * 7) + "; }\n";
+    for (std::size_t i = 0; i < lines; ++i) {
+        text += "function " + word + std::to_string(i) + "() { return " + std::to_string(i * 7) + "; }\n";
+    }
     return text;
 }
 
