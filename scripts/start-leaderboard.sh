@@ -3,6 +3,7 @@
 #
 #   scripts/start-leaderboard.sh start   # returns once the server is ready; idempotent
 #   scripts/start-leaderboard.sh stop    # SIGTERM, waits for a clean stop; idempotent
+#   scripts/start-leaderboard.sh codes   # only draws the board's codes if there are none yet
 #
 # On the first start it creates a board with fresh random codes (44 characters [A-Za-z0-9_]
 # private, 24 lower-case hex public) and keeps them in the data folder
@@ -38,6 +39,25 @@ running_pid() {
 random_private_code() { LC_ALL=C tr -dc 'A-Za-z0-9_' </dev/urandom | head -c 44 || true; }
 random_public_code() { od -An -tx1 -N12 /dev/urandom | tr -d ' \n'; }
 
+# Draws the board's codes into the server's configuration file on the first start.
+ensure_codes() {
+  mkdir -p "$data"
+  chmod 700 "$data"
+  if [[ ! -f "$server_config" ]]; then
+    local private public
+    private="$(random_private_code)"
+    public="$(random_public_code)"
+    if [[ ${#private} -ne 44 || ${#public} -ne 24 ]]; then
+      echo "start-leaderboard: could not draw random codes from /dev/urandom" >&2
+      return 1
+    fi
+    printf '# Board codes of the local leaderboard (secret: keep this file 0600).\nboard = ["%s:%s"]\n' \
+      "$private" "$public" >"$server_config.tmp"
+    mv "$server_config.tmp" "$server_config"
+  fi
+  chmod 600 "$server_config"
+}
+
 start() {
   mkdir -p "$data"
   chmod 700 "$data"
@@ -54,19 +74,7 @@ start() {
     return 1
   fi
 
-  if [[ ! -f "$server_config" ]]; then
-    local private public
-    private="$(random_private_code)"
-    public="$(random_public_code)"
-    if [[ ${#private} -ne 44 || ${#public} -ne 24 ]]; then
-      echo "start-leaderboard: could not draw random codes from /dev/urandom" >&2
-      return 1
-    fi
-    printf '# Board codes of the local leaderboard (secret: keep this file 0600).\nboard = ["%s:%s"]\n' \
-      "$private" "$public" >"$server_config.tmp"
-    mv "$server_config.tmp" "$server_config"
-  fi
-  chmod 600 "$server_config"
+  ensure_codes || return 1
   local codes
   codes="$(sed -n 's/^board = \["\([A-Za-z0-9_]*\):\([0-9a-f]*\)"\]$/\1 \2/p' "$server_config")"
   read -r private public <<<"$codes" || true
@@ -127,8 +135,9 @@ stop() {
 case "${1:-}" in
   start) start ;;
   stop) stop ;;
+  codes) ensure_codes ;;
   *)
-    echo "usage: $0 start|stop" >&2
+    echo "usage: $0 start|stop|codes" >&2
     exit 2
     ;;
 esac

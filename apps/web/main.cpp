@@ -8,9 +8,12 @@
 //   index.html?scene=Upgrade         another scene first: Boot, Gameplay, Character, Upgrade, Empty
 //
 // For the page's tests and figures, swerve_game_status() returns what a player would see as a
-// JSON text (scene, run state, score, coins, the car's position, pause).
+// JSON text: scene, run state, score, best score, coins, the car's position, pause, frames drawn,
+// and the leaderboard view's panel and rows.
 
 #include <emscripten/emscripten.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,8 +27,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "game/screens/LeaderboardItemController.h"
+#include "game/screens/LeaderboardViewController.h"
+#include "game/screens/UIManager.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
@@ -54,37 +61,52 @@ void ApplyArgument(const std::string& argument, swerve::GameOptions& options) {
 
 }  // namespace
 
+namespace {
+
+// What the leaderboard view shows: which panel, the player's own line and the rows.
+nlohmann::json LeaderboardViewStatus() {
+    nlohmann::json view = {{"panel", "hidden"}, {"localLine", ""}, {"rows", nlohmann::json::array()}};
+    const UIManager* screen = UIManager::Instance();
+    const LeaderboardViewController* controller = screen != nullptr ? screen->leaderboardViewController.Get() : nullptr;
+    if (controller == nullptr || !controller->Owner().ActiveInHierarchy()) return view;
+    auto shown = [](const engine::Ref<engine::SceneObject>& panel) { return panel && panel->ActiveInHierarchy(); };
+    if (shown(controller->leaderboardView)) view["panel"] = "list";
+    else if (shown(controller->setUsernameView)) view["panel"] = "name";
+    else if (shown(controller->noInternetConectionView)) view["panel"] = "offline";
+    else view["panel"] = "loading";
+    if (controller->localUsernameTxt) view["localLine"] = controller->localUsernameTxt->text;
+    for (const auto& row : controller->Rows()) {
+        if (!row || !row->Owner().ActiveInHierarchy()) continue;
+        view["rows"].push_back({row->usernameTxt ? row->usernameTxt->text : "", row->scoreTxt ? row->scoreTxt->text : ""});
+    }
+    return view;
+}
+
+}  // namespace
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* swerve_game_status() {
-    static std::string status;
-    int state = -1;
-    if (const GameManager* manager = GameManager::Instance()) state = static_cast<int>(manager->GameState());
-    int score = 0;
-    int bestScore = 0;
-    int coins = 0;
+    static std::string text;
+    nlohmann::json status = {{"scene", engine::SceneManager::ActiveSceneName()}, {"gameState", -1}, {"score", 0},
+                             {"bestScore", 0}, {"coins", 0}, {"carX", 0.0}, {"carZ", 0.0}};
+    if (const GameManager* manager = GameManager::Instance()) status["gameState"] = static_cast<int>(manager->GameState());
     if (const VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance()) {
         if (const VantryGames::ScoreManager* keeper = services->ScoreManager()) {
-            score = keeper->Score();
-            bestScore = keeper->BestScore();
+            status["score"] = keeper->Score();
+            status["bestScore"] = keeper->BestScore();
         }
-        if (const VantryGames::CoinManager* wallet = services->CoinManager()) coins = wallet->Coins();
+        if (const VantryGames::CoinManager* wallet = services->CoinManager()) status["coins"] = wallet->Coins();
     }
-    double carX = 0.0;
-    double carZ = 0.0;
     if (PlayerController* car = PlayerController::Instance()) {
         const engine::Vector3 position = car->Owner().GetTransform().Position();
-        carX = position.x;
-        carZ = position.z;
+        status["carX"] = position.x;
+        status["carZ"] = position.z;
     }
-    const bool paused = game && game->Window() != nullptr && game->Window()->Paused();
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "{\"scene\":\"%s\",\"gameState\":%d,\"score\":%d,\"bestScore\":%d,\"coins\":%d,"
-                  "\"carX\":%.3f,\"carZ\":%.3f,\"paused\":%s,\"frames\":%llu}",
-                  engine::SceneManager::ActiveSceneName().c_str(), state, score, bestScore, coins, carX, carZ,
-                  paused ? "true" : "false",
-                  static_cast<unsigned long long>(game && game->Window() ? game->Window()->FramesPresented() : 0));
-    status = text;
-    return status.c_str();
+    const engine::Window* window = game ? game->Window() : nullptr;
+    status["paused"] = window != nullptr && window->Paused();
+    status["frames"] = window != nullptr ? window->FramesPresented() : 0;
+    status["leaderboard"] = LeaderboardViewStatus();
+    text = status.dump();
+    return text.c_str();
 }
 
 int main(int argc, char** argv) {

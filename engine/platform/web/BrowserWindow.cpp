@@ -311,8 +311,10 @@ Window::Window(Engine& engine, std::unique_ptr<Backend> backend, std::shared_ptr
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, Backend::OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, Backend::OnKey);
     emscripten_set_visibilitychange_callback(self, EM_TRUE, Backend::OnVisibility);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, Backend::OnFocus);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, Backend::OnFocus);
+    // Not in the capture phase: there the page's own elements' focus changes (the hidden text
+    // field's) would read as the whole page losing focus.
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, Backend::OnFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, Backend::OnFocus);
     swerve_install_text_field();
     SetBrowserTextSink([self](std::string text) {
         BrowserInputEvent queued(BrowserInputEvent::Kind::Text);

@@ -23,7 +23,7 @@ public:
     double LastWaitMilliseconds() const { return lastWaitMilliseconds_; }
 
 private:
-    GLsync previousFrame_ = nullptr;
+    [[maybe_unused]] GLsync previousFrame_ = nullptr;  // the browser's pacer keeps no fence
     double lastWaitMilliseconds_ = 0.0;
 };
 
