@@ -47,3 +47,7 @@ target_include_directories(swerve_bullet SYSTEM PUBLIC "${bullet_src}")
 target_compile_options(swerve_bullet PRIVATE -w)
 set(BULLET_LIBRARIES swerve_bullet)
 set(BULLET_INCLUDE_DIRS "${bullet_src}")
+
+# emcc's JavaScript optimiser (links at -O1 and above) needs Debian's acorn, which a Node.js
+# from elsewhere does not look for: every link is run with NODE_PATH pointing at it.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
