@@ -166,7 +166,7 @@ bool Game::AddSubsystems(std::string* error) {
         engine::AudioSubsystem::AddRecording(engine);  // sounds are recorded, not played
         engine.AddSubsystem(std::make_unique<engine::KeyboardInput>());
     } else {
-        engine::AudioSubsystem::AddDevice(engine);  // SDL2_mixer, or silence without a sound card
+        engine::AudioSubsystem::AddDevice(engine);  // SDL2_mixer (silent without a sound card); OpenAL in the browser
         engine::WindowSettings settings;
         settings.widthPixels = options_.windowWidthPixels;
         settings.heightPixels = options_.windowHeightPixels;

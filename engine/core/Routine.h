@@ -28,10 +28,13 @@
 // that end at once does not grow the stack. WebAssembly can do that only with its tail-call
 // extension, which older phone browsers lack: the browser build without -mtail-call resumes by
 // plain calls instead (each link of such a chain then takes a little stack until it ends).
+// A build may choose (tests/CMakeLists.txt runs the core tests both ways on the desktop).
+#ifndef SWERVE_ROUTINE_SYMMETRIC_TRANSFER
 #if defined(__EMSCRIPTEN__) && !defined(__wasm_tail_call__)
 #define SWERVE_ROUTINE_SYMMETRIC_TRANSFER 0
 #else
 #define SWERVE_ROUTINE_SYMMETRIC_TRANSFER 1
+#endif
 #endif
 
 namespace engine {

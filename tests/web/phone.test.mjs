@@ -23,6 +23,7 @@ const dailyRewardButton = at(0, -220);
 // The leaderboard view's name entry: a panel 100 units above the centre (content/LeaderboardView.cpp).
 const nameField = at(0, 100 + 80);
 const confirmButton = at(0, 100 - 220);
+const closeButton = at(400, 820);     // the view's X
 
 let server;
 let browser;
@@ -120,10 +121,20 @@ test('a best score reaches swerve-lb and the leaderboard view lists it', async (
                              {timeout: 10000});
   await page.keyboard.type('Phone Ann');
   await page.touchscreen.tap(confirmButton.x, confirmButton.y);
-  const listed = await waitForStatus(page, (s) => s.leaderboard.panel === 'list' && s.leaderboard.rows.length > 0,
-                                     {what: 'the list'});
-  const board = await (await fetch(`${server.url}lb/${server.publicCode}/pipe`)).text();
-  assert.match(board, new RegExp(`^Phone Ann\\|${before.bestScore}\\|`, 'm'), `the board holds the score: ${board}`);
+  await waitForStatus(page, (s) => s.leaderboard.panel === 'list', {what: 'the list after the name'});
+  // The game sends the score and asks for the list at once, without waiting between them, so
+  // the first list may come before the score is in: the board is read until it holds it.
+  const expected = new RegExp(`^Phone Ann\\|${before.bestScore}\\|`, 'm');
+  let board = '';
+  for (const deadline = Date.now() + 30000; Date.now() < deadline; await waitFrames(page, 5)) {
+    board = await (await fetch(`${server.url}lb/${server.publicCode}/pipe`)).text();
+    if (expected.test(board)) break;
+  }
+  assert.match(board, expected, `the board holds the score: ${board}`);
+  // Shown again, the view lists it.
+  await tapUntil(page, closeButton, (s) => s.leaderboard.panel === 'hidden', {what: 'the view to close'});
+  const listed = await tapUntil(page, ranksButton, (s) => s.leaderboard.panel === 'list' && s.leaderboard.rows.length > 0,
+                                {what: 'the list with a row'});
   assert.ok(listed.leaderboard.rows.some(([name, score]) => name.includes('Phone Ann') && score.includes(String(before.bestScore))),
             JSON.stringify(listed.leaderboard));
 });

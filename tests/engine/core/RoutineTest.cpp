@@ -60,6 +60,20 @@ public:
         co_await Steps("inner", 2);
         events.push_back("outer.end");
     }
+    // Awaits routines that end without waiting: one, then a chain of `depth` nested ones.
+    Routine OuterOfInstantOnes(int depth) {
+        events.push_back("outer.begin");
+        co_await Steps("instant", 0);
+        co_await Chain(depth);
+        events.push_back("outer.after");
+        co_await NextFrame();
+        events.push_back("outer.end");
+    }
+    Routine Chain(int depth) {
+        FrameCounter counted;
+        if (depth > 0) co_await Chain(depth - 1);
+        if (depth % 25 == 0) events.push_back("chain" + std::to_string(depth));
+    }
     Routine DeactivateSelf() {
         co_await NextFrame();
         Owner().SetActive(false);
@@ -154,6 +168,16 @@ TEST_F(RoutineTest, AnAwaitedRoutineRunsToItsEndFirst) {
                                                 "LateUpdate", "Update", "inner.frame2", "inner.end", "outer.end",
                                                 "LateUpdate", "Update", "LateUpdate"}));
     EXPECT_EQ(FrameCounter::live, 0);
+}
+
+TEST_F(RoutineTest, AwaitedRoutinesThatEndAtOnceHandBackInTheSameStepAndFreeTheirFrames) {
+    runner->StartRoutine(runner->OuterOfInstantOnes(100));
+    EXPECT_EQ(events, (std::vector<std::string>{"outer.begin", "instant.begin", "instant.end", "chain0", "chain25", "chain50",
+                                                "chain75", "chain100", "outer.after"}));
+    EXPECT_EQ(FrameCounter::live, 0);
+    events.clear();
+    driver.RunFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Update", "outer.end", "LateUpdate"}));
 }
 
 TEST_F(RoutineTest, StoppingAHandleEndsTheRoutineAndFreesItsFrame) {
