@@ -1,32 +1,15 @@
-#include "engine/platform/Http.h"
+// HttpClient on either back end: the transfers (HttpTransfers.cpp on curl, web/ on fetch) do
+// the work.
 
-#include <curl/curl.h>
+#include "engine/platform/Http.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/HttpLogLabel.h"
 #include "engine/platform/HttpTransfers.h"
 
 namespace engine {
-namespace {
-
-// curl's global state is set up once for the process and never torn down: other engines (tests
-// run several in turn) may still be using it.
-void InitialiseCurlOnce() {
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (result != CURLE_OK) {
-        static bool reported = false;
-        if (!reported) Log::Error(std::string("http: curl_global_init failed: ") + curl_easy_strerror(result));
-        reported = true;
-    }
-}
-
-}  // namespace
-
-HttpClient::HttpClient(HttpSettings settings) : settings_(settings) {
-    InitialiseCurlOnce();
-    transfers_ = std::make_shared<detail::HttpTransfers>();
-    if (!transfers_->IsUsable()) Log::Error("http: curl_multi_init failed; every request will fail");
-}
+HttpClient::HttpClient(HttpSettings settings)
+    : settings_(settings), transfers_(std::make_shared<detail::HttpTransfers>()) {}
 
 HttpClient::~HttpClient() { transfers_->FailAll("http: client shut down"); }
 

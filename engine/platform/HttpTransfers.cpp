@@ -17,9 +17,24 @@ std::string TextOfCurlFailure(CURLcode code, const char* errorBuffer) {
     return curl_easy_strerror(code);
 }
 
+// curl's global state is set up once for the process and never torn down: other engines (tests
+// run several in turn) may still be using it.
+void InitialiseCurlOnce() {
+    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (result != CURLE_OK) {
+        static bool reported = false;
+        if (!reported) Log::Error(std::string("http: curl_global_init failed: ") + curl_easy_strerror(result));
+        reported = true;
+    }
+}
+
 }  // namespace
 
-HttpTransfers::HttpTransfers() : sharedHandle_(curl_multi_init()) {}
+HttpTransfers::HttpTransfers() {
+    InitialiseCurlOnce();
+    sharedHandle_ = curl_multi_init();
+    if (sharedHandle_ == nullptr) Log::Error("http: curl_multi_init failed; every request will fail");
+}
 
 HttpTransfers::~HttpTransfers() {
     assert(inFlight_.empty() && "HttpTransfers: FailAll must run before destruction");

@@ -1,0 +1,29 @@
+// HttpRequest's curl side: closing its transfer, and the body call-back with the cap.
+
+#include <curl/curl.h>
+
+#include "engine/platform/HttpRequest.h"
+#include "engine/platform/HttpTransfers.h"
+
+namespace engine {
+
+static_assert(CURL_ERROR_SIZE <= 256, "HttpRequest::errorText_ must hold CURL_ERROR_SIZE bytes");
+
+HttpRequest::~HttpRequest() {
+    if (transferHandle_ == nullptr) return;
+    if (auto transfers = transfers_.lock()) transfers->Remove(*this);
+    curl_easy_cleanup(static_cast<CURL*>(transferHandle_));
+}
+
+std::size_t HttpRequest::ReceiveBodyBytes(char* data, std::size_t size, std::size_t count, void* self) {
+    auto& request = *static_cast<HttpRequest*>(self);
+    const std::size_t bytes = size * count;  // curl promises size == 1
+    if (bytes > request.maxBodyBytes_ - request.body_.size()) {
+        request.bodyOverCap_ = true;
+        return 0;  // anything short of `bytes` makes curl end the transfer with a write error
+    }
+    request.body_.append(data, bytes);
+    return bytes;
+}
+
+}  // namespace engine
