@@ -112,8 +112,18 @@ struct Window::Backend {
         return {x, height - 1.0f - yDown};
     }
     void Push(BrowserInputEvent event) {
-        // A page left open without frames (a hidden tab) must not grow the queue for ever.
-        if (queue.size() < kMaxQueuedEvents) queue.push_back(std::move(event));
+        using Kind = BrowserInputEvent::Kind;
+        const bool isMove = event.kind == Kind::MouseMove || event.kind == Kind::FingerMove;
+        // Only where a pointer ended up between two frames matters: a move replaces the one
+        // before it, so a stalled frame does not pile up a finger's path.
+        if (isMove && !queue.empty() && queue.back().kind == event.kind && queue.back().fingerId == event.fingerId) {
+            queue.back() = std::move(event);
+            return;
+        }
+        // A page that gets no frames must not grow the queue for ever; presses and releases
+        // are kept longest, so a finger is never left held by a lost release.
+        const bool optional = isMove || event.kind == Kind::Wheel || event.kind == Kind::Text;
+        if (queue.size() < (optional ? kMaxQueuedEvents : 2 * kMaxQueuedEvents)) queue.push_back(std::move(event));
     }
     void Replay(KeyboardInput* keyboard);
     void SetPageHidden(bool hidden) { window->input_.SetBackgrounded(hidden); }
