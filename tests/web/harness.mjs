@@ -116,14 +116,37 @@ export async function openPhonePage(browser, url) {
   page.on('console', (message) => page.consoleLines.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => page.consoleLines.push(`pageerror: ${error.message}`));
   await page.emulate({viewport: phone, userAgent: phoneUserAgent});
+  // The game is read through a session of its own that evaluates without a user gesture:
+  // puppeteer's evaluate counts as one, and would start the page's sound before any tap.
+  page.quietSession = await page.createCDPSession();
   await page.goto(url, {waitUntil: 'load'});
   return page;
 }
 
+// Evaluates `expression` in the page without counting as a user gesture; its value, or throws.
+export async function readPage(page, expression) {
+  const {result, exceptionDetails} = await page.quietSession.send('Runtime.evaluate',
+      {expression, returnByValue: true, userGesture: false, awaitPromise: true});
+  if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+  return result.value;
+}
+
+// Waits (in the page, up to 10 s) until the page's sound is running (true) or not (false).
+export function waitForSound(page, running) {
+  return readPage(page, `new Promise((done, fail) => {
+    const deadline = performance.now() + 10000;
+    (function check() {
+      if ((Module.swerveAudioState() === 'running') === ${running}) return done();
+      if (performance.now() > deadline) return fail(new Error('the sound is ' + Module.swerveAudioState()));
+      setTimeout(check, 20);
+    })();
+  })`);
+}
+
 // The game's status (apps/web/main.cpp), or null while the game has not started.
 export async function status(page) {
-  const text = await page.evaluate(() =>
-      (typeof Module !== 'undefined' && Module.calledRun) ? Module.ccall('swerve_game_status', 'string', [], []) : null);
+  const text = await readPage(page,
+      "(typeof Module !== 'undefined' && Module.calledRun) ? Module.ccall('swerve_game_status', 'string', [], []) : null");
   return text ? JSON.parse(text) : null;
 }
 
@@ -134,7 +157,7 @@ export async function waitForStatus(page, predicate, {timeoutMs = 60000, what = 
   while (Date.now() < deadline) {
     last = await status(page);
     if (last && predicate(last)) return last;
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50))));
+    await readPage(page, 'new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)))');
   }
   throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(last)}\n${page.consoleLines.join('\n')}`);
 }

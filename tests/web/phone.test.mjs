@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {holdTouch, launchBrowser, openPhonePage, phone, pixelAt, startServer, status, tapUntil, waitForStatus,
-        waitFrames}
+import {holdTouch, launchBrowser, openPhonePage, phone, pixelAt, readPage, startServer, status, tapUntil,
+        waitForSound, waitForStatus, waitFrames}
     from './harness.mjs';
 
 // The gameplay screen's layout: a 1080 x 1920 canvas, centre origin, y up, scaled to fit the
@@ -56,10 +56,11 @@ test('the title screen is drawn with PLAY where the layout puts it', async () =>
 });
 
 test('a tap on PLAY starts a run, with the audio context running after it', async () => {
+  assert.notEqual(await readPage(page, 'Module.swerveAudioState()'), 'running', 'no sound before the first touch');
   await page.touchscreen.tap(playButton.x, playButton.y);
   const playing = await waitForStatus(page, (s) => s.gameState === 1, {what: 'the run to start'});
   assert.equal(playing.scene, 'Gameplay');
-  const audio = await page.evaluate(() => Module.swerveAudioState());
+  const audio = await readPage(page, 'Module.swerveAudioState()');
   assert.equal(audio, 'running', 'the first tap starts the page\'s sound');
 });
 
@@ -73,21 +74,22 @@ test('holding the left half steers left, then the right half steers right', asyn
 });
 
 test('hiding the page pauses the game and its sound; showing it goes on', async () => {
-  const setHidden = (hidden) => page.evaluate((value) => {
-    Object.defineProperty(document, 'hidden', {value, configurable: true});
-    Object.defineProperty(document, 'visibilityState', {value: value ? 'hidden' : 'visible', configurable: true});
+  const setHidden = (hidden) => readPage(page, `(() => {
+    Object.defineProperty(document, 'hidden', {value: ${hidden}, configurable: true});
+    Object.defineProperty(document, 'visibilityState', {value: '${hidden ? 'hidden' : 'visible'}', configurable: true});
     document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
+  })()`);
   await setHidden(true);
   const paused = await status(page);
   assert.equal(paused.paused, true);
-  await page.waitForFunction(() => Module.swerveAudioState() !== 'running', {timeout: 10000});
+  await waitForSound(page, false);  // the browser suspends it asynchronously
   // Frames still come in this headless page; game time must not.
   const later = await waitForStatus(page, (s) => s.frames >= paused.frames + 30, {what: '30 frames while hidden'});
   assert.equal(later.score, paused.score, 'the score clock stands still while hidden');
   assert.equal(later.carZ, paused.carZ, 'the car stands still while hidden');
   await setHidden(false);
   await waitForStatus(page, (s) => !s.paused && s.carZ > paused.carZ, {what: 'the run to go on'});
+  await waitForSound(page, true);
 });
 
 test('after the crash the daily reward pays, and coins and best score survive a reload', async () => {
