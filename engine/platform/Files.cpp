@@ -1,5 +1,9 @@
 #include "engine/platform/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,16 +61,44 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return (std::filesystem::path(folder) / std::filesystem::path(name)).string();
 }
 
+namespace {
+
+// What the thing at `path` is, for a message, when it is neither a regular file nor absent.
+std::string_view KindOfNonRegular(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder";
+    if (S_ISFIFO(mode)) return "it is a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+    if (S_ISSOCK(mode)) return "it is a socket";
+    return "it is not a regular file";
+}
+
+}  // namespace
+
+std::string ReplaceableFileProblem(const std::filesystem::path& path) {
+    struct stat info {};
+    // stat follows a symlink: one to a device would otherwise pass as a link.
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+    return S_ISREG(info.st_mode) ? std::string() : std::string(KindOfNonRegular(info.st_mode));
+}
+
 FileBytes ReadWholeFile(const std::filesystem::path& path) {
     FileBytes result;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        result.error = Failure("read", path, "it is a folder");
+    // Non-blocking, so that a FIFO cannot hold the open; anything but a regular file is refused.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        result.error = Failure("read", path, std::strerror(errno));
         return result;
     }
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.error = Failure("read", path, S_ISREG(info.st_mode) ? std::strerror(errno) : KindOfNonRegular(info.st_mode));
+        ::close(descriptor);
+        return result;
+    }
+    FileHandle file(::fdopen(descriptor, "rb"));
     if (!file) {
         result.error = Failure("read", path, std::strerror(errno));
+        ::close(descriptor);
         return result;
     }
     std::uint8_t chunk[64 * 1024];
@@ -80,13 +112,29 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
 }
 
 FileResult WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    // The rename at the end replaces whatever has the name: a device, a FIFO or a folder there
+    // is refused first rather than swapped for a file.
+    if (const std::string problem = ReplaceableFileProblem(path); !problem.empty()) return {Failure("write", path, problem)};
+    // The temporary name is created new (O_EXCL), so a FIFO or link left under it is never opened.
     std::filesystem::path partial = path;
     partial += ".partial";
+    int descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno == EEXIST) {
+        partial = path;
+        partial += ".partial-" + std::to_string(::getpid());
+        ::unlink(partial.c_str());  // this process's own leftover, at worst
+        descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (descriptor < 0) return {Failure("write", path, std::strerror(errno))};
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return {Failure("write", path, "it is a folder")};
     {
-        FileHandle file(std::fopen(partial.c_str(), "wb"));
-        if (!file) return {Failure("write", path, std::strerror(errno))};
+        FileHandle file(::fdopen(descriptor, "wb"));
+        if (!file) {
+            const std::string reason = std::strerror(errno);
+            ::close(descriptor);
+            std::filesystem::remove(partial, error);
+            return {Failure("write", path, reason)};
+        }
         const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
         const int writeErrno = errno;
         const bool closed = std::fclose(file.release()) == 0;

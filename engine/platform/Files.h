@@ -42,8 +42,12 @@ std::filesystem::path DefaultCacheFolder();
 // folder + "/" + name; a name that is an absolute path stands alone, as in std::filesystem.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+// Regular files only: a folder, FIFO or device is refused without waiting on it.
 FileBytes ReadWholeFile(const std::filesystem::path& path);
-// Creates or replaces the file. The bytes go to a temporary file beside it first, which then
+// "" when the path names a regular file (through links) or nothing yet, so a write may create or
+// replace it; otherwise why not ("it is a device", "it is a FIFO", "it is a folder", ...).
+std::string ReplaceableFileProblem(const std::filesystem::path& path);
+// Creates or replaces a regular file; anything else at the path is refused and left alone. The bytes go to a temporary file beside it first, which then
 // replaces it, so a failed write leaves the previous file whole.
 FileResult WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 

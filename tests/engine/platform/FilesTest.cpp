@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <optional>
 
@@ -99,6 +101,72 @@ TEST(Files, FailuresComeBackAsTextNamingTheFileAndTheReason) {
     const FileResult underAFile = WriteWholeFile(kept / "child.txt", Bytes("x"));
     EXPECT_NE(underAFile.error.find("files: cannot write " + (kept / "child.txt").string() + ": "), std::string::npos);
     EXPECT_EQ(ReadWholeFile(kept).bytes, Bytes("kept"));
+}
+
+// Writing renames a finished temporary file over the name, which would swap a device, a FIFO
+// or a folder for a file: each is refused and left as it was.
+TEST(Files, AWriteRefusesEverythingButARegularFileOrANewName) {
+    TemporaryFolder folder;
+    const auto fifo = folder.File("pipe.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto linkToDevice = folder.File("null.png");
+    std::filesystem::create_symlink("/dev/null", linkToDevice);
+    const auto subfolder = folder.File("shots");
+    std::filesystem::create_directory(subfolder);
+    const auto linkToFolder = folder.File("shots-link");
+    std::filesystem::create_symlink(subfolder, linkToFolder);
+    struct Case {
+        std::filesystem::path target;
+        const char* reason;
+        std::filesystem::file_type keptAs;
+    };
+    for (const Case& c : {Case{fifo, "it is a FIFO", std::filesystem::file_type::fifo},
+                          Case{linkToDevice, "it is a device", std::filesystem::file_type::symlink},
+                          Case{"/dev/full", "it is a device", std::filesystem::file_type::character},
+                          Case{subfolder, "it is a folder", std::filesystem::file_type::directory},
+                          Case{linkToFolder, "it is a folder", std::filesystem::file_type::symlink}}) {
+        SCOPED_TRACE(c.target.string());
+        const FileResult written = WriteWholeFile(c.target, Bytes("png"));
+        EXPECT_EQ(written.error, "files: cannot write " + c.target.string() + ": " + c.reason);
+        EXPECT_EQ(std::filesystem::symlink_status(c.target).type(), c.keptAs);
+        EXPECT_EQ(ReplaceableFileProblem(c.target), c.reason);
+    }
+    EXPECT_EQ(ReplaceableFileProblem(folder.File("new.png")), "");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names.size(), 4u) << "no temporary file is left behind";
+
+    // A link to a regular file is a regular file to replace: the link gives way to the new file.
+    const auto real = folder.File("real.png");
+    ASSERT_TRUE(WriteWholeFile(real, Bytes("old")));
+    const auto linkToFile = folder.File("link.png");
+    std::filesystem::create_symlink(real, linkToFile);
+    EXPECT_TRUE(WriteWholeFile(linkToFile, Bytes("new")));
+    EXPECT_EQ(ReadWholeFile(linkToFile).bytes, Bytes("new"));
+}
+
+// A FIFO under the temporary name would hold the open for ever; a fresh name is used instead.
+TEST(Files, AWriteNeverOpensWhatAlreadyHasItsTemporaryName) {
+    TemporaryFolder folder;
+    const auto target = folder.File("shot.png");
+    const auto stale = folder.File("shot.png.partial");
+    ASSERT_EQ(::mkfifo(stale.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteWholeFile(target, Bytes("png")));
+    EXPECT_EQ(ReadWholeFile(target).bytes, Bytes("png"));
+    EXPECT_EQ(std::filesystem::symlink_status(stale).type(), std::filesystem::file_type::fifo);
+}
+
+// A read opens without blocking and takes regular files only: a FIFO no one writes would
+// otherwise hang the caller.
+TEST(Files, AReadRefusesFifosAndDevicesAtOnce) {
+    TemporaryFolder folder;
+    const auto fifo = folder.File("pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [path, reason] : {std::pair<std::filesystem::path, std::string>{fifo, "it is a FIFO"},
+                                       {"/dev/zero", "it is a device"},
+                                       {folder.Path(), "it is a folder"}}) {
+        EXPECT_EQ(ReadWholeFile(path).error, "files: cannot read " + path.string() + ": " + reason);
+    }
 }
 
 }  // namespace
