@@ -1,8 +1,12 @@
 #include "game/services/LeaderboardSettings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace VantryGames {
@@ -53,16 +57,33 @@ std::filesystem::path LeaderboardSettings::DefaultPath() {
 std::variant<LeaderboardSettings, std::string> LeaderboardSettings::Load(const std::filesystem::path& file) {
     const std::string where = "leaderboard: settings file " + file.string();
     if (file.empty()) return std::string("leaderboard: no settings file (neither XDG_DATA_HOME nor HOME is set)");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return where + " cannot be read; start the local server (scripts/start-leaderboard.sh start) to create it";
+    // Non-blocking and regular files only: a FIFO here would hold the start-up for ever.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return where + " cannot be read (" + std::strerror(errno) +
+               "); start the local server (scripts/start-leaderboard.sh start) to create it";
     }
+    struct stat info {};
+    const bool isRegular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
     std::string text;
-    text.reserve(4096);
-    char buffer[4096];
-    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxSettingsFileBytes) return where + " is over 64 KiB; it should hold four short values";
+    bool readFailed = false;
+    if (isRegular && info.st_size <= static_cast<off_t>(kMaxSettingsFileBytes)) {
+        char buffer[4096];
+        while (text.size() <= kMaxSettingsFileBytes) {
+            const ssize_t got = ::read(descriptor, buffer, sizeof(buffer));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                readFailed = got < 0;
+                break;
+            }
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(descriptor);
+    if (!isRegular) return where + " is not a regular file; name a JSON file";
+    if (readFailed) return where + " cannot be read (" + std::strerror(errno) + ")";
+    if (info.st_size > static_cast<off_t>(kMaxSettingsFileBytes) || text.size() > kMaxSettingsFileBytes) {
+        return where + " is over 64 KiB; it should hold four short values";
     }
     auto parsed = Parse(text);
     if (auto* error = std::get_if<std::string>(&parsed)) return where + ": " + *error;

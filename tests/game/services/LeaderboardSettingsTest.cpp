@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <optional>
@@ -52,6 +53,27 @@ TEST(LeaderboardSettings, AMissingFileIsAClearErrorNamingThePath) {
     const std::string& error = std::get<std::string>(loaded);
     EXPECT_NE(error.find(folder.File("absent.json").string()), std::string::npos) << error;
     EXPECT_NE(error.find("start-leaderboard.sh"), std::string::npos) << error;
+}
+
+// The settings file is outside input: a FIFO, a device or a folder under its name is refused at
+// once (a FIFO no one writes held the start-up for ever), and so is a file too big to be one.
+TEST(LeaderboardSettings, OnlyASmallRegularFileIsReadAndNothingElseIsWaitedOn) {
+    engine::testing::TemporaryFolder folder;
+    const auto fifo = folder.File("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto big = folder.File("big.json");
+    engine::testing::WriteBytes(big, std::string(64 * 1024 + 1, ' ') + SettingsJson());
+    struct Case {
+        std::filesystem::path file;
+        const char* reason;
+    };
+    for (const Case& c : {Case{fifo, "is not a regular file"}, Case{"/dev/zero", "is not a regular file"},
+                          Case{folder.Path(), "is not a regular file"}, Case{big, "is over 64 KiB"}}) {
+        auto loaded = LeaderboardSettings::Load(c.file);
+        ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << c.file;
+        const std::string& error = std::get<std::string>(loaded);
+        EXPECT_NE(error.find("settings file " + c.file.string() + " " + c.reason), std::string::npos) << error;
+    }
 }
 
 TEST(LeaderboardSettings, BadContentIsRefusedWithAReasonThatNeverQuotesACode) {
