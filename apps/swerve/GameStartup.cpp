@@ -97,8 +97,23 @@ const char* StateName(GameState state) {
     return "?";
 }
 
-void SetError(std::string* error, std::string text) {
+void SetError(std::string* error, int* exitCode, int code, std::string text) {
     if (error != nullptr) *error = std::move(text);
+    if (exitCode != nullptr) *exitCode = code;
+}
+
+// "" when the screenshot can be written at the end of the run, else why not: checked before
+// the run so that a bad name costs no frames (the write itself refuses the same targets).
+std::string ScreenshotTargetProblem(const std::filesystem::path& file) {
+    if (std::string problem = engine::ReplaceableFileProblem(file); !problem.empty()) {
+        return "swerve: --screenshot cannot write " + file.string() + ": " + problem + "; name a new or regular file";
+    }
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        return "swerve: --screenshot cannot write " + file.string() + ": the folder " + folder.string() + " does not exist";
+    }
+    return {};
 }
 
 }  // namespace
@@ -109,32 +124,42 @@ Game::Game(const GameOptions& options) : options_(options), engine_(std::make_un
 
 Game::~Game() = default;
 
-std::unique_ptr<Game> Game::Start(const GameOptions& options, std::string* error) {
+std::unique_ptr<Game> Game::Start(const GameOptions& options, std::string* error, int* exitCode) {
     if (options.dataFolder.empty()) {
-        SetError(error, "swerve: no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir");
+        SetError(error, exitCode, kUsageExitCode, "swerve: no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir");
         return nullptr;
     }
     if (options.headless && !options.screenshotFile.empty()) {
-        SetError(error, "swerve: --screenshot needs the window's pixels; drop --headless (no display: run under xvfb-run -a)");
+        SetError(error, exitCode, kUsageExitCode,
+                 "swerve: --screenshot needs the window's pixels; drop --headless (no display: run under xvfb-run -a)");
         return nullptr;
     }
+    if (!options.screenshotFile.empty()) {
+        if (std::string problem = ScreenshotTargetProblem(options.screenshotFile); !problem.empty()) {
+            SetError(error, exitCode, kUsageExitCode, std::move(problem));
+            return nullptr;
+        }
+    }
     if (options.windowWidthPixels <= 0 || options.windowHeightPixels <= 0) {
-        SetError(error, "swerve: the window's width and height must be positive");
+        SetError(error, exitCode, kUsageExitCode, "swerve: the window's width and height must be positive");
         return nullptr;
     }
     std::error_code folderError;
-    std::filesystem::create_directories(options.dataFolder, folderError);
+    const bool folderCreated = std::filesystem::create_directories(options.dataFolder, folderError);
     if (folderError) {
-        SetError(error, "swerve: cannot create the data folder " + options.dataFolder.string() + ": " + folderError.message());
+        SetError(error, exitCode, kRunFailedExitCode,
+                 "swerve: cannot create the data folder " + options.dataFolder.string() + ": " + folderError.message());
         return nullptr;
     }
+    // A mistyped --data-dir would otherwise start a new player silently.
+    if (folderCreated) engine::Log::Info("swerve: created the data folder " + options.dataFolder.string());
 
     std::unique_ptr<Game> game(new Game(options));
-    if (!game->AddSubsystems(error) || !game->OpenFirstScene(error)) return nullptr;
+    if (!game->AddSubsystems(error, exitCode) || !game->OpenFirstScene(error, exitCode)) return nullptr;
     return game;
 }
 
-bool Game::AddSubsystems(std::string* error) {
+bool Game::AddSubsystems(std::string* error, int* exitCode) {
     engine::Engine& engine = *engine_;
 
     // Settings first: a bad --config is refused before a window opens.
@@ -144,7 +169,7 @@ bool Game::AddSubsystems(std::string* error) {
                                                                      : VantryGames::LeaderboardSettings::DefaultPath());
     if (auto* loadError = std::get_if<std::string>(&loaded)) {
         if (configGiven) {
-            SetError(error, "swerve: " + *loadError);
+            SetError(error, exitCode, kUsageExitCode, "swerve: " + *loadError);
             return false;
         }
         engine::Log::Warning(*loadError + " (the leaderboard stays offline)");
@@ -176,7 +201,11 @@ bool Game::AddSubsystems(std::string* error) {
         std::string windowError;
         window_ = engine::Window::Install(engine, settings, &windowError);  // with a KeyboardInput
         if (window_ == nullptr) {
-            SetError(error, "swerve: " + windowError + " (no display: run under xvfb-run -a, or pass --headless)");
+            // Window's "no display: ..." says what to do; other failures get the same hints.
+            const bool saysWhatToDo = windowError.rfind("no display:", 0) == 0;
+            SetError(error, exitCode, kRunFailedExitCode,
+                     "swerve: " + windowError + (saysWhatToDo ? ", or pass --headless to play without a window"
+                                                    : " (no display: run under xvfb-run -a, or pass --headless)"));
             return false;
         }
         if (std::getenv("SWERVE_REPORT_FIGURES") != nullptr) {
@@ -189,7 +218,7 @@ bool Game::AddSubsystems(std::string* error) {
     if (window_ != nullptr) {
         renderer_ = &engine.AddSubsystem(std::make_unique<engine::GlRenderer>(*window_));
         if (!renderer_->Ready()) {
-            SetError(error, "swerve: the GL renderer cannot draw: " + renderer_->Error());
+            SetError(error, exitCode, kRunFailedExitCode, "swerve: the GL renderer cannot draw: " + renderer_->Error());
             return false;
         }
         engine.AddSubsystem(std::make_unique<engine::UiPainter>());
@@ -198,7 +227,7 @@ bool Game::AddSubsystems(std::string* error) {
     return true;
 }
 
-bool Game::OpenFirstScene(std::string* error) {
+bool Game::OpenFirstScene(std::string* error, int* exitCode) {
     engine::Engine& engine = *engine_;
     // Replacement models and sounds live with the player's data; set before any scene is
     // built, as every model and sound is made (or loaded) once, on first use.
@@ -207,7 +236,7 @@ bool Game::OpenFirstScene(std::string* error) {
     engine.RegisterScene(kEmptySceneName, [](engine::Scene&) {});
     const std::string& scene = options_.sceneName;
     if (!engine.HasScene(scene)) {
-        SetError(error, "swerve: no scene '" + scene + "'; try " + content::kBootSceneName + ", " +
+        SetError(error, exitCode, kUsageExitCode, "swerve: no scene '" + scene + "'; try " + content::kBootSceneName + ", " +
                             content::kGameplaySceneName + ", Character, Upgrade or " + kEmptySceneName);
         return false;
     }

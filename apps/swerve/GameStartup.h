@@ -47,6 +47,9 @@ class ScreenshotGrabber;
 inline constexpr const char* kEmptySceneName = "Empty";
 inline constexpr int kDefaultHeadlessFrames = 600;
 inline constexpr int kDefaultScreenshotFrames = 180;  // 3 s at 60 frames a second
+// The binary's exit codes besides 0 (listed by --help).
+inline constexpr int kRunFailedExitCode = 1;  // no display or GL, a folder or screenshot not written
+inline constexpr int kUsageExitCode = 2;      // a bad option or value, a file or scene unusable as given
 
 struct GameOptions {
     bool headless = false;            // no window: null renderer, recorded audio, 1/60 s frames
@@ -67,8 +70,9 @@ struct GameOptions {
 class Game {
 public:
     // Builds the game and opens the first scene. nullptr, and *error says what to fix, when an
-    // option is bad or the window cannot be opened.
-    static std::unique_ptr<Game> Start(const GameOptions& options, std::string* error);
+    // option is bad (*exitCode: kUsageExitCode) or the game cannot run here, such as with no
+    // display (kRunFailedExitCode). A data folder that is missing is created, with a log line.
+    static std::unique_ptr<Game> Start(const GameOptions& options, std::string* error, int* exitCode = nullptr);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -92,8 +96,8 @@ public:
 
 private:
     explicit Game(const GameOptions& options);
-    bool AddSubsystems(std::string* error);
-    bool OpenFirstScene(std::string* error);
+    bool AddSubsystems(std::string* error, int* exitCode);
+    bool OpenFirstScene(std::string* error, int* exitCode);
     int RunToTheEnd();
     void PrintHeadlessReport() const;
 
