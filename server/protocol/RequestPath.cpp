@@ -193,7 +193,10 @@ ParsedTarget ParseRequestTarget(std::string_view target, const PathLimits& limit
     }
     constexpr std::string_view kBase = "/lb/";
     if (target.substr(0, kBase.size()) != kBase) return result;
-    const std::vector<std::string_view> segments = SplitSegments(target.substr(kBase.size()));
+    std::vector<std::string_view> segments = SplitSegments(target.substr(kBase.size()));
+    // Clients build URLs ending in a slash ("/pipe/", "/add/x/1/"): one empty last segment after
+    // the verb means the same as none.
+    if (segments.size() > 2 && segments.back().empty()) segments.pop_back();
     if (segments.size() < 2 || segments[0].empty()) return result;
 
     const std::string_view verb = segments[1];

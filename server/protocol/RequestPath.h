@@ -10,6 +10,8 @@
 //   /lb/<public>/pipe-get/<name>                             one entry in pipe form
 //   /health                                                  liveness probe
 //
+// One trailing slash after the verb is ignored ("/pipe/" is "/pipe", "/add/x/1/" is "/add/x/1").
+//
 // The parser only reads the shape; which code is private or public is the service's business.
 // A malformed command still reports its kind (write or read) so that the caller can rate-limit
 // and authenticate before it answers with the reason.

@@ -89,6 +89,36 @@ TEST(RequestPath, malformed_commands_keep_their_kind_and_give_a_reason) {
     }
 }
 
+TEST(RequestPath, one_trailing_slash_after_the_verb_means_no_last_segment) {
+    struct Case {
+        const char* withSlash;
+        const char* without;
+    };
+    const Case cases[] = {
+        {"/lb/P/pipe/", "/lb/P/pipe"},           {"/lb/P/pipe/5/", "/lb/P/pipe/5"},
+        {"/lb/P/pipe/1/2/", "/lb/P/pipe/1/2"},   {"/lb/P/clear/", "/lb/P/clear"},
+        {"/lb/P/delete/x/", "/lb/P/delete/x"},   {"/lb/P/add/x/1/", "/lb/P/add/x/1"},
+        {"/lb/P/add/x/1/2/t/", "/lb/P/add/x/1/2/t"}, {"/lb/P/pipe-get/x/", "/lb/P/pipe-get/x"},
+        {"/lb/P/pipe/?q=1", "/lb/P/pipe"},
+    };
+    for (const Case& c : cases) {
+        const ParsedTarget with = ParseRequestTarget(c.withSlash, kLimits);
+        const ParsedTarget without = ParseRequestTarget(c.without, kLimits);
+        ASSERT_TRUE(with.command) << c.withSlash << ": " << with.error.value_or("");
+        EXPECT_EQ(with.kind, without.kind) << c.withSlash;
+        EXPECT_EQ(with.command->index(), without.command->index()) << c.withSlash;
+    }
+    const ParsedTarget withSeconds = ParseRequestTarget("/lb/P/add/x/1/2/", kLimits);
+    const auto& add = std::get<AddCommand>(*withSeconds.command);
+    EXPECT_EQ(add.seconds, 2);
+    EXPECT_EQ(add.text, "");
+    // Only one: an empty segment in the middle, or two at the end, is still an argument.
+    EXPECT_TRUE(ParseRequestTarget("/lb/P/pipe//", kLimits).error);
+    EXPECT_TRUE(ParseRequestTarget("/lb/P/add//5/", kLimits).error);
+    EXPECT_TRUE(ParseRequestTarget("/lb/P/clear//", kLimits).error);
+    EXPECT_EQ(ParseRequestTarget("/lb/P/", kLimits).kind, CommandKind::Unknown);
+}
+
 TEST(RequestPath, the_largest_and_smallest_32_bit_scores_are_accepted) {
     EXPECT_EQ(ParseInt32("2147483647"), 2147483647);
     EXPECT_EQ(ParseInt32("-2147483648"), -2147483647 - 1);

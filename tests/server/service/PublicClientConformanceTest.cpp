@@ -1,0 +1,88 @@
+// What public clients of the wire format send and the answers they parse, as a table run on every
+// store: each case starts from an empty board, sends its set-up writes, then checks one answer's
+// status, body, shape and order.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "tests/server/support/HttpTestClient.h"
+#include "tests/server/support/ServerUnderTest.h"
+#include "tests/server/support/StoreUnderTest.h"
+
+namespace lb::test {
+namespace {
+
+std::string W(const std::string& rest) { return "/lb/" + kPrivateCode + "/" + rest; }
+std::string R(const std::string& rest) { return "/lb/" + kPublicCode + "/" + rest; }
+
+// The first field of every pipe line, in order.
+std::vector<std::string> PipeNames(const std::string& pipe) {
+    std::vector<std::string> names;
+    std::stringstream lines(pipe);
+    for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find('|')));
+    return names;
+}
+
+struct Case {
+    const char* what;
+    std::vector<std::string> before;  // targets answered 200 first, in order
+    std::string target;
+    unsigned status;
+    std::function<void(const HttpAnswer&)> check;  // body, shape and order; may be empty
+};
+
+auto BodyIs(std::string body) {
+    return [body](const HttpAnswer& answer) { EXPECT_EQ(answer.body, body); };
+}
+auto PipeOrderIs(std::vector<std::string> names) {
+    return [names](const HttpAnswer& answer) { EXPECT_EQ(PipeNames(answer.body), names) << answer.body; };
+}
+auto BodyHas(std::string fragment) {
+    return [fragment](const HttpAnswer& answer) {
+        EXPECT_NE(answer.body.find(fragment), std::string::npos) << answer.body;
+    };
+}
+
+std::vector<Case> Cases() {
+    return {
+        // One empty last segment means none.
+        {"a read ending in a slash", {W("add/Ann/5")}, R("pipe/"), 200, PipeOrderIs({"Ann"})},
+        {"a count ending in a slash", {W("add/Ann/5"), W("add/Bob/6")}, R("pipe/1/"), 200, PipeOrderIs({"Bob"})},
+        {"an add ending in a slash", {W("add/Ann/5/")}, R("pipe"), 200, PipeOrderIs({"Ann"})},
+        {"an add with seconds ending in a slash", {W("add/Ann/5/9/")}, R("pipe"), 200,
+         BodyHas("Ann|5|9||")},
+        {"a delete ending in a slash", {W("add/Ann/5"), W("delete/Ann/")}, R("pipe"), 200, BodyIs("")},
+        {"a clear ending in a slash", {W("add/Ann/5"), W("clear/")}, R("pipe"), 200, BodyIs("")},
+        {"two trailing slashes are still an empty argument", {}, R("pipe//"), 400, BodyHas("whole numbers")},
+    };
+}
+
+class PublicClientConformance : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override {
+        if (!StoreUnderTest::Available(GetParam())) GTEST_SKIP() << "redis-server is not installed";
+        store_ = std::make_unique<StoreUnderTest>(GetParam());
+        server_ = std::make_unique<ServerUnderTest>(TestSettings(store_->Address()));
+    }
+    std::unique_ptr<StoreUnderTest> store_;
+    std::unique_ptr<ServerUnderTest> server_;
+};
+
+TEST_P(PublicClientConformance, every_case_of_the_table_answers_as_public_clients_expect) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Get(server_->Port(), W("clear")).status, 200u);
+        for (const std::string& before : c.before) ASSERT_EQ(Get(server_->Port(), before).status, 200u) << before;
+        const HttpAnswer answer = Get(server_->Port(), c.target);
+        EXPECT_EQ(answer.status, c.status) << c.target << " -> " << answer.body;
+        if (c.check) c.check(answer);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PublicClientConformance, ::testing::ValuesIn(kAllStores),
+                         [](const auto& info) { return StoreKindName(info.param); });
+
+}  // namespace
+}  // namespace lb::test
