@@ -71,6 +71,28 @@ std::string GlString(unsigned int name) {
 constexpr unsigned int kGlRenderer = 0x1F01;
 constexpr unsigned int kGlVersion = 0x1F02;
 
+// SDL falls back to a driver without a screen when no display answers, and the window would
+// then run unseen until killed; those drivers are taken only when SDL_VIDEODRIVER names them.
+bool IsScreenlessDriverNotAskedFor(const char* driver) {
+    if (driver == nullptr || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0)) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, else the environment variable
+    return asked == nullptr || SDL_strstr(asked, driver) == nullptr;
+}
+
+std::string NoDisplayMessage() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string why;
+    if (x11 != nullptr && *x11 != '\0') why = std::string("DISPLAY=") + x11 + " names no X server that answers";
+    if (wayland != nullptr && *wayland != '\0') {
+        why += (why.empty() ? "" : " and ") + std::string("WAYLAND_DISPLAY=") + wayland + " names no Wayland server";
+    }
+    if (why.empty()) why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return "no display: " + why +
+           "; run where a display is (over ssh: ssh -X, or unset a stale DISPLAY), under a virtual one with "
+           "xvfb-run -a, or with SDL_VIDEODRIVER=offscreen to draw where no one sees";
+}
+
 }  // namespace
 
 // The SDL side of the window: its id, SDL's text input, and SDL's events turned into
@@ -113,6 +135,10 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings, std::str
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail(std::string("window: SDL could not start video (") + SDL_GetError() +
                     "); run under a display, xvfb-run -a, or with SDL_VIDEODRIVER=offscreen");
+    }
+    if (IsScreenlessDriverNotAskedFor(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(NoDisplayMessage());
     }
     std::string esFailure;
     Opened opened = OpenWithContext(settings, true, esFailure);

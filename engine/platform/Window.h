@@ -54,7 +54,8 @@ class Window : public EngineSubsystem {
 public:
     // Opens the window and its GL context and adds it to the engine, with a KeyboardInput when
     // the engine has none. nullptr (and *error says why and what to try) when SDL has no video
-    // driver or no GL context can be made.
+    // driver or no GL context can be made, or when no display answers: then *error starts
+    // "no display: ". SDL's offscreen and dummy drivers are used only when SDL_VIDEODRIVER asks.
     static Window* Install(Engine& engine, const WindowSettings& settings, std::string* error = nullptr);
     static Window* Find();  // the current engine's, or nullptr
 
