@@ -53,7 +53,9 @@ void LeaderboardService::Handle(std::string_view target, const std::string& clie
             return HandleWrite(*board, std::move(*parsed.command), std::move(done));
         }
         case CommandKind::Read: {
+            // Whoever holds the write code may read too: public clients read with either code.
             const std::string* board = boards_.FindByPublicCode(parsed.code);
+            if (!board) board = boards_.FindByPrivateCode(parsed.code);
             if (!board) return done(MakeTextReply(404, "unknown board"));
             if (parsed.error) return done(MakeTextReply(400, *parsed.error));
             ServiceReply reply;

@@ -5,7 +5,8 @@
 // per board version; writes are answered from the writer thread once their batch is committed.
 //
 // Order of checks on a write: rate limit (429), code (404), arguments (400), board cap (409);
-// on a read: code (404), arguments (400). Reasons never quote a code.
+// on a read: code (404; either of the board's codes reads), arguments (400). Reasons never quote
+// a code.
 //
 //   lb::LeaderboardService service(directory, store, writer, limiter, limits);
 //   service.Handle(target, "127.0.0.1", [](lb::ServiceReply reply) { /* send it */ });

@@ -16,6 +16,8 @@ namespace {
 
 std::string W(const std::string& rest) { return "/lb/" + kPrivateCode + "/" + rest; }
 std::string R(const std::string& rest) { return "/lb/" + kPublicCode + "/" + rest; }
+// A read under the private code, as public clients send it.
+std::string RP(const std::string& rest) { return W(rest); }
 
 // The first field of every pipe line, in order.
 std::vector<std::string> PipeNames(const std::string& pipe) {
@@ -56,6 +58,16 @@ std::vector<Case> Cases() {
         {"a delete ending in a slash", {W("add/Ann/5"), W("delete/Ann/")}, R("pipe"), 200, BodyIs("")},
         {"a clear ending in a slash", {W("add/Ann/5"), W("clear/")}, R("pipe"), 200, BodyIs("")},
         {"two trailing slashes are still an empty argument", {}, R("pipe//"), 400, BodyHas("whole numbers")},
+        // Whoever may write may read.
+        {"the board under the private code", {W("add/Ann/5"), W("add/Bob/6")}, RP("pipe"), 200,
+         PipeOrderIs({"Bob", "Ann"})},
+        {"a count under the private code", {W("add/Ann/5"), W("add/Bob/6")}, RP("pipe/1/"), 200,
+         PipeOrderIs({"Bob"})},
+        {"a sorted page under the private code", {W("add/Ann/5"), W("add/Bob/6")}, RP("pipe-asc/0/1"), 200,
+         PipeOrderIs({"Ann"})},
+        {"one entry under the private code", {W("add/Ann/5")}, RP("pipe-get/Ann"), 200, BodyHas("Ann|5|0||")},
+        {"a read under an unknown code", {}, "/lb/" + std::string(24, 'f') + "/pipe", 404, BodyIs("unknown board\n")},
+        {"a write under the public code", {}, R("add/Ann/5"), 404, BodyIs("unknown board\n")},
     };
 }
 
