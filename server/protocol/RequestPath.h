@@ -7,7 +7,7 @@
 //   /lb/<public>/<form>[<sort>][/<count> | /<start>/<count>] form: pipe json xml quote,
 //                                                             sort: -asc -seconds -seconds-asc
 //                                                             -date -date-asc; count 0 means all
-//   /lb/<public>/pipe-get/<name>                             one entry in pipe form
+//   /lb/<public>/pipe-get/<name>                             one entry in pipe form (empty: none)
 //   /health                                                  liveness probe
 //
 // One trailing slash after the verb is ignored ("/pipe/" is "/pipe", "/add/x/1/" is "/add/x/1").

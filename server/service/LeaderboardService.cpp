@@ -122,7 +122,8 @@ ServiceReply LeaderboardService::HandleRead(const std::string& board, const Comm
     const auto entries = SortedBoard(board, BoardSort::ScoreDescending, store_.BoardVersion(board));
     const auto found = std::find_if(entries->begin(), entries->end(),
                                     [&wanted](const BoardEntry& e) { return e.name == wanted; });
-    if (found == entries->end()) return MakeTextReply(404, "no entry with this name");
+    // An empty success is how clients learn that a name is free before they add it.
+    if (found == entries->end()) return ServiceReply{200, ContentTypeOf(BoardForm::Pipe), SharedText("")};
     return ServiceReply{200, ContentTypeOf(BoardForm::Pipe),
                         SharedText(RenderPipeLine(*found, static_cast<std::size_t>(found - entries->begin())))};
 }

@@ -102,7 +102,6 @@ TEST_P(ProtocolConformance, refused_requests_answer_a_one_line_reason_and_store_
         {"/lb/" + kPublicCode + "/add/Ann/5", 404, "unknown board"},
         {"/lb/" + std::string(24, 'f') + "/pipe", 404, "unknown board"},
         {ReadPath("pipe/ten"), 400, "whole numbers"},
-        {ReadPath("pipe-get/Nobody"), 404, "no entry"},
         {"/lb/", 404, "no such path"},
         {"/elsewhere", 404, "no such path"},
     };

@@ -68,6 +68,10 @@ std::vector<Case> Cases() {
         {"one entry under the private code", {W("add/Ann/5")}, RP("pipe-get/Ann"), 200, BodyHas("Ann|5|0||")},
         {"a read under an unknown code", {}, "/lb/" + std::string(24, 'f') + "/pipe", 404, BodyIs("unknown board\n")},
         {"a write under the public code", {}, R("add/Ann/5"), 404, BodyIs("unknown board\n")},
+        // A name not on the board is free: an empty success, in every store.
+        {"one absent entry", {W("add/Ann/5")}, R("pipe-get/Bob"), 200, BodyIs("")},
+        {"one absent entry under the private code", {}, RP("pipe-get/Bob/"), 200, BodyIs("")},
+        {"one entry deleted", {W("add/Ann/5"), W("delete/Ann")}, R("pipe-get/Ann"), 200, BodyIs("")},
     };
 }
 
