@@ -14,7 +14,11 @@
 // The store never fails the game. A damaged file (not a database, not ours, failed quick check)
 // is moved aside to "<path>.corrupt-<UTC time>" with its companions and a new one is started; a
 // file locked by another process, or one that cannot be opened, is left untouched and the session
-// runs on an in-memory store. Each of these is logged once as "store: ...".
+// runs on an in-memory store. Each of these is logged once as "store: ...". The file is owned by
+// one store at a time (StoreFileLock): a second game on the same data folder runs in memory, so
+// it can never write its older values over the first one's. A read-only file or folder runs in
+// memory too. Reading a key as a number when it holds a text, or a value the store could not
+// load, gives the default and says so once per key.
 // Main thread only, like all game code.
 
 #include "engine/core/StdCompat.h"
@@ -26,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace engine {
 
@@ -42,7 +47,8 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     bool HasKey(std::string_view key) const;  // true whatever the kind of value
-    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;  // default when absent or a text
+    // Default when absent or a text (logged once per key, as is an unloadable value under the key).
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
     void SetInt(std::string_view key, std::int32_t value);
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;  // default when absent or an int
     void SetString(std::string_view key, std::string_view value);
@@ -66,9 +72,13 @@ public:
 
 private:
     void MarkChanged(std::string_view key);
+    void LogUnreadableOnce(std::string_view key, const std::string& what, std::int32_t defaultValue) const;
 
     std::filesystem::path filePath_;
     StoredValueMap entries_;  // committed and pending values: what reads see
+    UnreadableEntryMap unreadable_;  // left out of entries_ at open; forgotten when the key is written
+    // Keys whose unusable value has been logged; mutable: reads log, once per key.
+    mutable std::unordered_set<std::string, TransparentStringHash, std::equal_to<>> loggedUnreadableKeys_;
     // Keeps the memory of committed (cleared) changed keys for the next ones; declared before the set.
     std::pmr::unsynchronized_pool_resource changedKeyMemory_;
     ChangedKeySet changedKeys_;  // keys written since the last successful commit

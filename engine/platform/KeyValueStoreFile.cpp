@@ -119,7 +119,8 @@ KeyValueStoreFile::OpenStatus KeyValueStoreFile::StatusOf(int sqliteResultCode) 
 
 KeyValueStoreFile::OpenAttempt KeyValueStoreFile::TryOpen(const std::filesystem::path& filePath,
                                                           std::chrono::milliseconds busyTimeout,
-                                                          StoredValueMap& entries) {
+                                                          StoredValueMap& entries,
+                                                          UnreadableEntryMap& unreadable) {
     sqlite3* rawDb = nullptr;
     int rc = sqlite3_open_v2(filePath.c_str(), &rawDb,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
@@ -130,6 +131,11 @@ KeyValueStoreFile::OpenAttempt KeyValueStoreFile::TryOpen(const std::filesystem:
         return OpenAttempt{StatusOf(resultCode), db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode), {}};
     };
     if (rc != SQLITE_OK) return failed(rc);
+    // SQLite falls back to reading a file it may not write, and a transaction that changes nothing
+    // succeeds on such a connection: every write of the session would be lost at its first commit.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        return {OpenStatus::ReadOnly, "the file cannot be written, only read", {}};
+    }
 
     // Checks first, while nothing has been written: a damaged file must be set aside unchanged.
     std::string quickCheck;
@@ -164,6 +170,9 @@ KeyValueStoreFile::OpenAttempt KeyValueStoreFile::TryOpen(const std::filesystem:
     if ((rc = QueryFirstColumn(db, "PRAGMA journal_mode = WAL", &journalMode, nullptr)) != SQLITE_OK) return failed(rc);
     if (journalMode != "wal") return {OpenStatus::Unusable, "cannot use a write-ahead log (journal mode " + journalMode + ")", {}};
     if ((rc = Execute(db, "PRAGMA synchronous = NORMAL")) != SQLITE_OK) return failed(rc);
+    const std::string walLimits = "PRAGMA wal_autocheckpoint = " + std::to_string(kWalAutoCheckpointPages) +
+                                  "; PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimitBytes);
+    if ((rc = Execute(db, walLimits.c_str())) != SQLITE_OK) return failed(rc);
 
     // A write transaction even when there is nothing to create: proves the file is writable now,
     // rather than at the first commit of the game.
@@ -181,7 +190,12 @@ KeyValueStoreFile::OpenAttempt KeyValueStoreFile::TryOpen(const std::filesystem:
     if (isNewFile && (rc = file->PrepareStatements()) != SQLITE_OK) return failed(rc);
 
     StoredValueMap loaded;
+    UnreadableEntryMap left;
     int ignoredEntryCount = 0;
+    const auto leaveOut = [&](std::string key, std::string what) {
+        ++ignoredEntryCount;
+        if (left.size() < kMaxUnreadableEntries) left.emplace(std::move(key), std::move(what));
+    };
     {
         sqlite3_stmt* rawSelect = nullptr;
         rc = sqlite3_prepare_v2(db, "SELECT key, value FROM key_values", -1, &rawSelect, nullptr);
@@ -198,7 +212,7 @@ KeyValueStoreFile::OpenAttempt KeyValueStoreFile::TryOpen(const std::filesystem:
             if (valueType == SQLITE_INTEGER) {
                 const std::int64_t number = sqlite3_column_int64(select.get(), 1);
                 if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
-                    ++ignoredEntryCount;
+                    leaveOut(std::move(key), "the integer " + std::to_string(number) + ", outside the 32-bit range");
                     continue;
                 }
                 loaded.emplace(std::move(key), static_cast<std::int32_t>(number));
@@ -207,7 +221,9 @@ KeyValueStoreFile::OpenAttempt KeyValueStoreFile::TryOpen(const std::filesystem:
                 const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 1));
                 loaded.emplace(std::move(key), std::string(chars != nullptr ? chars : "", size));
             } else {
-                ++ignoredEntryCount;
+                leaveOut(std::move(key), valueType == SQLITE_FLOAT ? "a real number"
+                                         : valueType == SQLITE_BLOB ? "a blob"
+                                                                    : "no value");
             }
         }
         if (rc != SQLITE_DONE) return failed(rc);
@@ -220,17 +236,49 @@ KeyValueStoreFile::OpenAttempt KeyValueStoreFile::TryOpen(const std::filesystem:
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db, 0);  // frame commits never wait; Commit and SyncToDisk set it per call
     entries = std::move(loaded);
+    unreadable = std::move(left);
     return {OpenStatus::Ready, {}, std::move(file)};
 }
 
 std::unique_ptr<KeyValueStoreFile> KeyValueStoreFile::Open(const std::filesystem::path& filePath,
                                                            std::chrono::milliseconds busyTimeout,
-                                                           StoredValueMap& entries) {
+                                                           StoredValueMap& entries,
+                                                          UnreadableEntryMap& unreadable) {
     const std::string path = filePath.string();
     const std::string inMemory = "using an in-memory store for this session, nothing will be saved";
-    OpenAttempt attempt = TryOpen(filePath, busyTimeout, entries);
+    const auto logReadOnly = [&](const std::string& reason) {
+        Log::Warning("store: " + path + " is read-only (" + reason + "); " + inMemory +
+                     "; make the data folder and the file writable to keep progress");
+    };
+
+    // Owned before anything is read: a second game must never load values the first one is changing.
+    StoreFileLock lock = StoreFileLock::Acquire(filePath);
+    switch (lock.State()) {
+        case StoreFileLock::Status::Held: break;
+        case StoreFileLock::Status::HeldElsewhere:
+            Log::Warning("store: " + path + " is in use by another running game (lock " + lock.Reason() + "); " +
+                         inMemory + "; quit the other game to keep this one's progress");
+            return nullptr;
+        case StoreFileLock::Status::ReadOnly:
+            logReadOnly(lock.Reason());
+            return nullptr;
+        case StoreFileLock::Status::Unusable:
+            Log::Warning("store: cannot open " + path + " (" + lock.Reason() + "); " + inMemory +
+                         "; the file is left untouched");
+            return nullptr;
+        case StoreFileLock::Status::Unsupported:
+            Log::Warning("store: cannot lock " + lock.LockFilePath().string() + " (" + lock.Reason() +
+                         "); using the store unlocked: another game started on this data folder could overwrite it");
+            break;
+    }
+
+    OpenAttempt attempt = TryOpen(filePath, busyTimeout, entries, unreadable);
+    if (attempt.status == OpenStatus::Ready) attempt.file->ownerLock_ = std::move(lock);
     switch (attempt.status) {
         case OpenStatus::Ready: return std::move(attempt.file);
+        case OpenStatus::ReadOnly:
+            logReadOnly(attempt.reason);
+            return nullptr;
         case OpenStatus::Locked:
             Log::Warning("store: " + path + " is locked by another process (" + attempt.reason + "); " + inMemory +
                          "; the file is left untouched");
@@ -249,7 +297,7 @@ std::unique_ptr<KeyValueStoreFile> KeyValueStoreFile::Open(const std::filesystem
                      aside.error + "); " + inMemory);
         return nullptr;
     }
-    OpenAttempt fresh = TryOpen(filePath, busyTimeout, entries);
+    OpenAttempt fresh = TryOpen(filePath, busyTimeout, entries, unreadable);
     if (fresh.status != OpenStatus::Ready) {
         Log::Warning("store: " + path + " was damaged (" + attempt.reason + ") and was moved to " +
                      aside.asidePath.string() + ", but a new store could not be created (" + fresh.reason + "); " +
@@ -258,6 +306,7 @@ std::unique_ptr<KeyValueStoreFile> KeyValueStoreFile::Open(const std::filesystem
     }
     Log::Warning("store: " + path + " was damaged (" + attempt.reason + "); moved it to " + aside.asidePath.string() +
                  " and started a new empty store");
+    fresh.file->ownerLock_ = std::move(lock);
     return std::move(fresh.file);
 }
 
@@ -309,9 +358,13 @@ bool KeyValueStoreFile::SyncToDisk() {
     sqlite3_busy_timeout(db_, ClampedMilliseconds(busyTimeout_));
     int logFrameCount = 0;
     int checkpointedFrameCount = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, &logFrameCount, &checkpointedFrameCount);
+    // TRUNCATE: a full checkpoint that also empties the log file once every frame is copied.
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrameCount, &checkpointedFrameCount);
     sqlite3_busy_timeout(db_, 0);
-    if (rc == SQLITE_OK && checkpointedFrameCount >= logFrameCount) return true;
+    // Busy with every frame copied: a reader keeps the log from being emptied, but all is on disk.
+    const bool isCopied = (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY) && logFrameCount >= 0 &&
+                          checkpointedFrameCount >= logFrameCount;
+    if (isCopied) return true;
     const std::string reason = rc != SQLITE_OK ? sqlite3_errmsg(db_) : "another process is reading it";
     Log::Warning("store: could not sync " + filePath_.string() + " to disk (" + reason +
                  "); the changes are committed and a later save will sync them");

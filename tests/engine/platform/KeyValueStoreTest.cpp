@@ -142,10 +142,52 @@ TEST_F(KeyValueStoreTest, ACommitThatFailsKeepsItsWritesForTheNextCommitAndIsLog
     store.CommitPending();
     EXPECT_FALSE(store.HasPendingWrites());
 
-    KeyValueStore reopened(storePath_);
-    EXPECT_EQ(reopened.GetInt("frame 2"), 2);
-    EXPECT_EQ(reopened.GetString("frame 3"), "three");
-    EXPECT_FALSE(reopened.HasKey("kept"));
+    EXPECT_EQ(testing::StoredValueText(storePath_, "frame 2"), "2");
+    EXPECT_EQ(testing::StoredValueText(storePath_, "frame 3"), "three");
+    EXPECT_EQ(testing::StoredValueText(storePath_, "kept"), "");
+}
+
+TEST_F(KeyValueStoreTest, ANumberReadOfATextOrOfAValueThatCouldNotBeLoadedGivesTheDefaultAndSaysSoOncePerKey) {
+    { KeyValueStore(storePath_).SetInt("kept", 7); }
+    {
+        OtherConnection other(storePath_);
+        other.Execute("INSERT INTO key_values VALUES('LETTERS', 'abc'), ('MINUS_FIVE', '-5'), "
+                      "('HUGE', 1099511627776), ('REAL', 1.5), ('NOISY', 'a\nb')");
+    }
+    struct Case {
+        const char* key;
+        const char* said;  // what the line says the key holds
+    };
+    const Case cases[] = {
+        {"LETTERS", "holds the text 'abc'"},
+        {"MINUS_FIVE", "holds the text '-5'"},
+        {"HUGE", "holds the integer 1099511627776, outside the 32-bit range"},
+        {"REAL", "holds a real number"},
+        {"NOISY", "holds the text 'a?b'"},  // one line, whatever the text holds
+    };
+    LogCapture log;
+    KeyValueStore store(storePath_);
+    ASSERT_EQ(log.Lines().size(), 1u);  // the load's summary of the two it left out
+    EXPECT_NE(log.Lines()[0].find("ignored 2 entries"), std::string::npos) << log.Lines()[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::size_t linesBefore = log.Lines().size();
+        EXPECT_EQ(store.GetInt(c.key, 4), 4);
+        EXPECT_EQ(store.GetInt(c.key, 4), 4);  // the second read is quiet
+        ASSERT_EQ(log.Lines().size(), linesBefore + 1);
+        const std::string& line = log.Lines().back();
+        EXPECT_EQ(line.rfind("store: "s + c.key + " ", 0), 0u) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_NE(line.find(c.said), std::string::npos) << line;
+        EXPECT_NE(line.find("using 4"), std::string::npos) << line;
+    }
+    EXPECT_EQ(store.GetString("MINUS_FIVE"), "-5");  // the text itself is kept
+    EXPECT_EQ(store.GetInt("kept"), 7);
+    EXPECT_EQ(store.GetInt("absent", 3), 3);
+    store.SetInt("HUGE", 12);  // a written value replaces what could not be loaded
+    store.DeleteKey("HUGE");
+    EXPECT_EQ(store.GetInt("HUGE", 1), 1);
+    EXPECT_EQ(log.Lines().size(), 1u + std::size(cases));
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -250,10 +292,9 @@ TEST_F(KeyValueStoreTest, FramesThatRewriteKnownKeysAndCommitAllocateNothingOfTh
     // the per-connection lookaside memory that would absorb them); those are not the store's.
     EXPECT_EQ(counted.ours, 0);
 
-    KeyValueStore reopened(storePath_);
-    EXPECT_EQ(reopened.GetInt("BESTSCORE"), 103);
-    EXPECT_EQ(reopened.GetInt(longKey), 1);
-    EXPECT_EQ(reopened.GetString("RARIDEZ_SAVED_USERNAME"), "Bo");
+    EXPECT_EQ(testing::StoredValueText(storePath_, "BESTSCORE"), "103");
+    EXPECT_EQ(testing::StoredValueText(storePath_, longKey), "1");
+    EXPECT_EQ(testing::StoredValueText(storePath_, "RARIDEZ_SAVED_USERNAME"), "Bo");
 #else
     GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
 #endif

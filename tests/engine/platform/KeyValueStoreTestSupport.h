@@ -56,6 +56,26 @@ inline std::map<std::string, std::string> FolderContents(const std::filesystem::
     return contents;
 }
 
+// The value under `key` as the file holds it now, read as another program would: ints as their
+// decimal text, "" when absent. Lets a test see what a store wrote while that store stays open.
+inline std::string StoredValueText(const std::filesystem::path& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM key_values WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(select) == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+                value = text != nullptr ? text : "";
+            }
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 // A plain SQLite connection to a file, standing for another process that holds it.
 class OtherConnection {
 public:

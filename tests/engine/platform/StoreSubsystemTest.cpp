@@ -27,8 +27,7 @@ TEST(StoreSubsystem, WritesOfAFrameAreCommittedAtItsEnd) {
     driver.RunFrames(3);
     EXPECT_EQ(PlayerStore().GetInt("BESTSCORE"), 3);
     EXPECT_FALSE(PlayerStore().HasPendingWrites());
-    KeyValueStore reader(path);  // a second connection sees only committed data
-    EXPECT_EQ(reader.GetInt("BESTSCORE"), 3);
+    EXPECT_EQ(testing::StoredValueText(path, "BESTSCORE"), "3");  // in the file, not only pending
 }
 
 }  // namespace

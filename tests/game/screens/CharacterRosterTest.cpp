@@ -46,8 +46,7 @@ TEST_F(CharacterRoster, TheChoiceIsZeroOnAFreshInstallAndIsSavedAtOnce) {
     EXPECT_EQ(roster->SelectedIndex(), 0);
     roster->SetSelectedIndex(3);
     EXPECT_EQ(roster->SelectedIndex(), 3);
-    engine::KeyValueStore reader(storePath);  // saved, not only pending
-    EXPECT_EQ(reader.GetInt("VANTRY_CURRENT_CHARACTER"), 3);
+    EXPECT_EQ(engine::testing::StoredValueText(storePath, "VANTRY_CURRENT_CHARACTER"), "3");  // saved, not only pending
     // An index outside the roster is clamped wherever a character is taken from it.
     EXPECT_EQ(roster->CharacterAt(3), roster->characters[2].Get());
     EXPECT_EQ(roster->CharacterAt(-5), roster->characters[0].Get());
