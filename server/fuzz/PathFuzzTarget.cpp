@@ -1,6 +1,6 @@
 // Fuzz target for what a client fully controls: the request target. Feeds the bytes to the path
 // parser and the unescaper and checks the promises they make: whatever is accepted as a name or
-// text is fit to be stored (no bar, line break, slash or control byte, valid UTF-8, within the
+// text is fit to be stored (no bar, line break or control byte, valid UTF-8, within the
 // length cap), and an accepted entry renders as exactly one pipe line with six fields. The same
 // bytes as the path of a web file (swerve-lb --web) must never name anything but a plain
 // relative path below the folder.
@@ -26,7 +26,7 @@ void Require(bool condition) {
 
 void RequireStorable(const std::string& text, std::size_t maxBytes, bool mayBeEmpty) {
     Require(!lb::CheckBoardText(text, "fuzz", maxBytes, mayBeEmpty).has_value());
-    Require(text.find_first_of("|\n\r/") == std::string::npos);
+    Require(text.find_first_of("|\n\r") == std::string::npos);
     Require(lb::IsValidUtf8(text));
 }
 
@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const lb::PathLimits limits{32, 64};
 
-    std::string decoded;
-    if (!lb::UnescapePathSegment(input, decoded)) Require(decoded.size() <= input.size());
+    Require(lb::UnescapePathSegment(input).size() <= input.size());
 
     // As a whole target, and as a name segment behind a write prefix.
     for (const std::string& target : {std::string(input), "/lb/code/add/" + std::string(input) + "/7"}) {

@@ -12,29 +12,23 @@ int HexDigitValue(char c) {
 
 }  // namespace
 
-std::optional<std::string> UnescapePathSegment(std::string_view segment, std::string& decoded) {
-    decoded.clear();
+std::string UnescapePathSegment(std::string_view segment) {
+    std::string decoded;
     decoded.reserve(segment.size());
     for (std::size_t i = 0; i < segment.size(); ++i) {
         const char c = segment[i];
+        const int high = segment.size() - i >= 3 ? HexDigitValue(segment[i + 1]) : -1;
+        const int low = segment.size() - i >= 3 ? HexDigitValue(segment[i + 2]) : -1;
         if (c == '+') {
             decoded.push_back(' ');
-        } else if (c == '%') {
-            if (segment.size() - i < 3) {
-                return "malformed percent escape (a % must be followed by two hex digits)";
-            }
-            const int high = HexDigitValue(segment[i + 1]);
-            const int low = HexDigitValue(segment[i + 2]);
-            if (high < 0 || low < 0) {
-                return "malformed percent escape (a % must be followed by two hex digits)";
-            }
+        } else if (c == '%' && high >= 0 && low >= 0) {
             decoded.push_back(static_cast<char>(high * 16 + low));
             i += 2;
         } else {
-            decoded.push_back(c);
+            decoded.push_back(c);  // a bare '%' (browsers send "100%" as it is) stays itself
         }
     }
-    return std::nullopt;
+    return decoded;
 }
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -84,7 +78,6 @@ std::optional<std::string> CheckBoardText(std::string_view text, std::string_vie
         const auto byte = static_cast<unsigned char>(c);
         if (c == '|') return subject + " holds a vertical bar";
         if (c == '\n' || c == '\r') return subject + " holds a line break";
-        if (c == '/') return subject + " holds a slash";
         if (byte < 0x20 || byte == 0x7F) return subject + " holds a control character";
     }
     if (!IsValidUtf8(text)) return subject + " is not valid UTF-8";

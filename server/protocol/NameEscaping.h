@@ -3,13 +3,14 @@
 // the text may be stored on a board.
 //
 // The game escapes a name byte by byte: a space becomes "+", reserved and non-ASCII bytes become
-// "%xx" (either case of hex is accepted here). A stored name or text may not hold anything that
-// would break the pipe form of a board: a vertical bar, a line break, a slash or any control
-// character; it must also be valid UTF-8 so that the JSON and XML forms can carry it.
+// "%xx" (either case of hex is accepted here); a "%" not followed by two hex digits is taken as
+// it is, as browsers send it. A stored name or text may not hold anything that would break the
+// pipe form of a board: a vertical bar, a line break or any control character; it must also be
+// valid UTF-8 so that the JSON and XML forms can carry it. A slash is fine once it arrives
+// escaped ("a%2fb"): an unescaped one ends the segment before it gets here.
 //
-//   std::string name;
-//   if (auto error = lb::UnescapePathSegment("Ann+Lee", name)) { /* 400 with *error */ }
-//   if (auto error = lb::CheckBoardText(name, "name", 64, /*mayBeEmpty=*/false)) { ... }
+//   std::string name = lb::UnescapePathSegment("Ann+Lee");
+//   if (auto error = lb::CheckBoardText(name, "name", 64, /*mayBeEmpty=*/false)) { /* 400 */ }
 
 #include <cstddef>
 #include <optional>
@@ -18,8 +19,8 @@
 
 namespace lb {
 
-// Decodes "+" and "%xx" into `decoded`; returns a one-line reason when the segment is malformed.
-std::optional<std::string> UnescapePathSegment(std::string_view segment, std::string& decoded);
+// Decodes "+" and "%xx"; never longer than the segment.
+std::string UnescapePathSegment(std::string_view segment);
 
 // Checks a decoded name or text; `what` names it in the reason ("name", "text").
 std::optional<std::string> CheckBoardText(std::string_view text, std::string_view what,

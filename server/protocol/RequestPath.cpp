@@ -68,10 +68,7 @@ std::optional<ReadBoardCommand> MatchReadForm(std::string_view word) {
 // Decodes and checks one name-like segment; sets `error` on failure.
 bool DecodeText(std::string_view segment, std::string_view what, std::size_t maxBytes,
                 bool mayBeEmpty, std::string& decoded, ParsedTarget& result) {
-    if (auto error = UnescapePathSegment(segment, decoded)) {
-        result.error = std::string(what) + ": " + *error;
-        return false;
-    }
+    decoded = UnescapePathSegment(segment);
     if (auto error = CheckBoardText(decoded, what, maxBytes, mayBeEmpty)) {
         result.error = std::move(error);
         return false;

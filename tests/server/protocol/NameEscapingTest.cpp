@@ -7,7 +7,7 @@ namespace {
 
 struct UnescapeCase {
     const char* segment;
-    const char* decoded;  // nullptr: refused
+    const char* decoded;
 };
 
 TEST(NameEscaping, segments_escaped_as_the_game_sends_them_decode_to_the_typed_name) {
@@ -19,21 +19,16 @@ TEST(NameEscaping, segments_escaped_as_the_game_sends_them_decode_to_the_typed_n
         {"%25%2b%7e", "%+~"},
         {"-_.~*()", "-_.~*()"},
         {"", ""},
-        {"%", nullptr},
-        {"ab%2", nullptr},
-        {"%zz", nullptr},
-        {"%g0", nullptr},
+        // A '%' without two hex digits after it is taken literally, as browsers send it.
+        {"%", "%"},
+        {"100%", "100%"},
+        {"ab%2", "ab%2"},
+        {"%zz", "%zz"},
+        {"%g0", "%g0"},
+        {"%%41", "%A"},
+        {"5%+off", "5% off"},
     };
-    for (const UnescapeCase& c : cases) {
-        std::string decoded;
-        const auto error = UnescapePathSegment(c.segment, decoded);
-        if (c.decoded) {
-            EXPECT_FALSE(error) << c.segment;
-            EXPECT_EQ(decoded, c.decoded) << c.segment;
-        } else {
-            EXPECT_TRUE(error) << c.segment;
-        }
-    }
+    for (const UnescapeCase& c : cases) EXPECT_EQ(UnescapePathSegment(c.segment), c.decoded) << c.segment;
 }
 
 struct TextCase {
@@ -51,7 +46,7 @@ TEST(NameEscaping, names_that_would_break_the_pipe_form_are_refused_with_a_reaso
         {"a|b", "vertical bar"},
         {"a\nb", "line break"},
         {"a\rb", "line break"},
-        {"a/b", "slash"},
+        {"a/b", nullptr},  // arrived escaped as a%2fb
         {std::string("a\0b", 3), "control character"},
         {"a\x1f", "control character"},
         {"a\x7f", "control character"},

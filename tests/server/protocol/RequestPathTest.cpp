@@ -71,7 +71,6 @@ TEST(RequestPath, malformed_commands_keep_their_kind_and_give_a_reason) {
         {"/lb/P/add/Ann/%2035", CommandKind::Write},
         {"/lb/P/add/Ann/5/x", CommandKind::Write},
         {"/lb/P/add/a%7cb/5", CommandKind::Write},
-        {"/lb/P/add/a%2fb/5", CommandKind::Write},
         {"/lb/P/add/a%0ab/5", CommandKind::Write},
         {"/lb/P/add/Ann/5/0/t/extra", CommandKind::Write},
         {"/lb/P/delete", CommandKind::Write},

@@ -72,6 +72,16 @@ std::vector<Case> Cases() {
         {"one absent entry", {W("add/Ann/5")}, R("pipe-get/Bob"), 200, BodyIs("")},
         {"one absent entry under the private code", {}, RP("pipe-get/Bob/"), 200, BodyIs("")},
         {"one entry deleted", {W("add/Ann/5"), W("delete/Ann")}, R("pipe-get/Ann"), 200, BodyIs("")},
+        // A slash arrives escaped, as the game's own client sends it; a bar stays refused.
+        {"a name with an escaped slash", {W("add/a%2fb/5")}, R("pipe"), 200, PipeOrderIs({"a/b"})},
+        {"a name with an escaped slash read alone", {W("add/a%2Fb/5")}, R("pipe-get/a%2fb"), 200,
+         BodyHas("a/b|5|")},
+        {"a name with an escaped slash deleted", {W("add/a%2fb/5"), W("delete/a%2fb")}, R("pipe"), 200, BodyIs("")},
+        {"a text with an escaped slash", {W("add/Ann/5/0/w%2fo")}, R("pipe"), 200, BodyHas("Ann|5|0|w/o|")},
+        {"a name with a bar", {}, W("add/a%7cb/5"), 400, BodyIs("name holds a vertical bar\n")},
+        {"a bare percent sign", {W("add/100%/5"), W("add/5%25+off/4")}, R("pipe"), 200,
+         PipeOrderIs({"100%", "5% off"})},
+        {"a bare percent sign before non-hex", {W("add/a%zz/5")}, R("pipe-get/a%zz"), 200, BodyHas("a%zz|5|")},
     };
 }
 
