@@ -8,9 +8,10 @@
 namespace lb {
 
 void SortEntries(std::vector<BoardEntry>& entries, BoardSort sort) {
-    auto by = [&entries](auto key) {
-        std::sort(entries.begin(), entries.end(), [&key](const BoardEntry& a, const BoardEntry& b) {
-            return std::make_tuple(key(a), a.sequence) < std::make_tuple(key(b), b.sequence);
+    // `tieSign` -1 puts the later submission first among equal keys.
+    auto by = [&entries](auto key, std::int64_t tieSign = 1) {
+        std::sort(entries.begin(), entries.end(), [&key, tieSign](const BoardEntry& a, const BoardEntry& b) {
+            return std::make_tuple(key(a), tieSign * a.sequence) < std::make_tuple(key(b), tieSign * b.sequence);
         });
     };
     // Negating a widened key turns "highest first" into ascending order without overflow.
@@ -19,7 +20,8 @@ void SortEntries(std::vector<BoardEntry>& entries, BoardSort sort) {
         case BoardSort::ScoreAscending: by([](const BoardEntry& e) { return std::int64_t{e.score}; }); break;
         case BoardSort::SecondsDescending: by([](const BoardEntry& e) { return -std::int64_t{e.seconds}; }); break;
         case BoardSort::SecondsAscending: by([](const BoardEntry& e) { return std::int64_t{e.seconds}; }); break;
-        case BoardSort::DateDescending: by([](const BoardEntry& e) { return -e.dateUnixSeconds; }); break;
+        // Dates have whole seconds: within one, the submission order is the finer clock.
+        case BoardSort::DateDescending: by([](const BoardEntry& e) { return -e.dateUnixSeconds; }, -1); break;
         case BoardSort::DateAscending: by([](const BoardEntry& e) { return e.dateUnixSeconds; }); break;
     }
 }

@@ -18,7 +18,8 @@
 
 namespace lb {
 
-// Orders by the sort key; ties go to the earlier submission in every order.
+// Orders by the sort key; ties go to the earlier submission, except in DateDescending (newest
+// first), where they go to the later one.
 void SortEntries(std::vector<BoardEntry>& entries, BoardSort sort);
 
 // Renders entries[start, start + count) of already sorted entries; count 0 means to the end.

@@ -17,7 +17,7 @@ std::vector<std::string> Names(const std::vector<BoardEntry>& entries) {
     return names;
 }
 
-TEST(BoardRendering, every_sort_breaks_ties_by_the_earlier_submission) {
+TEST(BoardRendering, score_and_seconds_sorts_break_ties_by_the_earlier_submission) {
     const std::vector<BoardEntry> board = {
         Entry("late-high", 300, 5, 3000, 4), Entry("early-mid", 200, 9, 1000, 1),
         Entry("late-mid", 200, 9, 2000, 3), Entry("low", -2147483647 - 1, 1, 1500, 2)};
@@ -38,6 +38,16 @@ TEST(BoardRendering, every_sort_breaks_ties_by_the_earlier_submission) {
         SortEntries(sorted, c.sort);
         EXPECT_EQ(Names(sorted), c.names) << static_cast<int>(c.sort);
     }
+}
+
+TEST(BoardRendering, date_ties_follow_the_submission_order_in_the_direction_asked) {
+    const std::vector<BoardEntry> board = {Entry("second", 1, 0, 1000, 2), Entry("first", 1, 0, 1000, 1),
+                                           Entry("third", 1, 0, 1000, 3), Entry("older", 1, 0, 999, 4)};
+    std::vector<BoardEntry> sorted = board;
+    SortEntries(sorted, BoardSort::DateDescending);
+    EXPECT_EQ(Names(sorted), (std::vector<std::string>{"third", "second", "first", "older"}));
+    SortEntries(sorted, BoardSort::DateAscending);
+    EXPECT_EQ(Names(sorted), (std::vector<std::string>{"older", "first", "second", "third"}));
 }
 
 TEST(BoardRendering, pipe_form_has_six_fields_and_a_line_feed_per_entry) {

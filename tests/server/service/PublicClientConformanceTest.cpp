@@ -82,6 +82,13 @@ std::vector<Case> Cases() {
         {"a bare percent sign", {W("add/100%/5"), W("add/5%25+off/4")}, R("pipe"), 200,
          PipeOrderIs({"100%", "5% off"})},
         {"a bare percent sign before non-hex", {W("add/a%zz/5")}, R("pipe-get/a%zz"), 200, BodyHas("a%zz|5|")},
+        // Entries sent within one second: newest first means the last sent first.
+        {"newest first within one second", {W("add/A/1"), W("add/B/3"), W("add/C/2")}, R("pipe-date"), 200,
+         PipeOrderIs({"C", "B", "A"})},
+        {"oldest first within one second", {W("add/A/1"), W("add/B/3"), W("add/C/2")}, R("pipe-date-asc"), 200,
+         PipeOrderIs({"A", "B", "C"})},
+        {"a raised score is a newer submission", {W("add/A/1"), W("add/B/3"), W("add/A/5")}, R("pipe-date"),
+         200, PipeOrderIs({"A", "B"})},
     };
 }
 
