@@ -7,7 +7,8 @@
 //
 // Static members only; every call goes to the key-value store (engine::PlayerStore()), so the
 // levels are whatever is stored now. An absent level reads as 1 and is written as 1 on that
-// read. Stored levels are used as they are: 1 or less gives the level-1 values.
+// read. 1 or less gives the level-1 values; a stored level above the highest sold (which only an
+// edited store holds) reads as the highest sold, with one "upgrades: ..." line per stored value.
 
 #include <string_view>
 
@@ -16,13 +17,13 @@ public:
     static constexpr int Max_Health_Level = 50;   // the upgrade screen sells no level beyond it
     static constexpr int Max_Healing_Level = 50;
 
-    static int Get_Health_Level();    // 1 when nothing is stored (and 1 is then stored)
+    static int Get_Health_Level();    // 1 when nothing is stored (and 1 is then stored); at most Max_Health_Level
     static int Get_Healing_Level();
     // 30 + 1.4 per level above 1, added one single-precision step at a time (level 7: 38.40001).
     static float Get_Health_Value();
     // 5 + 0.5 per level above 1 (level 50: 29.5).
     static float Get_Healing_Value();
-    static void Increase_Health_Level(int increaseAmount);   // no bound is applied
+    static void Increase_Health_Level(int increaseAmount);   // from the level read; saturates, no upper bound
     static void Increase_Healing_Level(int increaseAmount);
 
 private:
@@ -34,7 +35,7 @@ private:
     static constexpr int originalHealing = 5;
     static constexpr int maxHealing = 30;
 
-    static int GetLevel(std::string_view key);
-    static void IncreaseLevel(std::string_view key, int increaseAmount);
+    static int GetLevel(std::string_view key, int maxLevel, int& lastLoggedLevel);
+    static void IncreaseLevel(std::string_view key, int level, int increaseAmount);
     static float ValueAtLevel(int level, int original, int max);
 };
