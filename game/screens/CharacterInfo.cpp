@@ -1,25 +1,22 @@
 #include "game/screens/CharacterInfo.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/platform/StoreSubsystem.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ServicesManager.h"
 
 namespace VantryGames {
-namespace {
-std::string UpperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
+
+// ASCII only, as the store keys of the first release were: std::toupper's locale would make the
+// key of a name depend on the machine's settings.
+UpperCaseName::UpperCaseName(std::string_view text) : text_(text) {
+    std::transform(text_.begin(), text_.end(), text_.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    });
 }
-}  // namespace
 
-void CharacterInfo::Awake() { characterName = UpperCase(characterName); }
-
-// Templates are never awoken, so the key is upper-cased where it is used as well.
-std::string CharacterInfo::UnlockKey() const { return UpperCase(characterName); }
+std::string CharacterInfo::UnlockKey() const { return characterName.Text(); }
 
 bool CharacterInfo::IsUnlocked() const { return isFree || engine::PlayerStore().GetInt(UnlockKey(), 0) == 1; }
 

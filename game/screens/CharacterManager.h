@@ -3,6 +3,7 @@
 // one's index, kept in the store. Lives on the services object; the player's car dresses as
 // characters[SelectedIndex()], the carousel lists them all and writes the choice.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,10 +22,15 @@ public:
 
     std::vector<engine::Ref<engine::SceneObject>> characters;  // templates, one per character
 
-    int SelectedIndex() const;             // as stored, 0 when nothing is; not range-checked
+    // As stored (0 when nothing is), clamped into the roster; an index outside it is logged once
+    // per stored value ("characters: ..."), and 0 for an empty roster.
+    int SelectedIndex() const;
     void SetSelectedIndex(int index);      // stores it and saves the store at once
     // characters[index] with the index clamped into the roster, or nullptr for an empty roster.
     engine::SceneObject* CharacterAt(int index) const;
+
+private:
+    mutable std::optional<int> loggedOutOfRangeIndex_;  // the stored index last logged as outside
 };
 
 }  // namespace VantryGames

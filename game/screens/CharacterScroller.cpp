@@ -63,7 +63,7 @@ void CharacterScroller::Start() {
         if (original == nullptr) continue;
         engine::SceneObject& clone = engine::SceneObject::Instantiate(*original, characterPosition, rest);
         clone.GetTransform().SetEulerAngles(originalAngles);
-        clone.SetActive(true);  // the roster keeps its cars inactive; Awake upper-cases the name here
+        clone.SetActive(true);  // the roster keeps its cars inactive
         if (CharacterInfo* info = InfoOf(&clone)) info->characterSequenceNumber = i;
         listCharacter.push_back(clone);
         clone.GetTransform().SetPosition(characterPosition +

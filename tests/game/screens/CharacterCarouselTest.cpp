@@ -64,7 +64,7 @@ TEST_F(CharacterCarousel, TheRosterHasAtLeastFiveNamedCarsAndOneFree) {
         } else {
             EXPECT_GT(info.characterPrice, 0);
         }
-        names.push_back(info.characterName);
+        names.push_back(info.characterName.Text());
     }
     EXPECT_GE(free, 1);
     std::sort(names.begin(), names.end());

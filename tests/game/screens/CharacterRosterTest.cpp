@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/StoreSubsystem.h"
 #include "game/screens/CharacterInfo.h"
@@ -44,12 +48,33 @@ protected:
 
 TEST_F(CharacterRoster, TheChoiceIsZeroOnAFreshInstallAndIsSavedAtOnce) {
     EXPECT_EQ(roster->SelectedIndex(), 0);
-    roster->SetSelectedIndex(3);
-    EXPECT_EQ(roster->SelectedIndex(), 3);
-    EXPECT_EQ(engine::testing::StoredValueText(storePath, "VANTRY_CURRENT_CHARACTER"), "3");  // saved, not only pending
+    roster->SetSelectedIndex(2);
+    EXPECT_EQ(roster->SelectedIndex(), 2);
+    EXPECT_EQ(engine::testing::StoredValueText(storePath, "VANTRY_CURRENT_CHARACTER"), "2");  // saved, not only pending
     // An index outside the roster is clamped wherever a character is taken from it.
     EXPECT_EQ(roster->CharacterAt(3), roster->characters[2].Get());
     EXPECT_EQ(roster->CharacterAt(-5), roster->characters[0].Get());
+}
+
+TEST_F(CharacterRoster, AStoredChoiceOutsideTheRosterIsClampedAndLoggedOncePerStoredValue) {
+    struct Case {
+        int stored;
+        int selected;
+    };
+    engine::LogCapture log;
+    std::size_t expectedLines = 0;
+    for (const Case c : {Case{3, 2}, Case{-5, 0}, Case{2'000'000'000, 2}, Case{std::numeric_limits<int>::min(), 0}}) {
+        SCOPED_TRACE(c.stored);
+        engine::PlayerStore().SetInt("VANTRY_CURRENT_CHARACTER", c.stored);
+        EXPECT_EQ(roster->SelectedIndex(), c.selected);
+        EXPECT_EQ(roster->SelectedIndex(), c.selected);  // the second read is quiet
+        ASSERT_EQ(log.Lines().size(), ++expectedLines);
+        EXPECT_EQ(log.Lines().back(), "characters: the stored VANTRY_CURRENT_CHARACTER " + std::to_string(c.stored) +
+                                          " is outside the roster of 3 characters; using " + std::to_string(c.selected));
+    }
+    engine::PlayerStore().SetInt("VANTRY_CURRENT_CHARACTER", 1);
+    EXPECT_EQ(roster->SelectedIndex(), 1);
+    EXPECT_EQ(log.Lines().size(), expectedLines);
 }
 
 TEST_F(CharacterRoster, BuyingSpendsTheExactPriceOnceAndNamesDifferingInCaseShareAFlag) {
@@ -67,9 +92,16 @@ TEST_F(CharacterRoster, BuyingSpendsTheExactPriceOnceAndNamesDifferingInCaseShar
     EXPECT_TRUE(Info(2).IsUnlocked());
 }
 
-TEST_F(CharacterRoster, AClonedCharacterCarriesItsNameInUpperCase) {
+TEST_F(CharacterRoster, EveryCharacterInfoHoldsItsNameInUpperCaseFromItsCreationTemplatesIncluded) {
+    EXPECT_EQ(Info(0).characterName, "HATCH");  // templates are never awoken
+    EXPECT_EQ(Info(2).characterName, "TAXI");
     SceneObject& clone = SceneObject::Instantiate(*roster->characters[2].Get());
     EXPECT_EQ(clone.GetComponent<CharacterInfo>()->characterName, "TAXI");
+    for (const auto& [typed, held] : {std::pair{"Runner", "RUNNER"}, {"taxi-2 ü", "TAXI-2 ü"}, {"", ""}}) {
+        CharacterInfo& info = SceneObject::CreateTemplate("Car").AddComponent<CharacterInfo>();
+        info.characterName = typed;
+        EXPECT_EQ(info.characterName, held) << typed;
+    }
 }
 
 }  // namespace
