@@ -1,7 +1,7 @@
 // Fuzz target for what a client fully controls: the request target. Feeds the bytes to the path
 // parser and the unescaper and checks the promises they make: whatever is accepted as a name or
 // text is fit to be stored (no bar, line break or control byte, valid UTF-8, within the
-// length cap), and an accepted entry renders as exactly one pipe line with six fields. The same
+// length cap; a name has no outer space and no hidden character), and an accepted entry renders as exactly one pipe line with six fields. The same
 // bytes as the path of a web file (swerve-lb --web) must never name anything but a plain
 // relative path below the folder.
 //
@@ -15,6 +15,7 @@
 
 #include "server/protocol/BoardRendering.h"
 #include "server/protocol/NameEscaping.h"
+#include "server/protocol/NameHygiene.h"
 #include "server/protocol/RequestPath.h"
 #include "server/static/SitePath.h"
 
@@ -28,6 +29,13 @@ void RequireStorable(const std::string& text, std::size_t maxBytes, bool mayBeEm
     Require(!lb::CheckBoardText(text, "fuzz", maxBytes, mayBeEmpty).has_value());
     Require(text.find_first_of("|\n\r") == std::string::npos);
     Require(lb::IsValidUtf8(text));
+}
+
+// A name also has no outer space and nothing that hides it or reorders its neighbours.
+void RequireStorableName(const std::string& name, std::size_t maxBytes) {
+    RequireStorable(name, maxBytes, false);
+    Require(name.front() != ' ' && name.back() != ' ');
+    Require(!lb::HoldsHiddenCharacter(name));
 }
 
 // No climbing, hidden, empty or absolute segment, and no byte a file name should not hold.
@@ -52,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!(parsed.command && parsed.error));
         if (!parsed.command) continue;
         if (const auto* add = std::get_if<lb::AddCommand>(&*parsed.command)) {
-            RequireStorable(add->name, limits.maxNameBytes, false);
+            RequireStorableName(add->name, limits.maxNameBytes);
             RequireStorable(add->text, limits.maxTextBytes, true);
             lb::BoardEntry entry{add->name, add->score, add->seconds, add->text, 0, 0};
             const std::string line = lb::RenderPipeLine(entry, 0);
@@ -60,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const char c : line) bars += c == '|';
             Require(bars == 5 && line.find('\n') == line.size() - 1);
         } else if (const auto* remove = std::get_if<lb::DeleteCommand>(&*parsed.command)) {
-            RequireStorable(remove->name, limits.maxNameBytes, false);
+            RequireStorableName(remove->name, limits.maxNameBytes);
         } else if (const auto* get = std::get_if<lb::ReadEntryCommand>(&*parsed.command)) {
-            RequireStorable(get->name, limits.maxNameBytes, false);
+            RequireStorableName(get->name, limits.maxNameBytes);
         }
     }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/protocol/NameEscaping.h"
+#include "server/protocol/NameHygiene.h"
 
 namespace lb {
 namespace {
@@ -69,6 +70,12 @@ std::optional<ReadBoardCommand> MatchReadForm(std::string_view word) {
 bool DecodeText(std::string_view segment, std::string_view what, std::size_t maxBytes,
                 bool mayBeEmpty, std::string& decoded, ParsedTarget& result) {
     decoded = UnescapePathSegment(segment);
+    if (what == "name") {
+        if (auto error = TidyBoardName(decoded)) {
+            result.error = std::move(error);
+            return false;
+        }
+    }
     if (auto error = CheckBoardText(decoded, what, maxBytes, mayBeEmpty)) {
         result.error = std::move(error);
         return false;

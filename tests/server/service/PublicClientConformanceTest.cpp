@@ -89,6 +89,18 @@ std::vector<Case> Cases() {
          PipeOrderIs({"A", "B", "C"})},
         {"a raised score is a newer submission", {W("add/A/1"), W("add/B/3"), W("add/A/5")}, R("pipe-date"),
          200, PipeOrderIs({"A", "B"})},
+        // Names that could hide or spoof a line; the reason names the fault.
+        {"a name with outer spaces is trimmed", {W("add/+Ann++/5"), W("add/Ann/7")}, R("pipe"), 200,
+         BodyHas("Ann|7|")},
+        {"a trimmed name is one player", {W("add/+Ann++/5"), W("add/Ann/7")}, R("pipe"), 200, PipeOrderIs({"Ann"})},
+        {"a trimmed name is found by its padded spelling", {W("add/Ann/5")}, R("pipe-get/Ann+"), 200,
+         BodyHas("Ann|5|")},
+        {"a name of spaces only", {}, W("add/+++/5"), 400, BodyIs("name is only spaces\n")},
+        {"a name with a right-to-left override", {}, W("add/%e2%80%aeAnn/5"), 400, BodyHas("bidirectional")},
+        {"a name with an isolate", {}, W("add/Ann%E2%81%A6/5"), 400, BodyHas("bidirectional")},
+        {"a name with a zero-width space", {}, W("add/A%e2%80%8bnn/5"), 400, BodyHas("invisible")},
+        {"a name with a byte order mark", {}, W("add/%ef%bb%bfAnn/5"), 400, BodyHas("invisible")},
+        {"a text keeps its spaces", {W("add/Ann/5/0/+hi+")}, R("pipe"), 200, BodyHas("Ann|5|0| hi |")},
     };
 }
 
