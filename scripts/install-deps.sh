@@ -16,7 +16,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libsqlite3-dev libbullet-dev libcli11-dev nlohmann-json3-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev libasound2-dev fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev libpng-dev libstb-dev libtinygltf-dev
   libboost-dev libhiredis-dev zlib1g-dev redis-server wrk nginx-light clang
   xvfb xauth libgl1-mesa-dri libgles-dev libegl-dev

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/KeyboardInput.h"
 #include "engine/platform/SdlWindowSurface.h"
+#include "engine/platform/SdlX11Window.h"
 
 namespace engine {
 namespace {
@@ -103,6 +104,9 @@ struct Window::Backend {
     bool sdlTextInputActive = false;
     int displayRefreshHz = 0;
     std::int64_t nextFrameDueNanoseconds = 0;  // of the frame limiter
+    bool screenFilledByHand = false;  // full screen as a window the screen's size (no window manager)
+    int windowedWidth = 0;            // the size to go back to from that
+    int windowedHeight = 0;
 
     void HandleEvent(Window& window, const SDL_Event& event, KeyboardInput* keyboard);
     void HandleWindowEvent(Window& window, const SDL_Event& event);
@@ -187,6 +191,7 @@ Window::Window(Engine& engine, std::unique_ptr<Backend> backend, std::shared_ptr
     // SDL starts desktop text input on by default; it follows KeyboardInput from here on.
     SDL_StopTextInput();
     backend_->sdlTextInputActive = false;
+    if (fullScreen_) FillTheScreenWhereNoWindowManagerDoes();
     UpdateDrawableSize();
     Log::Info("window: " + std::to_string(drawableWidth_) + " x " + std::to_string(drawableHeight_) + ", " +
               glVersion_ + ", " + glRenderer_);
@@ -199,12 +204,52 @@ Window::~Window() {
 // --- window control ------------------------------------------------------------------------
 
 void Window::SetFullScreen(bool fullScreen) {
+    if (backend_->screenFilledByHand) {
+        // Full screen was a plain window the screen's size: leaving it is going back to the old size.
+        backend_->screenFilledByHand = false;
+        SDL_SetWindowSize(backend_->sdlWindow, backend_->windowedWidth, backend_->windowedHeight);
+        SDL_SetWindowPosition(backend_->sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     if (SDL_SetWindowFullscreen(backend_->sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         fullScreen_ = fullScreen;
     } else {
         Log::Warning(std::string("window: full-screen switch refused: ") + SDL_GetError());
     }
+    if (fullScreen_) FillTheScreenWhereNoWindowManagerDoes();
     UpdateDrawableSize();
+}
+
+void Window::FillTheScreenWhereNoWindowManagerDoes() {
+    // SDL takes the screen's size as the window's the moment it asks for full screen; on an X
+    // server with no window manager nobody grants the request, the window keeps its old size,
+    // and the game would lay out for pixels it does not have. There the window is sized to the
+    // screen by hand, and SDL's size is made to agree with the server's either way.
+    SDL_Window* sdlWindow = backend_->sdlWindow;
+    const X11WindowFacts before = QueryX11Window(sdlWindow);
+    if (!before.isX11 || before.hasWindowManager) return;  // a manager's answer comes as a resize event
+    int sdlWidth = 0;
+    int sdlHeight = 0;
+    SDL_GetWindowSize(sdlWindow, &sdlWidth, &sdlHeight);
+    if (before.widthPixels == sdlWidth && before.heightPixels == sdlHeight) return;
+    SDL_DisplayMode screen;
+    const int display = SDL_GetWindowDisplayIndex(sdlWindow);
+    const bool knowsScreen = display >= 0 && SDL_GetDesktopDisplayMode(display, &screen) == 0;
+    SDL_SetWindowFullscreen(sdlWindow, 0);  // back to the size the server really has
+    SDL_GetWindowSize(sdlWindow, &backend_->windowedWidth, &backend_->windowedHeight);
+    if (knowsScreen) {
+        SDL_SetWindowPosition(sdlWindow, 0, 0);
+        SDL_SetWindowSize(sdlWindow, screen.w, screen.h);
+    }
+    const X11WindowFacts after = QueryX11Window(sdlWindow);
+    backend_->screenFilledByHand = knowsScreen && after.widthPixels == screen.w && after.heightPixels == screen.h;
+    if (backend_->screenFilledByHand) {
+        Log::Info("window: no window manager grants full screen here, so the window is sized to the screen (" +
+                  std::to_string(screen.w) + " x " + std::to_string(screen.h) + ")");
+    } else {
+        fullScreen_ = false;
+        Log::Warning("window: no window manager grants full screen here and the window could not be sized to the "
+                     "screen; it stays at " + std::to_string(after.widthPixels) + " x " + std::to_string(after.heightPixels));
+    }
 }
 
 void Window::SetSize(int widthPixels, int heightPixels) {

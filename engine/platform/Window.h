@@ -73,6 +73,9 @@ public:
     std::uint64_t FramesPresented() const { return framesPresented_; }
 
     // --- window control
+    // Full screen at the desktop's resolution; where no window manager grants it (a bare X
+    // server), the window is sized to the screen instead, and the drawable always reads the
+    // size the window really has.
     void SetFullScreen(bool fullScreen);
     bool FullScreen() const { return fullScreen_; }
     void SetSize(int widthPixels, int heightPixels);  // of the window (points on high-DPI screens)
@@ -92,6 +95,7 @@ private:
            const WindowSettings& settings);
 
     void UpdateDrawableSize();
+    void FillTheScreenWhereNoWindowManagerDoes();
     void WaitForFrameSlot();
 
     Engine& engine_;
