@@ -1,8 +1,11 @@
 #include "engine/audio/sdl/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -31,6 +34,51 @@ std::vector<bool> OpenDeviceIds() {
     SDL_ClearError();  // each id that is not open left "Invalid audio device ID" behind
     return open;
 }
+
+// ALSA prints each step of a failed open to standard error ("ALSA lib confmisc.c:855:
+// (parse_card) cannot find card '0'" and eight more lines on a machine without a sound card).
+// While the device opens its messages are kept here instead, and the first one goes into the
+// game's own line. A handler, not another driver order: SDL still prefers ALSA wherever a card
+// exists, and only ALSA's library output is held back.
+struct AlsaMessages {
+    std::string first;
+    int count = 0;
+    std::string aboutTheCard;  // the last "cannot find card '0'" or "Cannot get card index for 42"
+};
+AlsaMessages* heldAlsaMessages = nullptr;
+
+void HoldAlsaMessage(const char* /*file*/, int /*line*/, const char* function, int /*err*/, const char* format, ...) {
+    if (heldAlsaMessages == nullptr || format == nullptr) return;
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    if (std::strstr(text, "find card") != nullptr || std::strstr(text, "card index") != nullptr) {
+        heldAlsaMessages->aboutTheCard = text;
+    }
+    if (heldAlsaMessages->count++ == 0) heldAlsaMessages->first = std::string(function != nullptr ? function : "alsa") + ": " + text;
+}
+
+// Holds ALSA's messages for one scope (the library is SDL's, loaded or not: the handler is
+// process-wide and outlives the open only until the scope ends).
+class AlsaMessageHold {
+public:
+    AlsaMessageHold() {
+        heldAlsaMessages = &messages_;
+        snd_lib_error_set_handler(&HoldAlsaMessage);
+    }
+    ~AlsaMessageHold() {
+        snd_lib_error_set_handler(nullptr);  // ALSA's default: print to standard error
+        heldAlsaMessages = nullptr;
+    }
+    AlsaMessageHold(const AlsaMessageHold&) = delete;
+    AlsaMessageHold& operator=(const AlsaMessageHold&) = delete;
+    const AlsaMessages& Messages() const { return messages_; }
+
+private:
+    AlsaMessages messages_;
+};
 
 // *device is the id of the device the mixer opened, 0 when it cannot be told apart.
 bool TryOpen(std::string& error, SDL_AudioDeviceID* device) {
@@ -64,18 +112,29 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() {
     assert(instanceCount == 0 && "one SdlMixerAudioBackend at a time: the mixer is process-wide");
     ++instanceCount;
     std::string deviceError;
-    open_ = TryOpen(deviceError, &device_);
+    std::string alsaSaid;
+    std::string aboutTheCard;
+    {
+        AlsaMessageHold hold;
+        open_ = TryOpen(deviceError, &device_);
+        alsaSaid = hold.Messages().first;
+        aboutTheCard = hold.Messages().aboutTheCard;
+    }
+    if (open_ && !alsaSaid.empty()) Log::Debug("audio: the device opened after ALSA said " + alsaSaid);
     if (!open_) {
         // SDL_AUDIODRIVER in the environment would win over a normal hint.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         std::string dummyError;
         open_ = TryOpen(dummyError, &device_);
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (open_) {
-            Log::Warning("audio: no sound device opened (" + deviceError +
-                         "); playing silently on SDL's 'dummy' driver");
+        const std::string why = deviceError + (alsaSaid.empty() ? "" : "; ALSA: " + alsaSaid);
+        if (open_ && !aboutTheCard.empty()) {
+            Log::Warning("audio: no sound card answers (ALSA: " + aboutTheCard +
+                         "), so the game plays silently on SDL's 'dummy' driver");
+        } else if (open_) {
+            Log::Warning("audio: no sound device opened (" + why + "); playing silently on SDL's 'dummy' driver");
         } else {
-            Log::Error("audio: no sound device opened (" + deviceError + ") and no 'dummy' driver (" + dummyError +
+            Log::Error("audio: no sound device opened (" + why + ") and no 'dummy' driver (" + dummyError +
                        "); sounds are not played");
         }
     }

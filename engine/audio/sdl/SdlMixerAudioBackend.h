@@ -16,7 +16,9 @@
 //
 // Opening: the default device at 44.1 kHz, 16-bit stereo. When that fails (no sound card: ALSA
 // refuses) it opens SDL's silent "dummy" driver instead and logs one "audio: ..." line; when even
-// that fails every call is a no-op. One instance at a time: the mixer is process-wide.
+// that fails every call is a no-op. ALSA's own messages during the open are held back (they
+// went to standard error, nine lines without a card) and the one line says what they meant.
+// One instance at a time: the mixer is process-wide.
 //
 // Holding the output (SetOutputPaused) pauses the SDL device the mixer opened: the mixer is not
 // called meanwhile, so every channel and the stream keep their places and their own pause flags,

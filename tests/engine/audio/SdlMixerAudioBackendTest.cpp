@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <thread>
 
@@ -324,6 +328,59 @@ TEST(SdlMixerAudioBackend, FallsBackToTheDummyDriverWithOneLogLineWhenNoDeviceOp
     device.DestroySource(source);
     EXPECT_FALSE(device.IsPlaying(source));
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// Standard error, written to a file for one scope.
+class CapturedStandardError {
+public:
+    explicit CapturedStandardError(const std::filesystem::path& file) : file_(file) {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int target = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(target, 2);
+        ::close(target);
+    }
+    ~CapturedStandardError() { Restore(); }
+    std::string Text() {
+        Restore();
+        std::ifstream in(file_);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::filesystem::path file_;
+    int saved_ = -1;
+};
+
+// Without a sound card ALSA printed nine "ALSA lib ..." lines on every start before the game
+// said anything; the fallback stays, told once in the game's words.
+TEST(SdlMixerAudioBackend, ACardThatDoesNotAnswerIsOneLineAndNoAlsaNoise) {
+    DriverEnvironment alsa("alsa");
+    setenv("AUDIODEV", "hw:CARD=swerve_no_such_card", 1);
+    testing::TemporaryFolder folder;
+    LogCapture capture;
+    std::string noise;
+    {
+        CapturedStandardError standardError(folder.File("stderr.txt"));
+        SdlMixerAudioBackend device;
+        noise = standardError.Text();
+        EXPECT_TRUE(device.IsOpen());
+        EXPECT_EQ(device.DriverName(), "dummy");
+    }
+    unsetenv("AUDIODEV");
+    EXPECT_EQ(noise.find("ALSA lib"), std::string::npos) << noise;
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_NE(capture.Lines()[0].find("audio: no sound card answers (ALSA: "), std::string::npos) << capture.Lines()[0];
+    EXPECT_NE(capture.Lines()[0].find("swerve_no_such_card), so the game plays silently on SDL's 'dummy' driver"),
+              std::string::npos)
+        << capture.Lines()[0];
 }
 
 TEST(SdlMixerAudioBackend, LoadsAWavFileThroughTheMixerInTheDeviceFormat) {
