@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <set>
 
@@ -86,9 +87,14 @@ TEST_F(DailyReward, AZoneChangeLeavesTheRemainingTimeAndAClockChangeMovesIt) {
 
 TEST_F(DailyReward, TheNextRewardTimeSurvivesARestartOfTheApp) {
     timer->ResetNextRewardTime();
-    // A new engine on the same store file: what a second run of the app sees.
+    // A new engine on the store file as the claim saved it: what a second run of the app sees.
+    // Copied, since this run still owns its data folder and a second store on it runs in memory.
+    engine::testing::TemporaryFolder nextFolder;
+    for (const char* name : {"store.sqlite", "store.sqlite-wal"}) {
+        if (std::filesystem::exists(folder.File(name))) std::filesystem::copy_file(folder.File(name), nextFolder.File(name));
+    }
     engine::Engine nextRun;
-    nextRun.AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder.File("store.sqlite")));
+    nextRun.AddSubsystem(std::make_unique<engine::StoreSubsystem>(nextFolder.File("store.sqlite")));
     auto& nextTimer = engine::SceneObject::Create("Services").AddComponent<DailyRewardManager>();
     clock.Advance(TimeSpan::FromSeconds(60));
     EXPECT_EQ(nextTimer.TimeUntilNextReward(), kSixHours - TimeSpan::FromSeconds(60));
