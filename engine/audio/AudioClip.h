@@ -34,6 +34,11 @@ public:
     // with SDL (sdl/AudioClipWav.cpp); the browser build has no files to read and refuses
     // (web/AudioClipWavWeb.cpp).
     static AudioClipRef LoadWav(const std::filesystem::path& file);
+    // A WAV image already read into memory, decoded as LoadWav does; nullptr on failure with the
+    // reason in `why`, nothing logged (the caller says what it keeps instead). Both refuse a
+    // header whose RIFF or chunk sizes claim more than the file holds, before decoding it.
+    static AudioClipRef DecodeWav(std::string name, std::span<const std::uint8_t> wavBytes, std::string& why);
+    static constexpr std::int64_t kMaxWavFileBytes = std::int64_t{64} << 20;  // six minutes of CD stereo
 
     const std::string& Name() const { return name_; }
     double LengthSeconds() const { return static_cast<double>(FrameCount()) / sampleRateHz_; }

@@ -64,5 +64,29 @@ TEST(AudioClip, AFileThatIsNoSoundLoadsAsNothingAndIsLogged) {
     EXPECT_TRUE(capture.Contains("audio: cannot load '/nonexistent/folder/hit.wav'"));
 }
 
+TEST(AudioClip, AHeaderClaimingMoreThanTheFileHoldsIsRefusedBeforeDecoding) {
+    // A data chunk that claims 4 GiB behind a header of a one-second clip: SDL would allocate
+    // what the header claims before finding the file short.
+    std::string wav = testing::EightBitWav(8000, 1, std::vector<std::uint8_t>(8000, 128));
+    wav[40] = wav[41] = wav[42] = wav[43] = static_cast<char>(0xff);
+    testing::TemporaryFolder folder;
+    const std::filesystem::path file = folder.File("claims.wav");
+    testing::WriteBytes(file, wav);
+    LogCapture capture;
+    EXPECT_EQ(AudioClip::LoadWav(file), nullptr);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_TRUE(capture.Contains("'data' chunk claims 4294967295 bytes where the file holds 8000"));
+    std::string why;
+    const std::vector<std::uint8_t> bytes(wav.begin(), wav.end());
+    EXPECT_EQ(AudioClip::DecodeWav("claims", bytes, why), nullptr);
+    EXPECT_NE(why.find("claims 4294967295 bytes"), std::string::npos) << why;
+    EXPECT_EQ(capture.Lines().size(), 1u) << "DecodeWav leaves the logging to its caller";
+    // The same clip with a true header decodes from memory as from a file.
+    const std::string whole = testing::EightBitWav(8000, 1, std::vector<std::uint8_t>(8000, 128));
+    AudioClipRef clip = AudioClip::DecodeWav("whole", std::vector<std::uint8_t>(whole.begin(), whole.end()), why);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_DOUBLE_EQ(clip->LengthSeconds(), 1.0);
+}
+
 }  // namespace
 }  // namespace engine
