@@ -1,5 +1,7 @@
 #include "content/assets/AssetOverrides.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include "content/assets/ConfinedFiles.h"
 #include "engine/core/Log.h"
 
 namespace content::assets {
@@ -66,12 +69,12 @@ const unsigned char* Element(const tinygltf::Model& model, const tinygltf::Acces
     if (componentBytes <= 0 || components <= 0) return nullptr;
     const std::size_t elementBytes = static_cast<std::size_t>(componentBytes) * static_cast<std::size_t>(components);
     const std::size_t stride = view.byteStride != 0 ? view.byteStride : elementBytes;
-    const std::size_t offset = view.byteOffset + accessor.byteOffset + stride * index;
-    if (index >= accessor.count || offset + elementBytes > view.byteOffset + view.byteLength ||
-        offset + elementBytes > data.size()) {
-        return nullptr;
-    }
-    return data.data() + offset;
+    // Every offset is the file's word: compared by differences, so that no sum can wrap.
+    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) return nullptr;
+    if (index >= accessor.count || accessor.byteOffset > view.byteLength) return nullptr;
+    const std::size_t room = view.byteLength - accessor.byteOffset;
+    if (elementBytes > room || index > (room - elementBytes) / stride) return nullptr;
+    return data.data() + view.byteOffset + accessor.byteOffset + stride * index;
 }
 
 float ComponentAsFloat(const unsigned char* bytes, int componentType, bool normalized) {
@@ -121,7 +124,36 @@ bool ReadIndex(const tinygltf::Model& model, const tinygltf::Accessor& accessor,
     }
 }
 
-engine::Matrix4 NodeMatrix(const tinygltf::Node& node) {
+// --- Limits on what one model may make the loader do ------------------------------------------
+
+// Nodes and primitives visited in all: a graph whose nodes share children is walked once per
+// path, so a small file can name 2^40 paths; the depth alone does not bound the walk.
+constexpr std::size_t kMaxWalkSteps = 100000;
+constexpr int kMaxNodeDepth = 64;
+constexpr std::size_t kMaxVertices = std::size_t{1} << 20;
+constexpr std::size_t kMaxIndices = std::size_t{3} << 20;
+// Transform values and model-space coordinates: a car is a few units; a value past this is a
+// broken or hostile file, and keeps the products of transforms far from float's range.
+constexpr double kMaxTransformValue = 1e6;
+constexpr float kMaxCoordinateUnits = 1e6f;
+
+bool Usable(double value) { return std::isfinite(value) && std::abs(value) <= kMaxTransformValue; }
+
+bool Finite(const engine::Matrix4& m) {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            if (!std::isfinite(m[c][r])) return false;
+        }
+    }
+    return true;
+}
+
+// The node's local transform; nullopt when one of its values is not finite or absurdly large
+// (checked before the cast: a double beyond float's range does not convert).
+std::optional<engine::Matrix4> NodeMatrix(const tinygltf::Node& node) {
+    for (const std::vector<double>* values : {&node.matrix, &node.translation, &node.rotation, &node.scale}) {
+        if (!std::all_of(values->begin(), values->end(), Usable)) return std::nullopt;
+    }
     if (node.matrix.size() == 16) {
         engine::Matrix4 m;
         for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = static_cast<float>(node.matrix[static_cast<std::size_t>(i)]);
@@ -146,6 +178,12 @@ struct Gathered {
     bool allHaveNormals = true;
 };
 
+bool FiniteValues(const float* values, int count) { return std::all_of(values, values + count, [](float v) { return std::isfinite(v); }); }
+
+bool WithinModelSpace(const engine::Vector3& p) {
+    return std::abs(p.x) <= kMaxCoordinateUnits && std::abs(p.y) <= kMaxCoordinateUnits && std::abs(p.z) <= kMaxCoordinateUnits;
+}
+
 // One triangle primitive appended; false (with the reason) when its data is broken.
 bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive, const engine::Matrix4& toModel,
                      Gathered& out, std::string& why) {
@@ -164,7 +202,19 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
     engine::Color baseColor{};
     if (primitive.material >= 0 && static_cast<std::size_t>(primitive.material) < model.materials.size()) {
         const std::vector<double>& f = model.materials[static_cast<std::size_t>(primitive.material)].pbrMetallicRoughness.baseColorFactor;
-        if (f.size() == 4) baseColor = {static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]), static_cast<float>(f[3])};
+        if (f.size() == 4) {
+            if (!std::all_of(f.begin(), f.end(), [](double v) { return std::isfinite(v); })) {
+                why = "a material's base colour is not finite";
+                return false;
+            }
+            // glTF's factors lie in [0, 1]; clamped before the cast, which a huge double would break.
+            const auto channel = [&](std::size_t i) { return static_cast<float>(std::clamp(f[i], 0.0, 1.0)); };
+            baseColor = {channel(0), channel(1), channel(2), channel(3)};
+        }
+    }
+    if (positions->count > kMaxVertices - out.positions.size()) {
+        why = "it has more than " + std::to_string(kMaxVertices) + " vertices in all";
+        return false;
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(toModel)));
     const auto first = static_cast<std::uint32_t>(out.positions.size());
@@ -182,8 +232,20 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
             why = "COLOR_0 runs past its buffer";
             return false;
         }
+        if (!FiniteValues(p, 3) || !FiniteValues(n, 3) || !FiniteValues(c, 4)) {
+            why = "a vertex's position, normal or colour is not finite";
+            return false;
+        }
         const engine::Vector3 position = engine::Vector3(toModel * engine::Vector4(p[0], p[1], p[2], 1.0f));
+        if (!WithinModelSpace(position)) {
+            why = "a vertex lies more than " + std::to_string(static_cast<long>(kMaxCoordinateUnits)) +
+                  " units out once its node transforms are applied";
+            return false;
+        }
         const engine::Vector3 normal = glm::normalize(normalMatrix * engine::Vector3(n[0], n[1], n[2]));
+        // A zero normal, or a node scaled to nothing, has no direction: the mesh's own normals
+        // are worked out from its triangles instead.
+        if (!FiniteValues(&normal.x, 3)) out.allHaveNormals = false;
         // Mirror x: glTF's right-handed space into the game's left-handed one.
         out.positions.emplace_back(-position.x, position.y, position.z);
         out.normals.emplace_back(-normal.x, normal.y, normal.z);
@@ -198,6 +260,10 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
             return false;
         }
         const tinygltf::Accessor& indices = model.accessors[static_cast<std::size_t>(primitive.indices)];
+        if (indices.count > kMaxIndices - out.indices.size()) {
+            why = "it has more than " + std::to_string(kMaxIndices) + " indices in all";
+            return false;
+        }
         for (std::size_t i = 0; i < indices.count; ++i) {
             std::uint32_t index = 0;
             if (!ReadIndex(model, indices, i, index)) {
@@ -209,6 +275,10 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
         }
         out.indices.resize(out.indices.size() - (indices.count % 3));
     } else {
+        if (positions->count > kMaxIndices - out.indices.size()) {
+            why = "it has more than " + std::to_string(kMaxIndices) + " indices in all";
+            return false;
+        }
         for (std::size_t i = 0; i + 2 < positions->count; i += 3) {
             for (std::size_t k = 0; k < 3; ++k) out.indices.push_back(first + static_cast<std::uint32_t>(i + k));
         }
@@ -221,12 +291,17 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
 
 bool AppendNode(const tinygltf::Model& model, int nodeIndex, const engine::Matrix4& parent, Gathered& out, std::string& why,
                 int depth) {
-    if (nodeIndex < 0 || static_cast<std::size_t>(nodeIndex) >= model.nodes.size() || depth > 64) {
+    if (nodeIndex < 0 || static_cast<std::size_t>(nodeIndex) >= model.nodes.size() || depth > kMaxNodeDepth) {
         why = "a node reference is broken or the hierarchy is too deep";
         return false;
     }
     const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(nodeIndex)];
-    const engine::Matrix4 toModel = parent * NodeMatrix(node);
+    const std::optional<engine::Matrix4> local = NodeMatrix(node);
+    const engine::Matrix4 toModel = parent * local.value_or(engine::Matrix4(1.0f));
+    if (!local || !Finite(toModel)) {
+        why = "a node's transform is not finite, or too large to apply";
+        return false;
+    }
     if (node.mesh >= 0) {
         if (static_cast<std::size_t>(node.mesh) >= model.meshes.size()) {
             why = "a node names a missing mesh";
@@ -241,6 +316,150 @@ bool AppendNode(const tinygltf::Model& model, int nodeIndex, const engine::Matri
         if (!AppendNode(model, child, toModel, out, why, depth + 1)) return false;
     }
     return true;
+}
+
+// --- What walking the scene would cost, counted before it is walked --------------------------
+
+// Visits (nodes and primitives) and vertices of the walk from a node down, each node counted
+// once however many parents share it: linear in the file, where the walk itself is linear in
+// the number of paths. Sums saturate, so 2^40 paths stay 2^40 and never wrap.
+struct WalkCost {
+    std::uint64_t visits = 0;
+    std::uint64_t vertices = 0;
+
+    void Add(const WalkCost& other) {
+        constexpr std::uint64_t kSaturated = std::uint64_t{1} << 62;
+        visits = std::min(visits + other.visits, kSaturated);
+        vertices = std::min(vertices + other.vertices, kSaturated);
+    }
+};
+
+class WalkCounter {
+public:
+    explicit WalkCounter(const tinygltf::Model& model) : model_(model), costs_(model.nodes.size()), state_(model.nodes.size(), kUnseen) {}
+
+    // The cost of the walk from `nodeIndex`; nullopt for what the walk would refuse anyway
+    // (a broken reference, a cycle, more than kMaxNodeDepth levels).
+    std::optional<WalkCost> From(int nodeIndex, int depth = 0) {
+        if (nodeIndex < 0 || static_cast<std::size_t>(nodeIndex) >= model_.nodes.size() || depth > kMaxNodeDepth) return std::nullopt;
+        const auto index = static_cast<std::size_t>(nodeIndex);
+        if (state_[index] == kCounted) return costs_[index];
+        if (state_[index] == kOnPath) return std::nullopt;  // its own ancestor
+        state_[index] = kOnPath;
+        const tinygltf::Node& node = model_.nodes[index];
+        WalkCost cost{1, 0};
+        if (node.mesh >= 0 && static_cast<std::size_t>(node.mesh) < model_.meshes.size()) {
+            for (const tinygltf::Primitive& primitive : model_.meshes[static_cast<std::size_t>(node.mesh)].primitives) {
+                WalkCost own{1, 0};
+                const auto position = primitive.attributes.find("POSITION");
+                if (position != primitive.attributes.end() && position->second >= 0 &&
+                    static_cast<std::size_t>(position->second) < model_.accessors.size()) {
+                    own.vertices = model_.accessors[static_cast<std::size_t>(position->second)].count;
+                }
+                cost.Add(own);
+            }
+        }
+        for (const int child : node.children) {
+            const std::optional<WalkCost> below = From(child, depth + 1);
+            if (!below) return std::nullopt;
+            cost.Add(*below);
+        }
+        state_[index] = kCounted;
+        costs_[index] = cost;
+        return cost;
+    }
+
+private:
+    enum State : std::uint8_t { kUnseen, kOnPath, kCounted };
+    const tinygltf::Model& model_;
+    std::vector<WalkCost> costs_;
+    std::vector<State> state_;
+};
+
+// Why walking from these roots would cost too much, or empty.
+std::string WalkTooCostly(const tinygltf::Model& model, const std::vector<int>& roots) {
+    WalkCounter counter(model);
+    WalkCost total;
+    for (const int root : roots) {
+        const std::optional<WalkCost> cost = counter.From(root);
+        if (!cost) return "a node reference is broken, loops back or the hierarchy is too deep";
+        total.Add(*cost);
+        if (total.visits > kMaxWalkSteps) {
+            return "its scene takes more than " + std::to_string(kMaxWalkSteps) +
+                   " node and primitive visits to walk (nodes shared by many parents)";
+        }
+        if (total.vertices > kMaxVertices) return "it has more than " + std::to_string(kMaxVertices) + " vertices in all";
+    }
+    return {};
+}
+
+// --- tinygltf's file access, confined to the model's folder ------------------------------------
+
+// What tinygltf may read while it loads one model. It asks for the model file itself and for
+// each buffer and image URI, percent-decoded and joined to the model's (canonical) folder, and
+// then once more joined to ".", the working folder, which is never allowed.
+struct GltfFileAccess {
+    explicit GltfFileAccess(const ConfinedFolder& confinedTo) : folder(&confinedTo) {}
+
+    const ConfinedFolder* folder;
+    std::size_t bytesLeft = 2 * kMaxAssetFileBytes;  // all reads of one model together
+    std::string refusal;                            // the first one, for the log line
+
+    // The path inside the folder that tinygltf's joined path names, or nullopt for the fallback.
+    std::optional<std::string_view> Relative(const std::string& joined) const {
+        const std::string prefix = folder->Path().string() + "/";
+        if (!joined.starts_with(prefix)) return std::nullopt;
+        return std::string_view(joined).substr(prefix.size());
+    }
+    void Refuse(const std::string& reason) {
+        if (refusal.empty()) refusal = reason;
+    }
+};
+
+GltfFileAccess& AccessOf(void* userData) { return *static_cast<GltfFileAccess*>(userData); }
+
+bool FileExistsInFolder(const std::string& joined, void* userData) {
+    GltfFileAccess& access = AccessOf(userData);
+    const auto relative = access.Relative(joined);
+    if (!relative) return false;
+    std::filesystem::path resolved;
+    const FileRead checked = access.folder->Check(*relative, resolved);
+    if (!checked.refusal.empty()) access.Refuse(checked.refusal);
+    return !checked.missing && checked.refusal.empty();
+}
+
+std::string PathAsGiven(const std::string& path, void*) { return path; }  // no ~ or $VAR expansion
+
+bool ReadFileInFolder(std::vector<unsigned char>* out, std::string* error, const std::string& joined, void* userData) {
+    GltfFileAccess& access = AccessOf(userData);
+    const auto relative = access.Relative(joined);
+    if (!relative) {
+        if (error != nullptr) *error = "outside the assets folder";
+        return false;
+    }
+    FileRead read = access.folder->Read(*relative, std::min(kMaxAssetFileBytes, access.bytesLeft));
+    if (read.missing) read.refusal = "'" + std::string(*relative) + "' is not there";
+    if (!read.refusal.empty()) {
+        access.Refuse(read.refusal);
+        if (error != nullptr) *error = read.refusal;
+        return false;
+    }
+    access.bytesLeft -= read.bytes.size();
+    out->assign(read.bytes.begin(), read.bytes.end());
+    return true;
+}
+
+// The game draws vertex and base colours only: images are kept undecoded (a small PNG can
+// claim 16384 x 16384 pixels, a gigabyte once decoded).
+bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+    return true;
+}
+
+// tinygltf's messages, one per line, as one line of the log.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 }  // namespace
@@ -284,24 +503,30 @@ engine::AudioClipRef Sound(std::string_view slot, const ClipFactory& generate) {
 }
 
 std::shared_ptr<engine::Mesh> LoadGltfMesh(const std::filesystem::path& file, std::string name) {
+    const auto refuse = [&file](const std::string& reason) {
+        engine::Log::Warning("assets: " + file.string() + ": " + reason + "; the generated model is kept");
+        return std::shared_ptr<engine::Mesh>();
+    };
+    std::string why;
+    const std::optional<ConfinedFolder> folder = ConfinedFolder::Resolve(file.parent_path(), why);
+    if (!folder) return refuse(why);
+    GltfFileAccess access(*folder);
     tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({&FileExistsInFolder, &PathAsGiven, &ReadFileInFolder, nullptr, &access});
+    loader.SetImageLoader(&KeepImageUndecoded, nullptr);
     tinygltf::Model model;
     std::string error, warning;
-    const bool binary = file.extension() == ".glb";
-    const bool read = binary ? loader.LoadBinaryFromFile(&model, &error, &warning, file.string())
-                             : loader.LoadASCIIFromFile(&model, &error, &warning, file.string());
-    if (!read) {
-        engine::Log::Warning("assets: cannot read " + file.string() + " (" + error + "); the generated model is used");
-        return nullptr;
-    }
-    Gathered gathered;
-    std::string why;
+    // By its canonical folder: tinygltf looks for the model's URIs beside the path it is given.
+    const std::string path = (folder->Path() / file.filename()).string();
+    const bool read = file.extension() == ".glb" ? loader.LoadBinaryFromFile(&model, &error, &warning, path)
+                                                 : loader.LoadASCIIFromFile(&model, &error, &warning, path);
+    // A refused image URI is only a warning to tinygltf; here it refuses the model all the same.
+    if (!access.refusal.empty()) return refuse(access.refusal);
+    if (!read) return refuse("not readable as glTF (" + OneLine(error) + ")");
+    std::vector<int> roots;
     const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
-    bool ok = true;
     if (static_cast<std::size_t>(sceneIndex) < model.scenes.size()) {
-        for (const int node : model.scenes[static_cast<std::size_t>(sceneIndex)].nodes) {
-            if (!(ok = AppendNode(model, node, engine::Matrix4(1.0f), gathered, why, 0))) break;
-        }
+        roots = model.scenes[static_cast<std::size_t>(sceneIndex)].nodes;
     } else {  // no scene: every node that is nobody's child
         std::vector<bool> isChild(model.nodes.size(), false);
         for (const tinygltf::Node& node : model.nodes) {
@@ -309,15 +534,16 @@ std::shared_ptr<engine::Mesh> LoadGltfMesh(const std::filesystem::path& file, st
                 if (child >= 0 && static_cast<std::size_t>(child) < isChild.size()) isChild[static_cast<std::size_t>(child)] = true;
             }
         }
-        for (std::size_t i = 0; i < model.nodes.size() && ok; ++i) {
-            if (!isChild[i]) ok = AppendNode(model, static_cast<int>(i), engine::Matrix4(1.0f), gathered, why, 0);
+        for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+            if (!isChild[i]) roots.push_back(static_cast<int>(i));
         }
     }
-    if (!ok || gathered.indices.empty()) {
-        engine::Log::Warning("assets: " + file.string() + " has no usable triangles" + (why.empty() ? "" : " (" + why + ")") +
-                             "; the generated model is used");
-        return nullptr;
+    if (std::string tooCostly = WalkTooCostly(model, roots); !tooCostly.empty()) return refuse(tooCostly);
+    Gathered gathered;
+    for (const int root : roots) {
+        if (!AppendNode(model, root, engine::Matrix4(1.0f), gathered, why, 0)) return refuse(why);
     }
+    if (gathered.indices.empty()) return refuse("it has no triangles to draw");
     auto mesh = std::make_shared<engine::Mesh>(std::move(name));
     mesh->SetGeometry(std::move(gathered.positions), std::move(gathered.indices));
     mesh->SetColors(std::move(gathered.colors));
@@ -330,19 +556,27 @@ std::shared_ptr<engine::Mesh> LoadGltfMesh(const std::filesystem::path& file, st
 }
 
 engine::AudioClipRef LoadSoundFile(const std::filesystem::path& file, std::string name) {
+    const auto refuse = [&file](const std::string& reason) {
+        engine::Log::Warning("assets: " + file.string() + ": " + reason + "; the generated sound is kept");
+        return engine::AudioClipRef();
+    };
+    std::string why;
+    const std::optional<ConfinedFolder> folder = ConfinedFolder::Resolve(file.parent_path(), why);
+    if (!folder) return refuse(why);
+    FileRead read = folder->Read(file.filename().string(), kMaxAssetFileBytes);
+    if (read.missing) return refuse("it is not there");
+    if (!read.refusal.empty()) return refuse(read.refusal);
     if (file.extension() == ".wav") {
-        engine::AudioClipRef loaded = engine::AudioClip::LoadWav(file);
-        if (loaded == nullptr) return nullptr;  // LoadWav has said why
-        std::vector<std::int16_t> samples(loaded->Samples().begin(), loaded->Samples().end());
-        return engine::AudioClip::FromSamples(std::move(name), loaded->SampleRateHz(), loaded->Channels(), std::move(samples));
+        engine::AudioClipRef clip = engine::AudioClip::DecodeWav(std::move(name), read.bytes, why);
+        return clip != nullptr ? clip : refuse(why);
     }
     int channels = 0, rateHz = 0;
     short* decoded = nullptr;
-    const int frames = stb_vorbis_decode_filename(file.string().c_str(), &channels, &rateHz, &decoded);
+    // At most kMaxAssetFileBytes, so the length fits an int.
+    const int frames = stb_vorbis_decode_memory(read.bytes.data(), static_cast<int>(read.bytes.size()), &channels, &rateHz, &decoded);
     if (frames <= 0 || decoded == nullptr || channels <= 0) {
         std::free(decoded);
-        engine::Log::Warning("assets: cannot decode " + file.string() + " as Ogg Vorbis; the generated sound is used");
-        return nullptr;
+        return refuse("not decodable as Ogg Vorbis");
     }
     // Keep at most two channels, as the mixer does.
     const int kept = channels >= 2 ? 2 : 1;
@@ -357,8 +591,7 @@ engine::AudioClipRef LoadSoundFile(const std::filesystem::path& file, std::strin
     try {
         return engine::AudioClip::FromSamples(std::move(name), rateHz, kept, std::move(samples));
     } catch (const std::invalid_argument& bad) {
-        engine::Log::Warning("assets: " + file.string() + ": " + bad.what() + "; the generated sound is used");
-        return nullptr;
+        return refuse(bad.what());
     }
 }
 

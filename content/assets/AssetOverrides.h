@@ -11,8 +11,14 @@
 // colours takes its material's base colour). glTF is right-handed with +z the model's front;
 // the game's world is left-handed with +z forward, so x is mirrored on loading and the model
 // faces down the road the way its author saw it. Sounds: "sound_<slot>.wav" or
-// "sound_<slot>.ogg". A file that cannot be read is logged once ("assets: ...") and the
-// generated content is used instead.
+// "sound_<slot>.ogg". A file that cannot be read is logged once ("assets: <file>: <reason>")
+// and the generated content is kept instead.
+//
+// The files are outside input (players download skin packs), so a model reads only regular
+// files inside its own folder (ConfinedFiles.h), its images are never decoded (only colours are
+// drawn), its scene may cost at most so many node visits and vertices however its nodes share
+// children, and non-finite or absurdly large geometry and transforms are refused; a WAV whose
+// header claims more than the file holds is refused before it is decoded.
 //
 // Each name is made or loaded once per program and shared; SetAssetsFolder and ClearCache
 // forget what was made, so that the next request looks at the folder again.
@@ -42,7 +48,8 @@ bool HasModelFile(std::string_view name);
 // The sound of a sound manager slot ("coin", "background", ...), from "sound_<slot>.*" or `generate`.
 engine::AudioClipRef Sound(std::string_view slot, const ClipFactory& generate);
 
-// The loaders themselves; nullptr on failure, logged once with the file and the reason.
+// The loaders themselves; nullptr on failure, logged once with the file and the reason. Both
+// read only inside the file's own folder.
 std::shared_ptr<engine::Mesh> LoadGltfMesh(const std::filesystem::path& file, std::string name);
 engine::AudioClipRef LoadSoundFile(const std::filesystem::path& file, std::string name);  // .wav or .ogg
 
