@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
         ->envname("SWERVE_LB_LISTEN")->capture_default_str();
     app.add_option("--store", settings.storeAddress, "sqlite:PATH or redis://HOST:PORT")
         ->envname("SWERVE_LB_STORE")->capture_default_str();
-    app.add_option("--board", boardTexts, "PRIVATE:PUBLIC codes of a board (repeatable)")
+    app.add_option("--board", boardTexts,
+                   "PRIVATE:PUBLIC codes of a board, optionally :KEY, the word its JSON and XML"
+                   " answers are rooted in (default: board) (repeatable)")
         ->envname("SWERVE_LB_BOARDS")->delimiter(',');
     app.add_option("--threads", settings.threadCount, "serving threads (0: one per core)")
         ->envname("SWERVE_LB_THREADS")->capture_default_str();

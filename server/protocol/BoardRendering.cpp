@@ -79,21 +79,17 @@ void AppendXmlEscaped(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string RenderBoard(const std::vector<BoardEntry>& sortedEntries, BoardForm form,
-                        std::size_t start, std::size_t count) {
-    const std::size_t begin = std::min(start, sortedEntries.size());
-    const std::size_t available = sortedEntries.size() - begin;
-    const std::size_t end = begin + (count == 0 ? available : std::min(count, available));
-
+std::string RenderEntries(std::span<const BoardEntry> entries, std::size_t firstIndex,
+                          BoardForm form, std::string_view rootKey) {
     std::string out;
     switch (form) {
         case BoardForm::Pipe:
-            out.reserve((end - begin) * 48);
-            for (std::size_t i = begin; i < end; ++i) out += RenderPipeLine(sortedEntries[i], i);
+            out.reserve(entries.size() * 48);
+            for (std::size_t i = 0; i < entries.size(); ++i) out += RenderPipeLine(entries[i], firstIndex + i);
             break;
         case BoardForm::Quote:
-            for (std::size_t i = begin; i < end; ++i) {
-                const BoardEntry& e = sortedEntries[i];
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const BoardEntry& e = entries[i];
                 AppendQuoted(out, e.name);
                 out += ',';
                 AppendQuoted(out, std::to_string(e.score));
@@ -104,43 +100,55 @@ std::string RenderBoard(const std::vector<BoardEntry>& sortedEntries, BoardForm 
                 out += ',';
                 AppendQuoted(out, FormatUtcDate(e.dateUnixSeconds));
                 out += ',';
-                AppendQuoted(out, std::to_string(i));
+                AppendQuoted(out, std::to_string(firstIndex + i));
                 out += '\n';
             }
             break;
         case BoardForm::Json: {
-            nlohmann::json entries = nlohmann::json::array();
-            for (std::size_t i = begin; i < end; ++i) {
-                const BoardEntry& e = sortedEntries[i];
-                entries.push_back({{"name", e.name},
-                                   {"score", e.score},
-                                   {"seconds", e.seconds},
-                                   {"text", e.text},
-                                   {"date", FormatUtcDate(e.dateUnixSeconds)},
-                                   {"index", i}});
+            // ordered_json keeps the fields in the order clients list them in.
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const BoardEntry& e : entries) {
+                list.push_back({{"name", e.name},
+                                {"score", std::to_string(e.score)},
+                                {"seconds", std::to_string(e.seconds)},
+                                {"text", e.text},
+                                {"date", FormatUtcDate(e.dateUnixSeconds)}});
             }
+            nlohmann::ordered_json board = nullptr;
+            if (!list.empty()) board = {{"entry", list.size() == 1 ? list[0] : list}};
+            nlohmann::ordered_json root = nlohmann::ordered_json::object();
+            root[std::string(rootKey)] = {{"leaderboard", board}};
             // Stored text is checked UTF-8; replacing keeps a bad byte from throwing regardless.
-            out = nlohmann::json{{"entries", entries}}.dump(-1, ' ', false,
-                                                           nlohmann::json::error_handler_t::replace);
+            out = root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
             out += '\n';
             break;
         }
         case BoardForm::Xml:
-            out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<leaderboard>\n";
-            for (std::size_t i = begin; i < end; ++i) {
-                const BoardEntry& e = sortedEntries[i];
+            out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
+            out += rootKey;
+            out += "><leaderboard>";
+            for (const BoardEntry& e : entries) {
                 out += "<entry><name>";
                 AppendXmlEscaped(out, e.name);
                 out += "</name><score>" + std::to_string(e.score) + "</score><seconds>" +
                        std::to_string(e.seconds) + "</seconds><text>";
                 AppendXmlEscaped(out, e.text);
-                out += "</text><date>" + FormatUtcDate(e.dateUnixSeconds) + "</date><index>" +
-                       std::to_string(i) + "</index></entry>\n";
+                out += "</text><date>" + FormatUtcDate(e.dateUnixSeconds) + "</date></entry>";
             }
-            out += "</leaderboard>\n";
+            out += "</leaderboard></";
+            out += rootKey;
+            out += ">\n";
             break;
     }
     return out;
+}
+
+std::string RenderBoard(const std::vector<BoardEntry>& sortedEntries, BoardForm form,
+                        std::size_t start, std::size_t count, std::string_view rootKey) {
+    const std::size_t begin = std::min(start, sortedEntries.size());
+    const std::size_t available = sortedEntries.size() - begin;
+    const std::size_t shown = count == 0 ? available : std::min(count, available);
+    return RenderEntries(std::span<const BoardEntry>(sortedEntries).subspan(begin, shown), begin, form, rootKey);
 }
 
 const char* ContentTypeOf(BoardForm form) {

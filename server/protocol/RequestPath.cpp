@@ -66,6 +66,26 @@ std::optional<ReadBoardCommand> MatchReadForm(std::string_view word) {
     return std::nullopt;
 }
 
+constexpr std::string_view kAddPrefix = "add-";
+constexpr std::string_view kGetSuffix = "-get";
+
+bool IsWriteVerb(std::string_view verb) {
+    if (verb == "add" || verb == "delete" || verb == "clear") return true;
+    return verb.substr(0, kAddPrefix.size()) == kAddPrefix && MatchReadForm(verb.substr(kAddPrefix.size()));
+}
+
+// "pipe-get", "json-get", ...: the form named before the suffix.
+std::optional<BoardForm> MatchGetForm(std::string_view verb) {
+    if (verb.size() <= kGetSuffix.size() || verb.substr(verb.size() - kGetSuffix.size()) != kGetSuffix) {
+        return std::nullopt;
+    }
+    const std::string_view word = verb.substr(0, verb.size() - kGetSuffix.size());
+    for (const FormName& form : kForms) {
+        if (word == form.word) return form.form;
+    }
+    return std::nullopt;
+}
+
 // Decodes and checks one name-like segment; sets `error` on failure.
 bool DecodeText(std::string_view segment, std::string_view what, std::size_t maxBytes,
                 bool mayBeEmpty, std::string& decoded, ParsedTarget& result) {
@@ -109,13 +129,13 @@ void ParseWrite(std::string_view verb, std::span<const std::string_view> args,
         result.command = std::move(command);
         return;
     }
-    // add and add-pipe
+    // add, and add-<form>[<sort>] (the verb was matched before)
     if (args.size() < 2 || args.size() > 4) {
         result.error = "add takes name/score[/seconds[/text]]";
         return;
     }
     AddCommand command;
-    command.answerWithBoard = verb == "add-pipe";
+    if (verb != "add") command.answerBoard = MatchReadForm(verb.substr(kAddPrefix.size()));
     if (!DecodeText(args[0], "name", limits.maxNameBytes, false, command.name, result)) return;
     const auto score = ParseInt32(args[1]);
     if (!score) {
@@ -138,9 +158,10 @@ void ParseWrite(std::string_view verb, std::span<const std::string_view> args,
     result.command = std::move(command);
 }
 
-void ParseReadEntry(std::string_view verb, std::span<const std::string_view> args,
+void ParseReadEntry(std::string_view verb, BoardForm form, std::span<const std::string_view> args,
                     const PathLimits& limits, ParsedTarget& result) {
     ReadEntryCommand command;
+    command.form = form;
     if (!DecodeOnlyName(verb, args, limits, command.name, result)) return;
     result.command = std::move(command);
 }
@@ -205,12 +226,12 @@ ParsedTarget ParseRequestTarget(std::string_view target, const PathLimits& limit
 
     const std::string_view verb = segments[1];
     const auto args = std::span<const std::string_view>(segments).subspan(2);
-    if (verb == "add" || verb == "add-pipe" || verb == "delete" || verb == "clear") {
+    if (IsWriteVerb(verb)) {
         result.kind = CommandKind::Write;
         ParseWrite(verb, args, limits, result);
-    } else if (verb == "pipe-get") {
+    } else if (auto getForm = MatchGetForm(verb)) {
         result.kind = CommandKind::Read;
-        ParseReadEntry(verb, args, limits, result);
+        ParseReadEntry(verb, *getForm, args, limits, result);
     } else if (auto read = MatchReadForm(verb)) {
         result.kind = CommandKind::Read;
         ParseReadBoard(*read, args, result);

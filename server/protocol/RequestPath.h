@@ -2,12 +2,13 @@
 // Reads the request target of the leaderboard's wire format into a command.
 //
 //   /lb/<private>/add/<name>/<score>[/<seconds>[/<text>]]   add or raise an entry, answers OK
-//   /lb/<private>/add-pipe/...                               same, answers the board in pipe form
+//   /lb/<private>/add-<form>[<sort>]/...                     same, answers the board in that form
+//                                                             and order (add-pipe, add-json-asc)
 //   /lb/<private>/delete/<name>  and  /lb/<private>/clear
-//   /lb/<public>/<form>[<sort>][/<count> | /<start>/<count>] form: pipe json xml quote,
+//   /lb/<code>/<form>[<sort>][/<count> | /<start>/<count>]   form: pipe json xml quote,
 //                                                             sort: -asc -seconds -seconds-asc
 //                                                             -date -date-asc; count 0 means all
-//   /lb/<public>/pipe-get/<name>                             one entry in pipe form (empty: none)
+//   /lb/<code>/<form>-get/<name>                             one entry in that form (none: empty)
 //   /health                                                  liveness probe
 //
 // One trailing slash after the verb is ignored ("/pipe/" is "/pipe", "/add/x/1/" is "/add/x/1").
@@ -39,25 +40,27 @@ enum class BoardSort {
     DateAscending,      // "-date-asc"
 };
 
-struct AddCommand {
-    std::string name;
-    std::int32_t score = 0;
-    std::int32_t seconds = 0;
-    std::string text;
-    bool answerWithBoard = false;  // add-pipe: answer the board in pipe form instead of OK
-};
-struct DeleteCommand {
-    std::string name;
-};
-struct ClearCommand {};
 struct ReadBoardCommand {
     BoardForm form = BoardForm::Pipe;
     BoardSort sort = BoardSort::ScoreDescending;
     std::size_t start = 0;  // index of the first entry answered
     std::size_t count = 0;  // 0 means every entry from start on
 };
+struct AddCommand {
+    std::string name;
+    std::int32_t score = 0;
+    std::int32_t seconds = 0;
+    std::string text;
+    // add-<form>[<sort>]: answer the whole board so instead of OK; unset for a plain add.
+    std::optional<ReadBoardCommand> answerBoard;
+};
+struct DeleteCommand {
+    std::string name;
+};
+struct ClearCommand {};
 struct ReadEntryCommand {
     std::string name;
+    BoardForm form = BoardForm::Pipe;
 };
 struct HealthCommand {};
 

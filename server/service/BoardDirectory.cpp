@@ -1,5 +1,6 @@
 #include "server/service/BoardDirectory.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -34,6 +35,16 @@ bool EqualInConstantTime(std::string_view a, std::string_view b) {
     return difference == 0;
 }
 
+std::string CheckRootKey(std::string_view key) {
+    const bool startsWithLetter = !key.empty() && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= 'a' && key[0] <= 'z'));
+    if (!startsWithLetter || key.size() > 64 ||
+        std::find_if_not(key.begin(), key.end(), IsCodeCharacter) != key.end()) {
+        return "board: the root key (after the second colon) must be 1 to 64 letters, digits, '_' and"
+               " '-', starting with a letter";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::variant<BoardCodes, std::string> ParseBoardCodes(std::string_view text) {
@@ -41,7 +52,15 @@ std::variant<BoardCodes, std::string> ParseBoardCodes(std::string_view text) {
     if (colon == std::string_view::npos) {
         return std::string("board: expected PRIVATE:PUBLIC (two codes joined by a colon)");
     }
-    BoardCodes codes{std::string(text.substr(0, colon)), std::string(text.substr(colon + 1))};
+    std::string_view publicPart = text.substr(colon + 1);
+    BoardCodes codes;
+    if (const std::size_t keyColon = publicPart.find(':'); keyColon != std::string_view::npos) {
+        codes.rootKey = std::string(publicPart.substr(keyColon + 1));
+        publicPart = publicPart.substr(0, keyColon);
+        if (auto error = CheckRootKey(codes.rootKey); !error.empty()) return error;
+    }
+    codes.privateCode = std::string(text.substr(0, colon));
+    codes.publicCode = std::string(publicPart);
     if (auto error = CheckCode(codes.privateCode, "private"); !error.empty()) return error;
     if (auto error = CheckCode(codes.publicCode, "public"); !error.empty()) return error;
     if (codes.privateCode == codes.publicCode) {
@@ -56,6 +75,7 @@ BoardDirectory::BoardDirectory(std::vector<BoardCodes> boards) : boards_(std::mo
         if (!seen.insert(board.privateCode).second || !seen.insert(board.publicCode).second) {
             throw std::invalid_argument("board: a code is used by two boards (or twice by one)");
         }
+        if (auto error = CheckRootKey(board.rootKey); !error.empty()) throw std::invalid_argument(error);
     }
 }
 
@@ -73,6 +93,17 @@ const std::string* BoardDirectory::FindByPublicCode(std::string_view code) const
         if (EqualInConstantTime(board.publicCode, code)) found = &board.publicCode;
     }
     return found;
+}
+
+}  // namespace lb
+
+namespace lb {
+
+std::string_view BoardDirectory::RootKeyOf(std::string_view boardId) const {
+    for (const BoardCodes& board : boards_) {
+        if (board.publicCode == boardId) return board.rootKey;
+    }
+    return BoardCodes::kDefaultRootKey;
 }
 
 }  // namespace lb

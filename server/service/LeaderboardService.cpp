@@ -1,6 +1,7 @@
 #include "server/service/LeaderboardService.h"
 
 #include <algorithm>
+#include <span>
 
 #include "server/protocol/BoardRendering.h"
 
@@ -71,14 +72,14 @@ void LeaderboardService::Handle(std::string_view target, const std::string& clie
 
 void LeaderboardService::HandleWrite(const std::string& board, Command command, Done done) {
     BoardWrite write;
-    bool answerWithBoard = false;
+    std::optional<ReadBoardCommand> answerBoard;
     if (auto* add = std::get_if<AddCommand>(&command)) {
         BoardEntry entry;
         entry.name = std::move(add->name);
         entry.score = add->score;
         entry.seconds = add->seconds;
         entry.text = std::move(add->text);
-        answerWithBoard = add->answerWithBoard;
+        answerBoard = add->answerBoard;
         write = BoardWrite::Add(board, std::move(entry));
     } else if (auto* remove = std::get_if<DeleteCommand>(&command)) {
         write = BoardWrite::Delete(board, std::move(remove->name));
@@ -89,13 +90,14 @@ void LeaderboardService::HandleWrite(const std::string& board, Command command, 
     // has not been taken, so keep a copy for that answer.
     auto sharedDone = std::make_shared<Done>(std::move(done));
     const bool queued = writer_.Submit(
-        std::move(write), [this, board, answerWithBoard, sharedDone](WriteOutcome outcome) {
-            (*sharedDone)(ReplyForWrite(board, answerWithBoard, outcome));
+        std::move(write), [this, board, answerBoard, sharedDone](WriteOutcome outcome) {
+            (*sharedDone)(ReplyForWrite(board, answerBoard, outcome));
         });
     if (!queued) (*sharedDone)(MakeTextReply(503, "server is shutting down; the write was not saved"));
 }
 
-ServiceReply LeaderboardService::ReplyForWrite(const std::string& board, bool answerWithBoard,
+ServiceReply LeaderboardService::ReplyForWrite(const std::string& board,
+                                               const std::optional<ReadBoardCommand>& answerBoard,
                                                WriteOutcome outcome) {
     switch (outcome) {
         case WriteOutcome::StoreFailed:
@@ -105,9 +107,9 @@ ServiceReply LeaderboardService::ReplyForWrite(const std::string& board, bool an
                                           " entries); only names already on it can improve");
         default: break;
     }
-    if (!answerWithBoard) return OkReply();
+    if (!answerBoard) return OkReply();
     try {
-        return ServiceReply{200, ContentTypeOf(BoardForm::Pipe), RenderedBoard(board, ReadBoardCommand{})};
+        return ServiceReply{200, ContentTypeOf(answerBoard->form), RenderedBoard(board, *answerBoard)};
     } catch (const StoreError&) {
         // The write is committed; only the board could not be read back.
         return OkReply();
@@ -118,14 +120,17 @@ ServiceReply LeaderboardService::HandleRead(const std::string& board, const Comm
     if (const auto* read = std::get_if<ReadBoardCommand>(&command)) {
         return ServiceReply{200, ContentTypeOf(read->form), RenderedBoard(board, *read)};
     }
-    const auto& wanted = std::get<ReadEntryCommand>(command).name;
+    const auto& get = std::get<ReadEntryCommand>(command);
     const auto entries = SortedBoard(board, BoardSort::ScoreDescending, store_.BoardVersion(board));
     const auto found = std::find_if(entries->begin(), entries->end(),
-                                    [&wanted](const BoardEntry& e) { return e.name == wanted; });
-    // An empty success is how clients learn that a name is free before they add it.
-    if (found == entries->end()) return ServiceReply{200, ContentTypeOf(BoardForm::Pipe), SharedText("")};
-    return ServiceReply{200, ContentTypeOf(BoardForm::Pipe),
-                        SharedText(RenderPipeLine(*found, static_cast<std::size_t>(found - entries->begin())))};
+                                    [&get](const BoardEntry& e) { return e.name == get.name; });
+    // None is an empty success (an empty pipe body, a null board in JSON): that is how clients
+    // learn that a name is free before they add it.
+    const std::size_t place = static_cast<std::size_t>(found - entries->begin());
+    const std::span<const BoardEntry> shown =
+        found == entries->end() ? std::span<const BoardEntry>() : std::span<const BoardEntry>(&*found, 1);
+    return ServiceReply{200, ContentTypeOf(get.form),
+                        SharedText(RenderEntries(shown, place, get.form, boards_.RootKeyOf(board)))};
 }
 
 std::shared_ptr<const std::vector<BoardEntry>> LeaderboardService::SortedBoard(
@@ -159,7 +164,7 @@ std::shared_ptr<const std::string> LeaderboardService::RenderedBoard(const std::
         if (found != bodyCache_.end() && found->second.version == version) return found->second.body;
     }
     const auto entries = SortedBoard(board, read.sort, version);
-    auto body = SharedText(RenderBoard(*entries, read.form, read.start, read.count));
+    auto body = SharedText(RenderBoard(*entries, read.form, read.start, read.count, boards_.RootKeyOf(board)));
     std::lock_guard lock(cacheMutex_);
     if (bodyCache_.size() >= kMaxCachedBodies) bodyCache_.clear();  // many pages asked: start over
     BodyCache& slot = bodyCache_[key];

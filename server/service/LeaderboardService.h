@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,7 +56,8 @@ private:
                                                                std::uint64_t version);
     std::shared_ptr<const std::string> RenderedBoard(const std::string& board,
                                                      const ReadBoardCommand& read);
-    ServiceReply ReplyForWrite(const std::string& board, bool answerWithBoard, WriteOutcome outcome);
+    ServiceReply ReplyForWrite(const std::string& board, const std::optional<ReadBoardCommand>& answerBoard,
+                               WriteOutcome outcome);
 
     const BoardDirectory& boards_;
     BoardStore& store_;

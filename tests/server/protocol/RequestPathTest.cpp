@@ -15,7 +15,9 @@ TEST(RequestPath, the_upload_the_game_sends_is_an_add_answered_with_the_board) {
     const auto& add = std::get<AddCommand>(*parsed.command);
     EXPECT_EQ(add.name, "Ann Lee");
     EXPECT_EQ(add.score, 75);
-    EXPECT_TRUE(add.answerWithBoard);
+    ASSERT_TRUE(add.answerBoard);
+    EXPECT_EQ(add.answerBoard->form, BoardForm::Pipe);
+    EXPECT_EQ(add.answerBoard->sort, BoardSort::ScoreDescending);
 }
 
 TEST(RequestPath, an_add_may_carry_seconds_and_a_text) {
@@ -25,7 +27,7 @@ TEST(RequestPath, an_add_may_carry_seconds_and_a_text) {
     EXPECT_EQ(add.score, -3);
     EXPECT_EQ(add.seconds, 42);
     EXPECT_EQ(add.text, "hello there");
-    EXPECT_FALSE(add.answerWithBoard);
+    EXPECT_FALSE(add.answerBoard);
 }
 
 TEST(RequestPath, reads_carry_form_sort_start_and_count) {
@@ -56,6 +58,46 @@ TEST(RequestPath, reads_carry_form_sort_start_and_count) {
     }
 }
 
+TEST(RequestPath, every_form_has_an_add_that_answers_the_board_and_a_get_of_one_name) {
+    struct AddCase {
+        const char* verb;
+        BoardForm form;
+        BoardSort sort;
+    };
+    const AddCase adds[] = {
+        {"add-json", BoardForm::Json, BoardSort::ScoreDescending},
+        {"add-xml-asc", BoardForm::Xml, BoardSort::ScoreAscending},
+        {"add-quote-date", BoardForm::Quote, BoardSort::DateDescending},
+        {"add-pipe-asc", BoardForm::Pipe, BoardSort::ScoreAscending},
+        {"add-json-seconds", BoardForm::Json, BoardSort::SecondsDescending},
+        {"add-pipe-seconds-asc", BoardForm::Pipe, BoardSort::SecondsAscending},
+    };
+    for (const AddCase& c : adds) {
+        const ParsedTarget parsed = ParseRequestTarget(std::string("/lb/P/") + c.verb + "/Ann/5/", kLimits);
+        ASSERT_EQ(parsed.kind, CommandKind::Write) << c.verb;
+        ASSERT_TRUE(parsed.command) << c.verb << ": " << parsed.error.value_or("");
+        const auto& add = std::get<AddCommand>(*parsed.command);
+        ASSERT_TRUE(add.answerBoard) << c.verb;
+        EXPECT_EQ(add.answerBoard->form, c.form) << c.verb;
+        EXPECT_EQ(add.answerBoard->sort, c.sort) << c.verb;
+        EXPECT_EQ(add.name, "Ann");
+    }
+    const std::pair<const char*, BoardForm> gets[] = {
+        {"pipe-get", BoardForm::Pipe}, {"json-get", BoardForm::Json},
+        {"xml-get", BoardForm::Xml},   {"quote-get", BoardForm::Quote}};
+    for (const auto& [verb, form] : gets) {
+        const ParsedTarget parsed = ParseRequestTarget(std::string("/lb/P/") + verb + "/Ann", kLimits);
+        ASSERT_EQ(parsed.kind, CommandKind::Read) << verb;
+        ASSERT_TRUE(parsed.command) << verb;
+        EXPECT_EQ(std::get<ReadEntryCommand>(*parsed.command).form, form) << verb;
+    }
+    for (const char* verb : {"add-", "add-csv", "add-pipe-get", "add-json-newest", "get", "-get", "csv-get",
+                             "pipe-asc-get", "json-get-asc"}) {
+        EXPECT_EQ(ParseRequestTarget(std::string("/lb/P/") + verb + "/Ann/5", kLimits).kind,
+                  CommandKind::Unknown) << verb;
+    }
+}
+
 TEST(RequestPath, malformed_commands_keep_their_kind_and_give_a_reason) {
     struct Case {
         const char* target;
@@ -79,6 +121,8 @@ TEST(RequestPath, malformed_commands_keep_their_kind_and_give_a_reason) {
         {"/lb/P/pipe/1/2/3", CommandKind::Read},
         {"/lb/P/pipe/9999999999", CommandKind::Read},
         {"/lb/P/pipe-get", CommandKind::Read},
+        {"/lb/P/json-get/a/b", CommandKind::Read},
+        {"/lb/P/add-json/Ann", CommandKind::Write},
     };
     for (const Case& c : cases) {
         const ParsedTarget parsed = ParseRequestTarget(c.target, kLimits);

@@ -27,7 +27,8 @@ TEST(BoardDirectory, a_code_used_twice_is_refused_without_quoting_it) {
 }
 
 TEST(BoardDirectory, malformed_board_settings_are_refused_without_quoting_the_codes) {
-    for (const char* text : {"secretonly", ":pub", "secret:", "sec ret:pub", "secret:pu/b", "same:same"}) {
+    for (const char* text : {"secretonly", ":pub", "secret:", "sec ret:pub", "secret:pu/b", "same:same",
+                             "secret:pub:", "secret:pub:9key", "secret:pub:a<b", "secret:pub:a:b"}) {
         const auto parsed = ParseBoardCodes(text);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << text;
         const std::string& error = std::get<std::string>(parsed);
@@ -38,6 +39,21 @@ TEST(BoardDirectory, malformed_board_settings_are_refused_without_quoting_the_co
     ASSERT_TRUE(std::holds_alternative<BoardCodes>(good));
     EXPECT_EQ(std::get<BoardCodes>(good).privateCode, "Ab_9-x");
     EXPECT_EQ(std::get<BoardCodes>(good).publicCode, "0f1e");
+    EXPECT_EQ(std::get<BoardCodes>(good).rootKey, "board");
+    const auto keyed = ParseBoardCodes("Ab_9-x:0f1e:myGame_2");
+    ASSERT_TRUE(std::holds_alternative<BoardCodes>(keyed));
+    EXPECT_EQ(std::get<BoardCodes>(keyed).publicCode, "0f1e");
+    EXPECT_EQ(std::get<BoardCodes>(keyed).rootKey, "myGame_2");
+}
+
+TEST(BoardDirectory, each_board_answers_under_its_own_root_key) {
+    BoardCodes keyed{"privA", "pubA"};
+    keyed.rootKey = "racer";
+    const BoardDirectory boards({keyed, {"privB", "pubB"}});
+    EXPECT_EQ(boards.RootKeyOf(*boards.FindByPrivateCode("privA")), "racer");
+    EXPECT_EQ(boards.RootKeyOf("pubB"), "board");
+    keyed.rootKey = "</x>";
+    EXPECT_THROW(BoardDirectory({keyed}), std::invalid_argument);
 }
 
 }  // namespace

@@ -177,11 +177,11 @@ TEST_P(ProtocolConformance, sort_suffixes_pages_and_counts_select_the_entries_an
 TEST_P(ProtocolConformance, json_xml_quote_and_single_entry_forms_carry_the_same_entry) {
     Write("add/Ann+%22A%22/120/33/hi");
     const auto json = nlohmann::json::parse(Read("json").body);
-    ASSERT_EQ(json["entries"].size(), 1u);
-    EXPECT_EQ(json["entries"][0]["name"], "Ann \"A\"");
-    EXPECT_EQ(json["entries"][0]["score"], 120);
-    EXPECT_EQ(json["entries"][0]["seconds"], 33);
-    EXPECT_EQ(json["entries"][0]["text"], "hi");
+    const auto& entry = json["board"]["leaderboard"]["entry"];  // one entry: an object
+    EXPECT_EQ(entry["name"], "Ann \"A\"");
+    EXPECT_EQ(entry["score"], "120");
+    EXPECT_EQ(entry["seconds"], "33");
+    EXPECT_EQ(entry["text"], "hi");
     EXPECT_NE(Read("xml").body.find("<name>Ann &quot;A&quot;</name><score>120</score><seconds>33</seconds>"),
               std::string::npos);
     EXPECT_EQ(Read("quote").body.rfind("\"Ann \"\"A\"\"\",\"120\",\"33\",\"hi\",", 0), 0u);

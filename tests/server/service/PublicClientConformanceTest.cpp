@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "tests/server/support/HttpTestClient.h"
@@ -45,6 +47,39 @@ auto BodyHas(std::string fragment) {
     return [fragment](const HttpAnswer& answer) {
         EXPECT_NE(answer.body.find(fragment), std::string::npos) << answer.body;
     };
+}
+
+constexpr const char* kRootKey = "racer";  // the table's board is set up with its own key
+
+// The JSON form's "leaderboard" object under the board's key.
+nlohmann::ordered_json Leaderboard(const HttpAnswer& answer) {
+    const auto json = nlohmann::ordered_json::parse(answer.body);
+    EXPECT_EQ(json.size(), 1u) << answer.body;
+    return json.at(kRootKey).at("leaderboard");
+}
+auto JsonEntriesAre(std::vector<std::string> names) {
+    return [names](const HttpAnswer& answer) {
+        EXPECT_EQ(answer.fields.at("content-type"), "application/json");
+        const nlohmann::ordered_json board = Leaderboard(answer);
+        ASSERT_TRUE(board.is_object()) << answer.body;
+        const nlohmann::ordered_json& entry = board.at("entry");
+        // One entry is an object of its own, several an array.
+        ASSERT_EQ(entry.is_object(), names.size() == 1) << answer.body;
+        std::vector<std::string> seen;
+        for (const auto& e : entry.is_object() ? nlohmann::ordered_json::array({entry}) : entry) {
+            std::vector<std::string> keys;
+            for (const auto& [key, value] : e.items()) {
+                EXPECT_TRUE(value.is_string()) << key << " in " << answer.body;
+                keys.push_back(key);
+            }
+            EXPECT_EQ(keys, (std::vector<std::string>{"name", "score", "seconds", "text", "date"})) << answer.body;
+            seen.push_back(e.at("name"));
+        }
+        EXPECT_EQ(seen, names) << answer.body;
+    };
+}
+auto JsonBoardIsNull() {
+    return [](const HttpAnswer& answer) { EXPECT_TRUE(Leaderboard(answer).is_null()) << answer.body; };
 }
 
 std::vector<Case> Cases() {
@@ -101,6 +136,48 @@ std::vector<Case> Cases() {
         {"a name with a zero-width space", {}, W("add/A%e2%80%8bnn/5"), 400, BodyHas("invisible")},
         {"a name with a byte order mark", {}, W("add/%ef%bb%bfAnn/5"), 400, BodyHas("invisible")},
         {"a text keeps its spaces", {W("add/Ann/5/0/+hi+")}, R("pipe"), 200, BodyHas("Ann|5|0| hi |")},
+        // Every form has a get of one name and an add answered in it; JSON and XML nest the way
+        // clients parse them.
+        {"the JSON form of several entries", {W("add/Ann/5"), W("add/Bob/6")}, R("json"), 200,
+         JsonEntriesAre({"Bob", "Ann"})},
+        {"the JSON form of one entry", {W("add/Ann/5")}, R("json/"), 200, JsonEntriesAre({"Ann"})},
+        {"the JSON form of none", {}, R("json"), 200, JsonBoardIsNull()},
+        {"the JSON fields as strings in order", {W("add/Ann/120/33/hi")}, R("json"), 200,
+         BodyHas(R"({"name":"Ann","score":"120","seconds":"33","text":"hi","date":")")},
+        {"the XML form nests under the key", {W("add/Ann/120/33/hi"), W("add/Bob/1")}, R("xml"), 200,
+         BodyHas("<racer><leaderboard><entry><name>Ann</name><score>120</score><seconds>33</seconds>"
+                 "<text>hi</text><date>")},
+        {"the XML form of none", {}, R("xml"), 200, BodyHas("<racer><leaderboard></leaderboard></racer>")},
+        {"json-get of one name", {W("add/Ann/5"), W("add/Bob/6")}, R("json-get/Ann"), 200, JsonEntriesAre({"Ann"})},
+        {"json-get of an absent name", {W("add/Ann/5")}, RP("json-get/Bob/"), 200, JsonBoardIsNull()},
+        {"xml-get of one name", {W("add/Ann/5")}, R("xml-get/Ann"), 200,
+         BodyHas("<racer><leaderboard><entry><name>Ann</name><score>5</score>")},
+        {"xml-get of an absent name", {}, R("xml-get/Ann"), 200, BodyHas("<racer><leaderboard></leaderboard>")},
+        {"quote-get of one name keeps its place", {W("add/Ann/5"), W("add/Bob/6")}, R("quote-get/Ann"), 200,
+         [](const HttpAnswer& answer) {
+             EXPECT_EQ(answer.body.rfind("\"Ann\",\"5\",\"0\",\"\",\"", 0), 0u) << answer.body;
+             EXPECT_EQ(answer.body.substr(answer.body.size() - 5), ",\"1\"\n") << answer.body;
+         }},
+        {"quote-get of an absent name", {}, R("quote-get/Ann"), 200, BodyIs("")},
+        {"add-json answers the board in JSON", {W("add/Ann/5")}, W("add-json/Bob/6"), 200,
+         JsonEntriesAre({"Bob", "Ann"})},
+        {"add-json-asc answers it lowest first", {W("add/Ann/5")}, W("add-json-asc/Bob/6/"), 200,
+         JsonEntriesAre({"Ann", "Bob"})},
+        {"add-json-seconds answers it by seconds", {W("add/Ann/5/9")}, W("add-json-seconds/Bob/6/3"), 200,
+         JsonEntriesAre({"Ann", "Bob"})},
+        {"add-xml answers the board in XML", {}, W("add-xml/Ann/5"), 200, BodyHas("<racer><leaderboard><entry><name>Ann")},
+        {"add-quote answers the board quoted", {W("add/Bob/6")}, W("add-quote/Ann/5"), 200,
+         BodyHas("\"Bob\",\"6\",\"0\",\"\",\"")},
+        {"add-pipe-asc answers it lowest first", {W("add/Bob/6")}, W("add-pipe-asc/Ann/5"), 200,
+         PipeOrderIs({"Ann", "Bob"})},
+        {"add-pipe-date answers it newest first", {W("add/Bob/6")}, W("add-pipe-date/Ann/5"), 200,
+         PipeOrderIs({"Ann", "Bob"})},
+        {"add-pipe as the game sends it", {W("add/Bob/6")}, W("add-pipe/Ann/5"), 200, PipeOrderIs({"Bob", "Ann"})},
+        {"the pipe form as it was", {W("add/Ann/120/33/hi")}, R("pipe"), 200, [](const HttpAnswer& answer) {
+             EXPECT_TRUE(std::regex_match(answer.body, std::regex(R"(Ann\|120\|33\|hi\|\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ\|0\n)")))
+                 << answer.body;
+         }},
+        {"an add in an unknown form", {}, W("add-csv/Ann/5"), 404, BodyHas("no such path")},
     };
 }
 
@@ -109,7 +186,9 @@ protected:
     void SetUp() override {
         if (!StoreUnderTest::Available(GetParam())) GTEST_SKIP() << "redis-server is not installed";
         store_ = std::make_unique<StoreUnderTest>(GetParam());
-        server_ = std::make_unique<ServerUnderTest>(TestSettings(store_->Address()));
+        ServerSettings settings = TestSettings(store_->Address());
+        settings.boards[0].rootKey = kRootKey;
+        server_ = std::make_unique<ServerUnderTest>(std::move(settings));
     }
     std::unique_ptr<StoreUnderTest> store_;
     std::unique_ptr<ServerUnderTest> server_;
