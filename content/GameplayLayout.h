@@ -16,14 +16,26 @@ inline constexpr std::array<float, 2> kSpotRowZ{-15.0f, 15.0f};  // relative to 
 inline constexpr float kSpotStripeLength = 30.0f;  // the first spot's mesh: cars 3..7.5 off a spot
 
 inline constexpr float kPlayerStartZ = -20.0f;
-// Further behind the car than one segment is long, so that a segment is retired only once the
-// car has left it; and behind the first segment's rear edge, so that nothing is touched at start.
-inline constexpr float kRecyclerStartZ = -90.0f;
+// The follow camera stands this far behind the car (content/art/GameplayLook.cpp places it) and
+// trails further when the car is fast: its smoothing (0.15 s) lags 0.15 s x 80 units/s at the
+// top speed.
+inline constexpr float kCameraBehindCar = 15.0f;
+inline constexpr float kCameraLagAtTopSpeed = 12.0f;
+// The recycler retires a segment (and a ground piece, as long) the moment its front face meets
+// the piece's rear edge, so the piece's front edge is then one segment length nearer the car
+// than that face. It must be behind the camera by then: the camera looks forward and down and
+// sees nothing behind its own position. The margin covers a frame's step at the top speed and
+// the SmoothDamp overshoot when the speed changes. The road still reaches beyond the fog's end
+// (230 units from the camera): six segments ahead of this face.
+inline constexpr float kRecyclerFrontBehindCar = kSegmentLength + kCameraBehindCar + kCameraLagAtTopSpeed + 13.0f;
 inline constexpr float kRecyclerWidth = 160.0f;    // reaches past the ground pieces on both sides
 inline constexpr float kRecyclerHeight = 40.0f;
 // Deep enough that no collider slips through between two physics steps (1/50 s) at the car's
 // top speed: a 0.3-unit lamp pole needs depth + 0.3 > 85 / 50 x 2 when two frames share a step.
 inline constexpr float kRecyclerDepth = 10.0f;
+// Behind the first segment's rear edge too, so that nothing is touched at start.
+inline constexpr float kRecyclerStartZ = kPlayerStartZ - kRecyclerFrontBehindCar - kRecyclerDepth * 0.5f;
+static_assert(kRecyclerStartZ + kRecyclerDepth * 0.5f < -kSegmentLength * 0.5f);
 inline constexpr float kRespawnFloorDepthBelowRoad = 20.0f;  // catches anything that falls off
 
 inline constexpr int kEnvironmentCount = 3;

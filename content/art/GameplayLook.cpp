@@ -177,7 +177,7 @@ void AddGroundBesideFirstSegment(GameManager& game) {
 void PlaceMainCamera() {
     SceneObject* camera = SceneObject::FindWithTag(engine::Camera::kMainCameraTag);
     if (camera == nullptr) return;
-    camera->GetTransform().SetPosition(Vector3{0.0f, 11.0f, layout::kPlayerStartZ - 15.0f});
+    camera->GetTransform().SetPosition(Vector3{0.0f, 11.0f, layout::kPlayerStartZ - layout::kCameraBehindCar});
     camera->GetTransform().SetEulerAngles(Vector3{21.0f, 0.0f, 0.0f});
 }
 
