@@ -256,7 +256,7 @@ std::unique_ptr<KeyValueStoreFile> KeyValueStoreFile::Open(const std::filesystem
     switch (lock.State()) {
         case StoreFileLock::Status::Held: break;
         case StoreFileLock::Status::HeldElsewhere:
-            Log::Warning("store: " + path + " is in use by another running game (lock " + lock.Reason() + "); " +
+            Log::Warning("store: " + path + " is in use by another running game (" + lock.Reason() + "); " +
                          inMemory + "; quit the other game to keep this one's progress");
             return nullptr;
         case StoreFileLock::Status::ReadOnly:

@@ -41,8 +41,10 @@ StoreFileLock StoreFileLock::Acquire(const std::filesystem::path& storeFilePath)
     }
     const int error = errno;
     lock.Release();
-    lock.reason_ = lock.lockFilePath_.string() + ": " + std::strerror(error);
-    lock.status_ = error == EWOULDBLOCK ? Status::HeldElsewhere : Status::Unsupported;
+    const bool isHeldElsewhere = error == EWOULDBLOCK;
+    lock.reason_ = isHeldElsewhere ? "another process holds " + lock.lockFilePath_.string()
+                                   : lock.lockFilePath_.string() + ": " + std::strerror(error);
+    lock.status_ = isHeldElsewhere ? Status::HeldElsewhere : Status::Unsupported;
     return lock;
 #endif
 }
