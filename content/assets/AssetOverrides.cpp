@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -136,6 +137,9 @@ constexpr std::size_t kMaxIndices = std::size_t{3} << 20;
 // broken or hostile file, and keeps the products of transforms far from float's range.
 constexpr double kMaxTransformValue = 1e6;
 constexpr float kMaxCoordinateUnits = 1e6f;
+// tinygltf turns "extras" into its own values one nesting level per call: a file of 200000 '['
+// overflows the stack. A real model nests a handful of levels.
+constexpr int kMaxJsonNesting = 128;
 
 bool Usable(double value) { return std::isfinite(value) && std::abs(value) <= kMaxTransformValue; }
 
@@ -455,6 +459,41 @@ bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*,
     return true;
 }
 
+// Whether the JSON text nests arrays and objects deeper than kMaxJsonNesting (strings skipped).
+bool NestsTooDeep(std::span<const std::uint8_t> json) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const std::uint8_t byte : json) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (byte == '\\') {
+                escaped = true;
+            } else if (byte == '"') {
+                inString = false;
+            }
+        } else if (byte == '"') {
+            inString = true;
+        } else if (byte == '[' || byte == '{') {
+            if (++depth > kMaxJsonNesting) return true;
+        } else if (byte == ']' || byte == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// The JSON part of a model file: all of a .gltf, the first chunk of a .glb (if it has one; a
+// broken one is left to tinygltf to report).
+std::span<const std::uint8_t> JsonPart(std::span<const std::uint8_t> file, bool binary) {
+    if (!binary) return file;
+    constexpr std::size_t kJsonChunkStart = 20;  // 12-byte header, then the chunk's length and type
+    if (file.size() < kJsonChunkStart) return {};
+    std::uint32_t chunkBytes = 0;
+    std::memcpy(&chunkBytes, file.data() + 12, sizeof chunkBytes);  // little-endian, as glTF is
+    return file.subspan(kJsonChunkStart, std::min<std::size_t>(chunkBytes, file.size() - kJsonChunkStart));
+}
+
 // tinygltf's messages, one per line, as one line of the log.
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -514,12 +553,25 @@ std::shared_ptr<engine::Mesh> LoadGltfMesh(const std::filesystem::path& file, st
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&FileExistsInFolder, &PathAsGiven, &ReadFileInFolder, nullptr, &access});
     loader.SetImageLoader(&KeepImageUndecoded, nullptr);
+    // The model file is read here, once, and handed over from memory; tinygltf reads its
+    // buffers and images through the callbacks, beside the folder's canonical path.
+    const FileRead modelFile = folder->Read(file.filename().string(), kMaxAssetFileBytes);
+    if (modelFile.missing) return refuse("it is not there");
+    if (!modelFile.refusal.empty()) return refuse(modelFile.refusal);
+    access.bytesLeft -= modelFile.bytes.size();
+    const bool binary = file.extension() == ".glb";
+    if (NestsTooDeep(JsonPart(modelFile.bytes, binary))) {
+        return refuse("its JSON nests more than " + std::to_string(kMaxJsonNesting) + " levels deep");
+    }
     tinygltf::Model model;
     std::string error, warning;
-    // By its canonical folder: tinygltf looks for the model's URIs beside the path it is given.
-    const std::string path = (folder->Path() / file.filename()).string();
-    const bool read = file.extension() == ".glb" ? loader.LoadBinaryFromFile(&model, &error, &warning, path)
-                                                 : loader.LoadASCIIFromFile(&model, &error, &warning, path);
+    const std::string baseFolder = folder->Path().string();
+    // At most kMaxAssetFileBytes, so the length fits tinygltf's unsigned int.
+    const auto length = static_cast<unsigned int>(modelFile.bytes.size());
+    const bool read =
+        binary ? loader.LoadBinaryFromMemory(&model, &error, &warning, modelFile.bytes.data(), length, baseFolder)
+               : loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(modelFile.bytes.data()), length,
+                                            baseFolder);
     // A refused image URI is only a warning to tinygltf; here it refuses the model all the same.
     if (!access.refusal.empty()) return refuse(access.refusal);
     if (!read) return refuse("not readable as glTF (" + OneLine(error) + ")");

@@ -206,6 +206,46 @@ TEST_F(HostileAssetFiles, NonFiniteGeometryAndTransformsAreRefused) {
     }
 }
 
+// A binary glTF: the JSON chunk (padded with spaces) and, if any, the BIN chunk (padded with zeros).
+void WriteGlb(const fs::path& file, std::string json, std::string bin) {
+    json.resize((json.size() + 3) / 4 * 4, ' ');
+    bin.resize((bin.size() + 3) / 4 * 4, '\0');
+    std::string glb;
+    const auto put = [&glb](std::uint32_t value) { glb.append(reinterpret_cast<const char*>(&value), 4); };
+    glb += "glTF";
+    put(2);
+    put(static_cast<std::uint32_t>(12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size())));
+    put(static_cast<std::uint32_t>(json.size()));
+    glb += "JSON" + json;
+    if (!bin.empty()) {
+        put(static_cast<std::uint32_t>(bin.size()));
+        glb += std::string("BIN\0", 4) + bin;
+    }
+    tests::WriteText(file, glb);
+}
+
+TEST_F(HostileAssetFiles, JsonNestedDeeperThanAModelNeedsIsRefusedBeforeItIsParsed) {
+    // tinygltf reads "extras" one call per level: 200000 levels would overflow the stack.
+    WriteFloats(assets / "tri.bin", kTriangle);
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    std::string gltf = TriangleGltf("tri.bin");
+    gltf.insert(gltf.size() - 1, R"(, "extras": )" + deep);
+    tests::WriteText(assets / "car.gltf", gltf);
+    ExpectModelRefused("nests more than 128 levels");
+    // The same in a binary file's JSON chunk; brackets inside strings do not count.
+    std::string glbJson = TriangleGltf("", R"([{"mesh": 0, "name": ")" + std::string(1000, '[') + R"("}])");
+    const std::string noUri = R"("uri": "", )";
+    glbJson.erase(glbJson.find(noUri), noUri.size());
+    const std::string bin(reinterpret_cast<const char*>(kTriangle.data()), kTriangle.size() * sizeof(float));
+    WriteGlb(assets / "car.glb", glbJson, bin);
+    const auto mesh = LoadGltfMesh(assets / "car.glb", "car");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->Positions().size(), 3u);
+    glbJson.insert(glbJson.size() - 1, R"(, "extras": )" + deep);
+    WriteGlb(assets / "car.glb", glbJson, bin);
+    ExpectModelRefused("nests more than 128 levels", "car.glb");
+}
+
 // --- Sounds --------------------------------------------------------------------------------------
 
 // A 16-bit mono WAV header at 44.1 kHz whose RIFF and data chunks claim the sizes given,
