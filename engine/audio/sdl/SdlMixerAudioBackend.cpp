@@ -4,12 +4,13 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cassert>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <span>
 
 #include "engine/audio/sdl/DeviceFormatConversion.h"
@@ -46,15 +47,20 @@ struct AlsaMessages {
     std::string aboutTheCard;  // the last "cannot find card '0'" or "Cannot get card index for 42"
 };
 AlsaMessages* heldAlsaMessages = nullptr;
+std::mutex heldAlsaMessagesMutex;  // SDL's device-watching thread talks to ALSA too
 
 void HoldAlsaMessage(const char* /*file*/, int /*line*/, const char* function, int /*err*/, const char* format, ...) {
-    if (heldAlsaMessages == nullptr || format == nullptr) return;
+    if (format == nullptr) return;
     char text[256];
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    if (std::strstr(text, "find card") != nullptr || std::strstr(text, "card index") != nullptr) {
+    const std::lock_guard lock(heldAlsaMessagesMutex);
+    if (heldAlsaMessages == nullptr) return;
+    // Device listing names cards by unexpanded variables ("cannot find card '$CARD'"): not worth saying.
+    const bool aboutACard = std::strstr(text, "find card") != nullptr || std::strstr(text, "card index") != nullptr;
+    if (aboutACard && std::strchr(text, '$') == nullptr) {
         heldAlsaMessages->aboutTheCard = text;
     }
     if (heldAlsaMessages->count++ == 0) heldAlsaMessages->first = std::string(function != nullptr ? function : "alsa") + ": " + text;
@@ -65,16 +71,23 @@ void HoldAlsaMessage(const char* /*file*/, int /*line*/, const char* function, i
 class AlsaMessageHold {
 public:
     AlsaMessageHold() {
-        heldAlsaMessages = &messages_;
+        {
+            const std::lock_guard lock(heldAlsaMessagesMutex);
+            heldAlsaMessages = &messages_;
+        }
         snd_lib_error_set_handler(&HoldAlsaMessage);
     }
     ~AlsaMessageHold() {
         snd_lib_error_set_handler(nullptr);  // ALSA's default: print to standard error
+        const std::lock_guard lock(heldAlsaMessagesMutex);
         heldAlsaMessages = nullptr;
     }
     AlsaMessageHold(const AlsaMessageHold&) = delete;
     AlsaMessageHold& operator=(const AlsaMessageHold&) = delete;
-    const AlsaMessages& Messages() const { return messages_; }
+    AlsaMessages Messages() const {
+        const std::lock_guard lock(heldAlsaMessagesMutex);
+        return messages_;
+    }
 
 private:
     AlsaMessages messages_;
@@ -117,8 +130,9 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() {
     {
         AlsaMessageHold hold;
         open_ = TryOpen(deviceError, &device_);
-        alsaSaid = hold.Messages().first;
-        aboutTheCard = hold.Messages().aboutTheCard;
+        const AlsaMessages messages = hold.Messages();
+        alsaSaid = messages.first;
+        aboutTheCard = messages.aboutTheCard;
     }
     if (open_ && !alsaSaid.empty()) Log::Debug("audio: the device opened after ALSA said " + alsaSaid);
     if (!open_) {
