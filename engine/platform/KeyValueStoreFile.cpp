@@ -113,6 +113,7 @@ KeyValueStoreFile::OpenStatus KeyValueStoreFile::StatusOf(int sqliteResultCode) 
         case SQLITE_LOCKED: return OpenStatus::Locked;
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT: return OpenStatus::Damaged;
+        case SQLITE_READONLY: return OpenStatus::ReadOnly;  // e.g. a folder where the log cannot be created
         default: return OpenStatus::Unusable;
     }
 }

@@ -181,10 +181,12 @@ TEST_F(KeyValueStoreOwnershipTest, AReadOnlyFileOrFolderIsFoundAtOpenAndRunsInMe
         const char* what;
         mode_t fileMode;
         mode_t folderMode;
+        bool isLockFileKept;  // a writable lock file left by an earlier game
     };
-    for (const Case& c : {Case{"read-only file in a writable folder", 0444, 0777},
-                          Case{"writable file in a read-only folder", 0666, 0555},
-                          Case{"read-only file in a read-only folder", 0444, 0555}}) {
+    for (const Case& c : {Case{"read-only file in a writable folder", 0444, 0777, false},
+                          Case{"writable file in a read-only folder", 0666, 0555, false},
+                          Case{"read-only file in a read-only folder", 0444, 0555, false},
+                          Case{"writable file and lock file in a read-only folder", 0666, 0555, true}}) {
         SCOPED_TRACE(c.what);
         TemporaryFolder folder;
         const auto path = folder.File("store.sqlite");
@@ -193,7 +195,11 @@ TEST_F(KeyValueStoreOwnershipTest, AReadOnlyFileOrFolderIsFoundAtOpenAndRunsInMe
             store.SetInt("VANTRY_COINS", 1300);
             ASSERT_TRUE(store.Save());
         }
-        std::filesystem::remove(folder.File("store.sqlite.lock"));  // as a copied-in save would be
+        if (c.isLockFileKept) {
+            chmod(folder.File("store.sqlite.lock").c_str(), 0666);
+        } else {
+            std::filesystem::remove(folder.File("store.sqlite.lock"));  // as a copied-in save would be
+        }
         chmod(path.c_str(), c.fileMode);
         chmod(folder.Path().c_str(), c.folderMode);
         const auto contentsBefore = ContentsWithoutLock(folder.Path());
