@@ -19,6 +19,23 @@ std::chrono::steady_clock::duration Seconds(double seconds) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// The service's routes may be called from a page of any origin: the browser game served
+// elsewhere, or a studio's own page. Nothing is secret per origin (the write code ships inside
+// every copy of a game), and no cookies are used, so any origin may read the answers.
+const HeaderFields& CrossOriginFields() {
+    static const HeaderFields fields{{"Access-Control-Allow-Origin", "*"}};
+    return fields;
+}
+
+// A preflight's answer: the methods served and whatever header fields the page asked to send.
+HeaderFields PreflightFields(std::string_view requestedHeaders) {
+    HeaderFields fields = CrossOriginFields();
+    fields.emplace_back("Access-Control-Allow-Methods", "GET, HEAD, OPTIONS");
+    if (!requestedHeaders.empty()) fields.emplace_back("Access-Control-Allow-Headers", std::string(requestedHeaders));
+    fields.emplace_back("Access-Control-Max-Age", "86400");
+    return fields;
+}
+
 }  // namespace
 
 HttpSession::HttpSession(net::ip::tcp::socket&& socket, HttpContext& context)
@@ -93,17 +110,25 @@ void HttpSession::OnRequest(beast::error_code error, std::size_t) {
 
     const auto& request = parser_->get();
     const bool keepAlive = request.keep_alive();
+    const std::string_view target(request.target().data(), request.target().size());
+    const bool isServiceTarget = IsServiceTarget(target);
+    if (request.method() == http::verb::options && isServiceTarget &&
+        target.size() <= context_.settings.maxTargetBytes) {
+        const auto asked = request[http::field::access_control_request_headers];
+        static const auto noBody = std::make_shared<const std::string>();
+        return Send(ServiceReply{204, "text/plain; charset=utf-8", noBody}, keepAlive,
+                    PreflightFields(std::string_view(asked.data(), asked.size())));
+    }
     if (request.method() != http::verb::get && request.method() != http::verb::head) {
         return RefuseAndClose(405, "only GET and HEAD are served");
     }
-    if (request.target().size() > context_.settings.maxTargetBytes) {
+    if (target.size() > context_.settings.maxTargetBytes) {
         return RefuseAndClose(414, "request line too long");
     }
-    const std::string_view target(request.target().data(), request.target().size());
     stream_.expires_never();  // a write may wait for its commit; the answer has its own time-out
     requestInFlight_ = true;
     ++context_.requestsInFlight;
-    if (context_.site && !IsServiceTarget(target)) {
+    if (context_.site && !isServiceTarget) {
         const auto field = [&](http::field name) {
             const auto value = request[name];
             return std::string_view(value.data(), value.size());
@@ -115,10 +140,10 @@ void HttpSession::OnRequest(beast::error_code error, std::size_t) {
     }
     context_.service.Handle(
         target, clientAddress_,
-        [self = shared_from_this(), keepAlive](ServiceReply reply) {
+        [self = shared_from_this(), keepAlive, isServiceTarget](ServiceReply reply) {
             // May run on the writer thread: hop back onto this connection's strand.
-            net::post(self->stream_.get_executor(), [self, keepAlive, reply = std::move(reply)] {
-                self->Send(reply, keepAlive);
+            net::post(self->stream_.get_executor(), [self, keepAlive, isServiceTarget, reply = std::move(reply)] {
+                self->Send(reply, keepAlive, isServiceTarget ? CrossOriginFields() : HeaderFields{});
             });
         });
 }
@@ -138,13 +163,13 @@ void HttpSession::Send(const ServiceReply& reply, bool keepAlive, const HeaderFi
     response_ = {};
     response_.result(reply.status);
     response_.version(11);
-    const bool isNotModified = reply.status == 304;  // no body, and so no type or length
-    if (!isNotModified) response_.set(http::field::content_type, reply.contentType);
+    const bool hasNoBody = reply.status == 304 || reply.status == 204;  // and so no type or length
+    if (!hasNoBody) response_.set(http::field::content_type, reply.contentType);
     response_.set(http::field::cache_control, "no-store");
     if (reply.status == 429) response_.set(http::field::retry_after, "1");
     if (reply.status == 405) response_.set(http::field::allow, "GET, HEAD");
     for (const auto& [name, value] : fields) response_.set(name, value);
-    if (isNotModified) {
+    if (hasNoBody) {
         response_.body() = {};
     } else if (isHead) {
         response_.content_length(responseBody_->size());

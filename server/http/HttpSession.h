@@ -2,7 +2,8 @@
 // One client connection: reads requests one after another (keep-alive and pipelining), answers
 // each through the service (with --web, paths outside the service's from the web folder), and
 // cuts the connection off when the client is too slow (idle and header time-outs) or sends too
-// much (header and request-line caps).
+// much (header and request-line caps). The service's answers allow any origin to read them, and
+// a preflight OPTIONS on its paths is answered 204.
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>

@@ -37,6 +37,11 @@ struct Case {
     std::function<void(const HttpAnswer&)> check;  // body, shape and order; may be empty
 };
 
+std::string FieldOf(const HttpAnswer& answer, const std::string& name) {
+    const auto found = answer.fields.find(name);
+    return found == answer.fields.end() ? "" : found->second;
+}
+
 auto BodyIs(std::string body) {
     return [body](const HttpAnswer& answer) { EXPECT_EQ(answer.body, body); };
 }
@@ -201,8 +206,27 @@ TEST_P(PublicClientConformance, every_case_of_the_table_answers_as_public_client
         for (const std::string& before : c.before) ASSERT_EQ(Get(server_->Port(), before).status, 200u) << before;
         const HttpAnswer answer = Get(server_->Port(), c.target);
         EXPECT_EQ(answer.status, c.status) << c.target << " -> " << answer.body;
+        // A page of any origin may read every answer of the service, refusals included.
+        EXPECT_EQ(FieldOf(answer, "access-control-allow-origin"), "*") << c.target;
         if (c.check) c.check(answer);
     }
+}
+
+TEST_P(PublicClientConformance, a_preflight_on_the_service_is_answered_for_any_origin) {
+    for (const std::string& target : {R("pipe"), W("add-json/Ann/5"), R("json-get/Ann/")}) {
+        const HttpAnswer answer = Request(server_->Port(), "OPTIONS", target,
+                                          {{"Origin", "https://games.example"},
+                                           {"Access-Control-Request-Method", "GET"},
+                                           {"Access-Control-Request-Headers", "x-requested-with"}});
+        EXPECT_EQ(answer.status, 204u) << target;
+        EXPECT_EQ(answer.body, "");
+        EXPECT_EQ(FieldOf(answer, "access-control-allow-origin"), "*");
+        EXPECT_NE(FieldOf(answer, "access-control-allow-methods").find("GET"), std::string::npos);
+        EXPECT_EQ(FieldOf(answer, "access-control-allow-headers"), "x-requested-with");
+    }
+    // A preflight does nothing: the add above was not made.
+    EXPECT_EQ(Get(server_->Port(), R("pipe")).body, "");
+    EXPECT_TRUE(server_->LogLines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PublicClientConformance, ::testing::ValuesIn(kAllStores),
