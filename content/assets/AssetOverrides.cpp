@@ -37,12 +37,13 @@ Cache& TheCache() {
     return cache;
 }
 
-// The first of the candidate files that exists, if any.
+// The first of the candidate files that exists, if any. Whatever is there counts (a FIFO, a
+// link out, a folder): the loader refuses it with a line that says why, rather than in silence.
 std::optional<std::filesystem::path> FindFile(const std::string& stem, std::initializer_list<const char*> extensions) {
     for (const char* extension : extensions) {
         std::filesystem::path candidate = AssetsFolder() / (stem + extension);
         std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+        if (std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) return candidate;
     }
     return std::nullopt;
 }

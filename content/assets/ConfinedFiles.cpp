@@ -42,6 +42,19 @@ std::string PathProblem(std::string_view relative) {
     return {};
 }
 
+// Where an open descriptor really is, when the system says (Linux's /proc); empty otherwise.
+std::string OpenedPath(int fd) {
+#ifdef __linux__
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof target) return std::string(target, static_cast<std::size_t>(length));
+#else
+    (void)fd;
+#endif
+    return {};
+}
+
 struct Descriptor {
     int fd = -1;
     ~Descriptor() {
@@ -100,6 +113,10 @@ FileRead ConfinedFolder::Read(std::string_view relative, std::size_t maxBytes) c
     if (file.fd < 0) return Refused("cannot open " + Quoted(relative) + ": " + std::strerror(errno));
     struct stat info {};
     if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return Refused(Quoted(relative) + " is not a regular file");
+    // A folder on the way swapped for a link between the check and the open would lead out.
+    if (const std::string opened = OpenedPath(file.fd); !opened.empty() && !opened.starts_with(prefix_)) {
+        return Refused(Quoted(relative) + " was moved out of the assets folder while it was opened");
+    }
     if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         return Refused(Quoted(relative) + " holds " + std::to_string(info.st_size) + " bytes, more than the " +
                        std::to_string(maxBytes) + " an asset may read");

@@ -120,8 +120,14 @@ TEST_F(HostileAssetFiles, AUriThatLeavesTheFolderOrNamesNoRegularFileIsRefusedWi
 TEST_F(HostileAssetFiles, AModelFileThatLinksOutOfTheFolderIsRefused) {
     fs::create_symlink(outside / "car.gltf", assets / "car.gltf");
     ExpectModelRefused("link out of the assets folder");
+    // Through the model's name, a FIFO is reported too, not skipped in silence.
     ASSERT_EQ(mkfifo((assets / "pipe.gltf").c_str(), 0600), 0);
-    ExpectModelRefused("not a regular file", "pipe.gltf");
+    content::assets::SetAssetsFolder(assets);
+    engine::LogCapture log;
+    const auto generated = std::make_shared<engine::Mesh>("pipe");
+    EXPECT_EQ(content::assets::Model("pipe", [&] { return generated; }), generated);
+    EXPECT_TRUE(log.Contains("pipe.gltf: 'pipe.gltf' is not a regular file"));
+    content::assets::SetAssetsFolder({});
 }
 
 TEST_F(HostileAssetFiles, AnImageIsNeverDecoded) {
@@ -301,10 +307,12 @@ TEST_F(HostileAssetFiles, ASoundThatCannotBeReadIsOneAssetsLineAndTheGeneratedSo
         EXPECT_NE(line.find(c.reason), std::string::npos) << line;
         EXPECT_NE(line.find("the generated sound is kept"), std::string::npos) << line;
     }
-    // Through the slot, the generated sound stands in.
+    // Through the slot, the generated sound stands in, and the FIFO is named, not skipped.
     content::assets::SetAssetsFolder(assets);
-    const auto generated = engine::AudioClip::Silence("coin", 0.25);
-    EXPECT_EQ(content::assets::Sound("coin", [&] { return generated; }), generated);
+    const auto generated = engine::AudioClip::Silence("tick", 0.25);
+    engine::LogCapture log;
+    EXPECT_EQ(content::assets::Sound("tick", [&] { return generated; }), generated);
+    EXPECT_TRUE(log.Contains("sound_tick.wav: 'sound_tick.wav' is not a regular file; the generated sound is kept"));
     content::assets::SetAssetsFolder({});
 }
 
