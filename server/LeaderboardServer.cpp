@@ -23,6 +23,11 @@ struct LeaderboardServer::Signals {
     net::signal_set set;
 };
 
+struct LeaderboardServer::Timers {
+    explicit Timers(net::io_context& io) : cutOffFlush(io) {}
+    net::steady_timer cutOffFlush;
+};
+
 LeaderboardServer::LeaderboardServer(ServerSettings settings, LogSink log)
     : settings_(std::move(settings)), log_(std::move(log)) {
     if (!log_) log_ = [](std::string_view line) { std::cerr << line << std::endl; };
@@ -54,12 +59,15 @@ LeaderboardServer::LeaderboardServer(ServerSettings settings, LogSink log)
                                  " (give --listen a free port, or an address of this machine)");
     }
     listener_->Start();
+    timers_ = std::make_unique<Timers>(*io_);
+    ScheduleCutOffFlush();
 }
 
 LeaderboardServer::~LeaderboardServer() {
     // Commit what is queued before the sessions waiting on it go away with the io_context.
     writer_->Stop();
     signals_.reset();
+    timers_.reset();
     listener_.reset();
     io_.reset();
 }
@@ -94,6 +102,8 @@ void LeaderboardServer::BeginShutdown() {
         boost::system::error_code ignored;
         signals_->set.cancel(ignored);
     }
+    timers_->cutOffFlush.cancel();
+    if (auto line = context_->headerTimeOutCuts.Flush(CutOffSummary::Clock::now(), true)) log_(*line);
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(settings_.shutdownGraceSeconds));
@@ -108,6 +118,15 @@ void LeaderboardServer::WaitForRequestsInFlight(std::chrono::steady_clock::time_
     auto timer = std::make_shared<net::steady_timer>(*io_, std::chrono::milliseconds(10));
     timer->async_wait([this, timer, deadline](const boost::system::error_code&) {
         WaitForRequestsInFlight(deadline);
+    });
+}
+
+void LeaderboardServer::ScheduleCutOffFlush() {
+    timers_->cutOffFlush.expires_after(std::chrono::minutes(1));
+    timers_->cutOffFlush.async_wait([this](const boost::system::error_code& error) {
+        if (error) return;
+        if (auto line = context_->headerTimeOutCuts.Flush(CutOffSummary::Clock::now())) log_(*line);
+        ScheduleCutOffFlush();
     });
 }
 

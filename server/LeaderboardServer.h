@@ -47,6 +47,7 @@ public:
 private:
     void BeginShutdown();
     void WaitForRequestsInFlight(std::chrono::steady_clock::time_point deadline);
+    void ScheduleCutOffFlush();  // logs the header time-out cuts not yet logged, each minute
 
     ServerSettings settings_;
     LogSink log_;
@@ -62,6 +63,8 @@ private:
     std::shared_ptr<HttpListener> listener_;
     struct Signals;
     std::unique_ptr<Signals> signals_;
+    struct Timers;
+    std::unique_ptr<Timers> timers_;
 };
 
 // Runs the program: ready line, serve, stop on a signal. Returns the process exit code.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "server/ServerSettings.h"
+#include "server/http/CutOffSummary.h"
 #include "server/service/LeaderboardService.h"
 
 namespace lb {
@@ -24,6 +25,7 @@ struct HttpContext {
     std::atomic<std::size_t> openConnections{0};
     std::atomic<std::size_t> requestsInFlight{0};  // handed to the service, answer not yet sent
     std::atomic<bool> stopping{false};             // answer with Connection: close from now on
+    CutOffSummary headerTimeOutCuts;               // logged at most once a minute
 };
 
 }  // namespace lb

@@ -84,7 +84,9 @@ void HttpSession::ReadRequest() {
 void HttpSession::OnRequest(beast::error_code error, std::size_t) {
     if (error == http::error::end_of_stream) return Close();
     if (error == beast::error::timeout) {
-        context_.log("swerve-lb: cut off " + clientAddress_ + ": request not complete within the header time-out");
+        if (auto line = context_.headerTimeOutCuts.Record(clientAddress_, CutOffSummary::Clock::now())) {
+            context_.log(*line);
+        }
         return Close();
     }
     if (error == http::error::header_limit || error == http::error::buffer_overflow) {

@@ -1,6 +1,7 @@
 // 500 clients trickle their requests a byte at a time; everyone else must still be served
 // promptly, and the tricklers are cut off at the header time-out.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -96,6 +97,12 @@ TEST(SlowClients, five_hundred_trickling_connections_do_not_delay_other_clients)
     trickle.join();
     EXPECT_EQ(closed, tricklers.size());
     for (const int fd : tricklers) close(fd);
+    // The cuts of one minute make one line, not one each.
+    EXPECT_TRUE(server.WaitForLogLine("header time-out", std::chrono::seconds(2)));
+    const auto lines = server.LogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("cut off") != std::string::npos; }),
+              1);
 }
 
 }  // namespace
