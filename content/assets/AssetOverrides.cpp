@@ -608,6 +608,9 @@ std::shared_ptr<engine::Mesh> LoadGltfMesh(const std::filesystem::path& file, st
     return mesh;
 }
 
+// As much sound as the largest WAV makes: 64 MiB of 16-bit samples.
+constexpr std::size_t kMaxDecodedSoundSamples = static_cast<std::size_t>(engine::AudioClip::kMaxWavFileBytes) / 2;
+
 engine::AudioClipRef LoadSoundFile(const std::filesystem::path& file, std::string name) {
     const auto refuse = [&file](const std::string& reason) {
         engine::Log::Warning("assets: " + file.string() + ": " + reason + "; the generated sound is kept");
@@ -623,24 +626,31 @@ engine::AudioClipRef LoadSoundFile(const std::filesystem::path& file, std::strin
         engine::AudioClipRef clip = engine::AudioClip::DecodeWav(std::move(name), read.bytes, why);
         return clip != nullptr ? clip : refuse(why);
     }
-    int channels = 0, rateHz = 0;
-    short* decoded = nullptr;
-    // At most kMaxAssetFileBytes, so the length fits an int.
-    const int frames = stb_vorbis_decode_memory(read.bytes.data(), static_cast<int>(read.bytes.size()), &channels, &rateHz, &decoded);
-    if (frames <= 0 || decoded == nullptr || channels <= 0) {
-        std::free(decoded);
-        return refuse("not decodable as Ogg Vorbis");
-    }
-    // Keep at most two channels, as the mixer does.
-    const int kept = channels >= 2 ? 2 : 1;
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(kept));
-    for (std::size_t frame = 0; frame < static_cast<std::size_t>(frames); ++frame) {
-        for (int c = 0; c < kept; ++c) {
-            samples[frame * static_cast<std::size_t>(kept) + static_cast<std::size_t>(c)] =
-                decoded[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+    // Decoded a piece at a time, so that a small file whose packets each make a long stretch of
+    // sound is stopped at the limit instead of filling memory. At most kMaxAssetFileBytes, so the
+    // length fits an int.
+    int openError = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(read.bytes.data(), static_cast<int>(read.bytes.size()), &openError, nullptr);
+    if (vorbis == nullptr) return refuse("not decodable as Ogg Vorbis (stb_vorbis error " + std::to_string(openError) + ")");
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    const int rateHz = static_cast<int>(info.sample_rate);
+    // Kept as at most two channels, as the mixer plays them; stb_vorbis mixes any others in.
+    const int kept = info.channels >= 2 ? 2 : 1;
+    std::vector<std::int16_t> samples;
+    constexpr std::size_t kPieceSamples = 8192;
+    while (true) {
+        const std::size_t at = samples.size();
+        if (at > kMaxDecodedSoundSamples) {
+            stb_vorbis_close(vorbis);
+            return refuse("it decodes to more than " + std::to_string(kMaxDecodedSoundSamples) + " samples");
         }
+        samples.resize(at + kPieceSamples);
+        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis, kept, samples.data() + at, static_cast<int>(kPieceSamples));
+        samples.resize(at + static_cast<std::size_t>(std::max(frames, 0)) * static_cast<std::size_t>(kept));
+        if (frames <= 0) break;
     }
-    std::free(decoded);
+    stb_vorbis_close(vorbis);
+    if (samples.empty()) return refuse("not decodable as Ogg Vorbis (no sound in it)");
     try {
         return engine::AudioClip::FromSamples(std::move(name), rateHz, kept, std::move(samples));
     } catch (const std::invalid_argument& bad) {
