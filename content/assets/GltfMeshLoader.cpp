@@ -294,8 +294,9 @@ struct WalkCost {
     std::uint64_t visits = 0;
     std::uint64_t vertices = 0;
 
+    static constexpr std::uint64_t kSaturated = std::uint64_t{1} << 62;
+
     void Add(const WalkCost& other) {
-        constexpr std::uint64_t kSaturated = std::uint64_t{1} << 62;
         visits = std::min(visits + other.visits, kSaturated);
         vertices = std::min(vertices + other.vertices, kSaturated);
     }
@@ -321,7 +322,8 @@ public:
                 const auto position = primitive.attributes.find("POSITION");
                 if (position != primitive.attributes.end() && position->second >= 0 &&
                     static_cast<std::size_t>(position->second) < model_.accessors.size()) {
-                    own.vertices = model_.accessors[static_cast<std::size_t>(position->second)].count;
+                    own.vertices = std::min<std::uint64_t>(model_.accessors[static_cast<std::size_t>(position->second)].count,
+                                                           WalkCost::kSaturated);
                 }
                 cost.Add(own);
             }
