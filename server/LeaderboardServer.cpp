@@ -32,7 +32,8 @@ LeaderboardServer::LeaderboardServer(ServerSettings settings, LogSink log)
     : settings_(std::move(settings)), log_(std::move(log)) {
     if (!log_) log_ = [](std::string_view line) { std::cerr << line << std::endl; };
     if (settings_.threadCount == 0) settings_.threadCount = std::max(1u, std::thread::hardware_concurrency());
-    // Before the store: a mistyped folder should not leave a new database behind.
+    // Before the store: a mistyped folder or address should not leave a new database behind.
+    clientAddresses_ = std::make_unique<ClientAddressResolver>(settings_.trustedProxies);
     if (!settings_.webFolder.empty()) {
         auto board = ChooseWebBoard(settings_.boards, settings_.webBoardPublicCode);
         if (const auto* error = std::get_if<std::string>(&board)) throw std::invalid_argument(*error);
@@ -47,7 +48,7 @@ LeaderboardServer::LeaderboardServer(ServerSettings settings, LogSink log)
                                                   settings_.writeBurstPerAddress);
     service_ = std::make_unique<LeaderboardService>(*boards_, *store_, *writer_, *limiter_,
                                                     settings_.pathLimits, settings_.maxEntriesPerBoard);
-    context_ = std::unique_ptr<HttpContext>(new HttpContext{*service_, settings_, log_, site_.get()});
+    context_ = std::unique_ptr<HttpContext>(new HttpContext{*service_, settings_, log_, site_.get(), clientAddresses_.get()});
     io_ = std::make_unique<net::io_context>(static_cast<int>(settings_.threadCount));
     const std::string where = settings_.listenHost + ":" + std::to_string(settings_.listenPort);
     try {

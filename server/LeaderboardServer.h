@@ -23,6 +23,7 @@
 namespace lb {
 
 class BoardStore;
+class ClientAddressResolver;
 class GroupCommitWriter;
 class HttpListener;
 class LeaderboardService;
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<WriteRateLimiter> limiter_;
     std::unique_ptr<LeaderboardService> service_;
     std::unique_ptr<StaticSite> site_;  // --web only
+    std::unique_ptr<ClientAddressResolver> clientAddresses_;
     std::unique_ptr<HttpContext> context_;
     // Declared last so it is destroyed first: queued handlers hold sessions that use the above.
     std::unique_ptr<boost::asio::io_context> io_;

@@ -31,6 +31,7 @@ struct ServerSettings {
     double writesPerSecondPerAddress = 10;     // 0: no limit
     double writeBurstPerAddress = 30;          // writes allowed at once before the rate applies
     double shutdownGraceSeconds = 5;           // SIGTERM: time left to requests in flight
+    std::vector<std::string> trustedProxies;   // addresses whose X-Forwarded-For names the client
 
     std::string webFolder;                     // --web: serve the browser game's files; empty: none
     std::string webBoardPublicCode;            // the board /leaderboard.json names; empty: the only one

@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
         ->envname("SWERVE_LB_WRITE_RATE")->capture_default_str();
     app.add_option("--write-burst", settings.writeBurstPerAddress,
                    "writes per client address allowed at once")->capture_default_str();
+    app.add_option("--trusted-proxy", settings.trustedProxies,
+                   "address of a reverse proxy whose X-Forwarded-For names the client (repeatable)")
+        ->envname("SWERVE_LB_TRUSTED_PROXIES")->delimiter(',');
     app.add_option("--shutdown-grace-seconds", settings.shutdownGraceSeconds,
                    "on SIGTERM, time left to requests in flight")->capture_default_str();
     app.add_option("--web", settings.webFolder,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "server/ServerSettings.h"
+#include "server/http/ClientAddress.h"
 #include "server/http/CutOffSummary.h"
 #include "server/service/LeaderboardService.h"
 
@@ -22,6 +23,7 @@ struct HttpContext {
     const ServerSettings& settings;
     LogSink log;
     StaticSite* site = nullptr;  // --web: answers paths outside the service's; null: those are 404
+    const ClientAddressResolver* clientAddresses = nullptr;  // null: the connecting address
     std::atomic<std::size_t> openConnections{0};
     std::atomic<std::size_t> requestsInFlight{0};  // handed to the service, answer not yet sent
     std::atomic<bool> stopping{false};             // answer with Connection: close from now on

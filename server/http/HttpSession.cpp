@@ -2,6 +2,7 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/range/iterator_range.hpp>
 #include <chrono>
 
 namespace lb {
@@ -46,7 +47,9 @@ HttpSession::HttpSession(net::ip::tcp::socket&& socket, HttpContext& context)
     ++context_.openConnections;
     beast::error_code ignored;
     const auto remote = stream_.socket().remote_endpoint(ignored);
-    clientAddress_ = ignored ? "unknown" : remote.address().to_string();
+    if (!ignored) peerAddress_ = remote.address();
+    peerText_ = peerAddress_ ? peerAddress_->to_string() : "unknown";
+    clientAddress_ = peerText_;
 }
 
 HttpSession::~HttpSession() {
@@ -72,6 +75,7 @@ void HttpSession::OnFirstBytes(beast::error_code error, std::size_t bytes) {
 }
 
 void HttpSession::ReadRequest() {
+    clientAddress_ = peerText_;  // until this request's header names another
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(context_.settings.maxHeaderBytes));
     parser_->body_limit(0);  // every request of this service is a GET without a body
@@ -114,6 +118,15 @@ void HttpSession::OnRequest(beast::error_code error, std::size_t) {
     const bool keepAlive = request.keep_alive();
     const std::string_view target(request.target().data(), request.target().size());
     const bool isServiceTarget = IsServiceTarget(target);
+    if (context_.clientAddresses && peerAddress_) {
+        std::string forwardedFor;  // several fields read as one list, in order
+        const auto fields = request.equal_range("X-Forwarded-For");
+        for (const auto& field : boost::make_iterator_range(fields.first, fields.second)) {
+            if (!forwardedFor.empty()) forwardedFor += ',';
+            forwardedFor.append(field.value().data(), field.value().size());
+        }
+        clientAddress_ = context_.clientAddresses->Resolve(*peerAddress_, forwardedFor);
+    }
     if (request.method() == http::verb::options && isServiceTarget &&
         target.size() <= context_.settings.maxTargetBytes) {
         const auto asked = request[http::field::access_control_request_headers];

@@ -40,7 +40,9 @@ private:
     std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> parser_;
     boost::beast::http::response<boost::beast::http::span_body<const char>> response_;
     std::shared_ptr<const std::string> responseBody_;  // keeps the span of response_ alive
-    std::string clientAddress_;
+    std::optional<boost::asio::ip::address> peerAddress_;  // the connection's, when known
+    std::string peerText_;                                  // the same as text, or "unknown"
+    std::string clientAddress_;  // the current request's (X-Forwarded-For from a trusted proxy)
     bool requestInFlight_ = false;
 };
 

@@ -229,6 +229,28 @@ TEST_P(PublicClientConformance, a_preflight_on_the_service_is_answered_for_any_o
     EXPECT_TRUE(server_->LogLines().empty());
 }
 
+TEST_P(PublicClientConformance, behind_a_named_proxy_each_forwarded_client_has_its_own_write_budget) {
+    ServerSettings settings = TestSettings(store_->Address());
+    settings.writesPerSecondPerAddress = 0.01;
+    settings.writeBurstPerAddress = 1;
+    settings.trustedProxies = {"127.0.0.1"};
+    server_ = std::make_unique<ServerUnderTest>(settings);
+    const auto writeAs = [&](const char* client, const std::string& rest) {
+        return Request(server_->Port(), "GET", W(rest), {{"X-Forwarded-For", client}}).status;
+    };
+    EXPECT_EQ(writeAs("198.51.100.1", "add/Ann/1"), 200u);
+    EXPECT_EQ(writeAs("198.51.100.2", "add/Bob/2"), 200u);
+    EXPECT_EQ(writeAs("198.51.100.1", "add/Ann/3"), 429u);
+    EXPECT_TRUE(server_->LogContains("refused 429 from 198.51.100.1:"));
+
+    // A connection from anywhere else is its own client, whatever it claims.
+    settings.trustedProxies = {"10.9.8.7"};
+    server_ = std::make_unique<ServerUnderTest>(settings);
+    EXPECT_EQ(writeAs("198.51.100.3", "add/Cy/1"), 200u);
+    EXPECT_EQ(writeAs("198.51.100.4", "add/Di/1"), 429u);
+    EXPECT_TRUE(server_->LogContains("refused 429 from 127.0.0.1:"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PublicClientConformance, ::testing::ValuesIn(kAllStores),
                          [](const auto& info) { return StoreKindName(info.param); });
 
