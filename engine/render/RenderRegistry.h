@@ -9,6 +9,7 @@
 // Main thread only, like the rest of the runtime.
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <type_traits>
 #include <vector>
@@ -22,6 +23,7 @@ class RenderRegistry {
 public:
     static void Add(T& component) {
         entries_.push_back({&component, Engine::HasCurrent() ? &Engine::Current() : nullptr});
+        ++addedCount_;
     }
     static void Remove(T& component) {
         // From the back: objects are mostly destroyed newest first.
@@ -49,6 +51,21 @@ public:
         }
     }
 
+    // Calls visit(T&) for every listed component of the current engine: inactive, disabled and
+    // templates too, i.e. everything the scene may show later.
+    template <class Visit>
+    static void ForEachOfCurrentEngine(Visit&& visit) {
+        if (!Engine::HasCurrent()) return;
+        const Engine* current = &Engine::Current();
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const Entry entry = entries_[i];
+            if (entry.engine == current) visit(*entry.component);
+        }
+    }
+
+    // How many components have ever joined: a change says that new ones may be listed.
+    static std::uint64_t AddedCount() { return addedCount_; }
+
     static std::size_t CountForTesting() { return entries_.size(); }
 
 private:
@@ -57,6 +74,7 @@ private:
         const Engine* engine;
     };
     static inline std::vector<Entry> entries_;
+    static inline std::uint64_t addedCount_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlCanvas2D.h"
 #include "engine/render/gl/GlFramePacer.h"
@@ -48,8 +51,10 @@ void GlRenderer::Render() {
     gl::CurrentStats() = gl::FrameStats{};
     stats_ = RenderFrameStats{};
     if (!ready_) return;
+    const std::uint64_t uploadsBefore = resources_->MeshUploads();
     const int width = window_.DrawableWidth();
     const int height = window_.DrawableHeight();
+    if (RenderRegistry<MeshRenderer>::AddedCount() != meshRenderersPreparedUpTo_) PrepareSceneMeshes();
     glViewport(0, 0, width, height);
     DrawScene(width, height);
 
@@ -62,9 +67,21 @@ void GlRenderer::Render() {
     stats_.drawCalls = counted.drawCalls;
     stats_.instances = counted.instances;
     stats_.triangles = counted.triangles;
+    stats_.meshesUploaded = static_cast<int>(resources_->MeshUploads() - uploadsBefore);
     if (++framesRendered_ % kSweepEveryFrames == 0) resources_->Sweep();
     pacer_->FrameIssued();
     stats_.waitedForPreviousFrameMilliseconds = pacer_->LastWaitMilliseconds();
+}
+
+void GlRenderer::PrepareSceneMeshes() {
+    meshRenderersPreparedUpTo_ = RenderRegistry<MeshRenderer>::AddedCount();
+    if (!ready_) return;
+    RenderRegistry<MeshRenderer>::ForEachOfCurrentEngine([&](const MeshRenderer& renderer) {
+        for (const std::shared_ptr<Mesh>* mesh : {&renderer.SharedMesh(), &renderer.DistantMesh()}) {
+            if (*mesh && !(*mesh)->Indices().empty()) resources_->MeshFor(*mesh);
+        }
+        if (const Material* material = renderer.DrawnMaterial()) resources_->TextureFor(material->MainTexture());
+    });
 }
 
 void GlRenderer::DrawScene(int width, int height) {

@@ -13,6 +13,8 @@
 // ReadScreenPixels() in an end-of-frame routine returns the frame this renderer drew.
 //
 // One frame, in this order:
+//   0. When mesh renderers have been created since the last frame (a scene load, a pool that
+//      grew): every mesh any renderer of the engine may draw is prepared (PrepareSceneMeshes).
 //   1. Opaque meshes: every enabled MeshRenderer of an active object, with its DrawnMaterial's
 //      colour and main texture and the mesh's vertex colours, lit by the first active Light
 //      (or the environment's default sun) and a hemisphere ambient, fogged by distance.
@@ -69,6 +71,7 @@ struct RenderFrameStats {
     int distantMeshesDrawn = 0;      // renderers drawn with their simpler distant mesh
     int particlesDrawn = 0;
     int shadowBlobs = 0;
+    int meshesUploaded = 0;          // meshes prepared for GL in the frame (see PrepareSceneMeshes)
     double waitedForPreviousFrameMilliseconds = 0.0;  // see GlFramePacer.h
 };
 
@@ -90,6 +93,13 @@ public:
     const RenderFrameStats& LastFrameStats() const { return stats_; }
 
     void Render() override;
+
+    // Prepares for GL the mesh, distant mesh and main texture of every MeshRenderer of the
+    // current engine, active or not, templates and pooled objects included, so that no frame
+    // of play is the first to draw one (preparing a mesh allocates per vertex). Render calls
+    // it before drawing whenever mesh renderers have been created since its last call: a
+    // scene load, or a pool that grew.
+    void PrepareSceneMeshes();
 
     // The pixels of the frame just rendered (call after Render, before the window presents:
     // end-of-frame routines are the place). RGBA, 4 bytes a pixel, rows from the bottom of the
@@ -113,6 +123,7 @@ private:
     std::unique_ptr<gl::GlFramePacer> pacer_;
     std::unique_ptr<gl::WorldTextPass> worldText_;
     std::uint64_t framesRendered_ = 0;
+    std::uint64_t meshRenderersPreparedUpTo_ = 0;  // RenderRegistry<MeshRenderer>::AddedCount() then
     std::unique_ptr<ScopedFramePixelsSource> captureSource_;
 };
 

@@ -154,6 +154,7 @@ const GpuMesh& GlResourceCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
         entry.source = mesh;
         entry.version = mesh->Version();
         Upload(*mesh, entry.gpu);
+        ++meshUploads_;
     }
     return entry.gpu;
 }

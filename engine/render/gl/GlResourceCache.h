@@ -43,6 +43,7 @@ public:
     void Sweep();  // frees the copies of meshes and textures that no longer exist
 
     std::size_t MeshCount() const { return meshes_.size(); }
+    std::uint64_t MeshUploads() const { return meshUploads_; }  // meshes prepared so far, re-uploads included
     std::size_t TextureCount() const { return textures_.size(); }
 
 private:
@@ -62,6 +63,7 @@ private:
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
     GLuint whiteTexture_ = 0;
+    std::uint64_t meshUploads_ = 0;
 };
 
 }  // namespace engine::gl

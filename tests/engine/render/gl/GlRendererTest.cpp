@@ -68,6 +68,36 @@ TEST_F(GlRendererTest, MaterialColourVertexColoursAndMainTextureAllTintTheSurfac
     }
 }
 
+TEST_F(GlRendererTest, EveryMeshTheSceneMayShowIsPreparedBeforeItsFirstDraw) {
+    AddCamera();
+    auto material = std::make_shared<Material>("Box", Color{0.8f, 0.6f, 0.2f, 1.0f});
+    AddBox({0.0f, 1.0f, 0.0f}, BoxMesh(), material);
+    // A template with a distant mesh, and an inactive object: nothing of them is on screen yet.
+    SceneObject& later = SceneObject::CreateTemplate("Later");
+    auto& laterRenderer = later.AddComponent<MeshRenderer>();
+    laterRenderer.SetSharedMesh(BoxMesh(0.5f));
+    laterRenderer.SetSharedMaterial(material);
+    laterRenderer.SetDistantMesh(BoxMesh(0.25f), 50.0f);
+    MeshRenderer& hidden = AddBox({1.0f, 1.0f, 0.0f}, BoxMesh(0.75f), material);
+    hidden.Owner().SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(renderer->LastFrameStats().meshesUploaded, 4);
+    EXPECT_EQ(renderer->LastFrameStats().meshRenderersDrawn, 1);
+
+    // They appear: their first draw prepares nothing, and neither does a pooled copy's creation.
+    SceneObject::Instantiate(later, {-1.0f, 1.0f, 0.0f}, Quaternion{1.0f, 0.0f, 0.0f, 0.0f}).SetActive(true);
+    hidden.Owner().SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(renderer->LastFrameStats().meshRenderersDrawn, 3);
+    EXPECT_EQ(renderer->LastFrameStats().meshesUploaded, 0);
+
+    // A mesh edited in play is prepared again in the frame that draws it.
+    const std::shared_ptr<Mesh>& edited = hidden.SharedMesh();
+    edited->SetColors(std::vector<Color>(edited->Positions().size(), Color{0.1f, 0.9f, 0.1f, 1.0f}));
+    RunFrames(1);
+    EXPECT_EQ(renderer->LastFrameStats().meshesUploaded, 1);
+}
+
 TEST_F(GlRendererTest, DrawCallsStayFlatFromOneToTwoHundredBoxesOfOneMeshAndMaterial) {
     AddCamera({0.0f, 12.0f, -30.0f}).GetTransform().SetEulerAngles({20.0f, 0.0f, 0.0f});
     auto mesh = BoxMesh();
