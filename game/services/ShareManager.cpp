@@ -33,18 +33,34 @@ void ShareManager::CreateScreenshot() { StartRoutine(CRTakeScreenshot()); }
 
 engine::Routine ShareManager::CRTakeScreenshot() {
     co_await engine::WaitForEndOfFrame();
-    const engine::RgbImage frame = engine::ReadScreenPixels();
-    const engine::PngBytes png = engine::EncodePngRgb(frame);
-    if (!png) {
-        engine::Log::Warning("share: cannot save the screenshot: " + png.error);
-        co_return;
-    }
-    if (const engine::FileResult written = engine::WriteWholeFile(ScreenshotFilePath(), png.bytes); !written) {
-        engine::Log::Warning("share: cannot save the screenshot: " + written.error);
+    // Encoding a phone-sized frame takes milliseconds: only the read-back stays in the frame.
+    // The write waits for the capture before it, so the newest capture is the file left.
+    const engine::OffFrameResult<std::string> saving = engine::RunOffFrame(
+        [frame = engine::ReadScreenPixels(), path = ScreenshotFilePath(), previous = lastScreenshotSave_]() mutable -> std::string {
+            // Let go of what the work keeps (the handle outlives it): no chain of past captures,
+            // and no frame's pixels once encoded.
+            previous.Wait();
+            previous = {};
+            const engine::RgbImage image = std::move(frame);
+            const engine::PngBytes png = engine::EncodePngRgb(image);
+            if (!png) return png.error;
+            const engine::FileResult written = engine::WriteWholeFile(path, png.bytes);
+            return written ? std::string() : written.error;
+        });
+    lastScreenshotSave_ = saving;
+    while (!saving.IsReady()) co_await engine::NextFrame();
+    if (const std::string& error = saving.Get(); !error.empty()) {
+        engine::Log::Warning("share: cannot save the screenshot: " + error);
     }
 }
 
+std::string ShareManager::WaitForScreenshotSaved() const {
+    if (!lastScreenshotSave_.IsStarted()) return {};
+    return lastScreenshotSave_.Get();
+}
+
 ShareManager::LoadedScreenshot ShareManager::LoadScreenshot() const {
+    lastScreenshotSave_.Wait();
     const engine::FileBytes file = engine::ReadWholeFile(ScreenshotFilePath());
     if (!file) return {nullptr, file.error};
     // Made empty: decoding gives it the image's size, which is the screen's at capture time.

@@ -6,6 +6,7 @@
 //   share->TwitterShare();                      // opens titterAddress?text=...&amp;lang=...
 //   engine::OpenUrl(share->AppUrl());           // the rate button
 //   share->CreateScreenshot();                  // the screen at the end of this frame -> Screenshot.png
+//                                               // (encoded and written off the frame)
 //   auto loaded = share->LoadScreenshot();      // loaded.texture, or loaded.error when there is no file
 //
 // The settings below are the defaults of a build; the store page, the Facebook application and
@@ -18,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/platform/OffFrameWork.h"
 
 namespace engine {
 class Texture;
@@ -52,9 +54,14 @@ public:
     // --- screenshot
     std::string ScreenshotFilePath() const;  // the cache folder joined with "Screenshot.png"
     void CreateScreenshot();                 // starts CRTakeScreenshot on this component
-    // Waits for the end of the frame, then writes the screen as a 24-bit RGB PNG of the
-    // screen's size to ScreenshotFilePath(), replacing the last one. A failed write is logged.
+    // Waits for the end of the frame and reads the screen there; then, off the frame (see
+    // engine/platform/OffFrameWork.h), encodes it as a 24-bit RGB PNG of the screen's size and
+    // writes it to ScreenshotFilePath(), replacing the last one. Captures are written in the
+    // order they were taken. A failed write is logged in the first frame that sees it done.
     engine::Routine CRTakeScreenshot();
+    // Waits until the last capture's file is written (at once when none is being written); its
+    // error, empty when it was written or there was no capture.
+    std::string WaitForScreenshotSaved() const;
 
     struct LoadedScreenshot {
         std::shared_ptr<engine::Texture> texture;  // null on failure
@@ -62,7 +69,11 @@ public:
     };
     // The last screenshot as a new texture (the caller owns it) of the image's size; with no
     // readable file, the read error and no texture.
+    // Waits for a capture still being written first.
     LoadedScreenshot LoadScreenshot() const;
+
+private:
+    engine::OffFrameResult<std::string> lastScreenshotSave_;  // the error of the newest capture's write
 };
 
 }  // namespace VantryGames

@@ -102,6 +102,7 @@ TEST_F(ShareService, ACaptureWritesTheEndOfItsFrameAsAnRgbPngOfTheScreensSize) {
     EXPECT_FALSE(std::filesystem::exists(path));
     driver.RunFrames(1);
     EXPECT_EQ(frames.readInFrame, 3u);
+    EXPECT_EQ(share->WaitForScreenshotSaved(), "");  // encoded and written off the frame
     const std::string png = engine::testing::ReadBytes(path);
     ASSERT_GT(png.size(), 26u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -148,7 +149,9 @@ TEST_F(ShareService, ACaptureThatCannotBeWrittenIsLoggedAndTheGameGoesOn) {
     engine::SetCacheFolder(folder.File("plain-file"));  // a cache "folder" that is a file
     engine::LogCapture log;
     share->CreateScreenshot();
-    driver.RunFrames(2);
+    driver.RunFrames(1);
+    EXPECT_EQ(share->WaitForScreenshotSaved().rfind("files: cannot write ", 0), 0u);
+    driver.RunFrames(1);  // the capture's routine sees the write done and reports it
     EXPECT_TRUE(log.Contains("share: cannot save the screenshot: files: cannot write "));
     EXPECT_EQ(engine::testing::ReadBytes(folder.File("plain-file")), "x");
 }
