@@ -48,7 +48,9 @@ LeaderboardServer::LeaderboardServer(ServerSettings settings, LogSink log)
                                                   settings_.writeBurstPerAddress);
     service_ = std::make_unique<LeaderboardService>(*boards_, *store_, *writer_, *limiter_,
                                                     settings_.pathLimits, settings_.maxEntriesPerBoard);
-    context_ = std::unique_ptr<HttpContext>(new HttpContext{*service_, settings_, log_, site_.get(), clientAddresses_.get()});
+    context_ = std::unique_ptr<HttpContext>(new HttpContext{
+        *service_, settings_, log_, site_.get(),
+        settings_.trustedProxies.empty() ? nullptr : clientAddresses_.get()});
     io_ = std::make_unique<net::io_context>(static_cast<int>(settings_.threadCount));
     const std::string where = settings_.listenHost + ":" + std::to_string(settings_.listenPort);
     try {
