@@ -158,7 +158,8 @@ void HttpSession::OnRequest(beast::error_code error, std::size_t) {
         [self = shared_from_this(), keepAlive, isServiceTarget](ServiceReply reply) {
             // May run on the writer thread: hop back onto this connection's strand.
             net::post(self->stream_.get_executor(), [self, keepAlive, isServiceTarget, reply = std::move(reply)] {
-                self->Send(reply, keepAlive, isServiceTarget ? CrossOriginFields() : HeaderFields{});
+                static const HeaderFields kNoFields;
+                self->Send(reply, keepAlive, isServiceTarget ? CrossOriginFields() : kNoFields);  // no copy
             });
         });
 }
