@@ -26,6 +26,7 @@ cp -n "$repo"/server/fuzz/seed-corpus/* "$out/corpus/" 2>/dev/null || true
   -I"$repo" \
   "$repo/server/fuzz/PathFuzzTarget.cpp" \
   "$repo/server/protocol/NameEscaping.cpp" \
+  "$repo/server/protocol/NameHygiene.cpp" \
   "$repo/server/protocol/RequestPath.cpp" \
   "$repo/server/protocol/BoardRendering.cpp" \
   "$repo/server/static/SitePath.cpp" \
