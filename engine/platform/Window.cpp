@@ -168,13 +168,8 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings, std::str
     auto surface = std::make_shared<SdlWindowSurface>(opened.window, opened.context);
     auto window = std::unique_ptr<Window>(new Window(engine, std::move(backend), std::move(surface), settings));
     window->isGlEs_ = isGlEs;
-    Window& added = engine.AddSubsystem(std::move(window));
-    // Added after the window, so that the keys it feeds in a poll count in the same frame.
-    if (engine.GetSubsystem<KeyboardInput>() == nullptr) engine.AddSubsystem(std::make_unique<KeyboardInput>());
-    return &added;
+    return Adopt(engine, std::move(window));
 }
-
-Window* Window::Find() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<Window>() : nullptr; }
 
 Window::Window(Engine& engine, std::unique_ptr<Backend> backend, std::shared_ptr<WindowSurface> surface,
                const WindowSettings& settings)

@@ -94,8 +94,11 @@ private:
     Window(Engine& engine, std::unique_ptr<Backend> backend, std::shared_ptr<WindowSurface> surface,
            const WindowSettings& settings);
 
+    // Adds a new window to the engine, with a KeyboardInput after it when the engine has none
+    // (so the keys it feeds in a poll count in the same frame). Both back ends' Install end so.
+    static Window* Adopt(Engine& engine, std::unique_ptr<Window> window);
     void UpdateDrawableSize();
-    void FillTheScreenWhereNoWindowManagerDoes();
+    void FillTheScreenWhereNoWindowManagerDoes();  // the desktop's, on X without a window manager
     void WaitForFrameSlot();
 
     Engine& engine_;

@@ -286,13 +286,8 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings, std::str
     auto backend = std::make_unique<Backend>();
     backend->context = context;
     auto surface = std::make_shared<BrowserWindowSurface>(context);
-    auto window = std::unique_ptr<Window>(new Window(engine, std::move(backend), std::move(surface), settings));
-    Window& added = engine.AddSubsystem(std::move(window));
-    if (engine.GetSubsystem<KeyboardInput>() == nullptr) engine.AddSubsystem(std::make_unique<KeyboardInput>());
-    return &added;
+    return Adopt(engine, std::unique_ptr<Window>(new Window(engine, std::move(backend), std::move(surface), settings)));
 }
-
-Window* Window::Find() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<Window>() : nullptr; }
 
 Window::Window(Engine& engine, std::unique_ptr<Backend> backend, std::shared_ptr<WindowSurface> surface,
                const WindowSettings& settings)
