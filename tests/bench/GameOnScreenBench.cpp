@@ -31,6 +31,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "tests/bench/AllocationCounter.h"
+#include "tests/bench/OfflineBenchFolder.h"
 
 extern char** environ;
 
@@ -43,15 +44,7 @@ constexpr int kMeasuredFrames = 3000;  // 50 s of play: a change of environment 
 double emptyMedianMilliseconds = 0.0;
 
 std::filesystem::path BenchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("swerve-bench-game-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        // An unreachable leaderboard on this machine: nothing leaves it.
-        std::ofstream(path / "leaderboard.json")
-            << R"({"baseUrl": "http://127.0.0.1:9/lb/", "probeUrl": "http://127.0.0.1:9/health",)"
-            << R"( "privateCode": "private_code_for_bench", "publicCode": "0123456789abcdef01234567"})";
-        return path;
-    }();
+    static const std::filesystem::path folder = MakeOfflineBenchFolder("swerve-bench-game");
     return folder;
 }
 

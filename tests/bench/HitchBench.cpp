@@ -28,6 +28,7 @@
 #include "game/services/ServicesManager.h"
 #include "game/services/ShareManager.h"
 #include "tests/bench/AllocationCounter.h"
+#include "tests/bench/OfflineBenchFolder.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ constexpr int kEnvironmentFrames = 900;   // 15 s of play: both first appearance
 constexpr int kCaptures = 20;
 
 std::filesystem::path BenchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("swerve-bench-hitch-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        // An unreachable leaderboard on this machine: nothing leaves it.
-        std::ofstream(path / "leaderboard.json")
-            << R"({"baseUrl": "http://127.0.0.1:9/lb/", "probeUrl": "http://127.0.0.1:9/health",)"
-            << R"( "privateCode": "private_code_for_bench", "publicCode": "0123456789abcdef01234567"})";
-        return path;
-    }();
+    static const std::filesystem::path folder = MakeOfflineBenchFolder("swerve-bench-hitch");
     return folder;
 }
 

@@ -15,25 +15,9 @@
 #include <vector>
 
 #include "tests/server/support/ChildProcess.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
-
-// Sets (or, with nullptr, removes) an environment variable for one scope; the children started
-// meanwhile inherit it.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* previous = std::getenv(name)) previous_ = previous;
-        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnvironment() { previous_ ? setenv(name_, previous_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 std::filesystem::path FindOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");

@@ -10,25 +10,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace engine {
 namespace {
-
-// Sets (or, with nullptr, removes) an environment variable for one scope.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* previous = std::getenv(name)) previous_ = previous;
-        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnvironment() { previous_ ? setenv(name_, previous_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 TEST(WindowNoDisplay, WithoutADisplayThatAnswersTheWindowFailsSayingWhatToDo) {
     struct Case {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/services/LeaderboardSettings.h"
 #include "tests/engine/platform/KeyValueStoreTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace VantryGames {
 namespace {
@@ -19,20 +20,6 @@ std::string SettingsJson(const std::string& baseUrl = "http://127.0.0.1:8080/lb/
     return R"({"baseUrl": ")" + baseUrl + R"(", "probeUrl": "http://127.0.0.1:8080/health", "privateCode": ")" +
            privateCode + R"(", "publicCode": ")" + kPublic + R"("})";
 }
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(LeaderboardSettings, AWellFormedFileGivesAllFourValues) {
     engine::testing::TemporaryFolder folder;
