@@ -178,13 +178,12 @@ bool Game::AddSubsystems(std::string* error, int* exitCode) {
     }
     engine::SetCacheFolder(options_.cacheFolder);  // empty: the default cache folder
 
-    auto& store = engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(options_.dataFolder / "store.sqlite"));
+    [[maybe_unused]] auto& store =
+        engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(options_.dataFolder / "store.sqlite"));
 #ifdef __EMSCRIPTEN__
     // The browser keeps the store's file in memory: it is copied to the page's IndexedDB after
     // every commit that wrote.
     engine.AddSubsystem(std::make_unique<engine::BrowserStoreMirror>(store.Store()));
-#else
-    (void)store;
 #endif
     engine.AddSubsystem(std::make_unique<engine::HttpClient>());
     if (options_.headless) {

@@ -16,25 +16,21 @@
 import {statSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {launchBrowser, openPhonePage, phone, startServer, waitForStatus, webDir} from './harness.mjs';
+import {launchBrowser, openPhonePage, readPage, startServer, waitForStatus, webDir} from './harness.mjs';
 
 const targets = {downloadBytes: 1.5e6, firstFrameMs: 1500, medianFrameMs: 2, worstFrameMs: 50};
 
 async function coldLoad(browser, url) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  const session = await page.createCDPSession();
-  await session.send('Network.enable');
-  await session.send('Network.setCacheDisabled', {cacheDisabled: true});
   let bytes = 0;
-  session.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
-  await page.emulate({viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
-  page.consoleLines = [];
-  await page.goto(url, {waitUntil: 'load'});
+  const page = await openPhonePage(browser, url, {beforeLoad: async (fresh) => {
+    const session = await fresh.createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.setCacheDisabled', {cacheDisabled: true});
+    session.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
+  }});
   await waitForStatus(page, (s) => s.frames >= 1, {what: 'the first frame'});
-  const firstFrameMs = await page.evaluate(() => Module.ccall('swerve_first_frame_milliseconds', 'number', [], []));
-  await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
-  await context.close();
+  const firstFrameMs = await readPage(page, "Module.ccall('swerve_first_frame_milliseconds', 'number', [], [])");
+  await page.browserContext().close();
   return {bytes, firstFrameMs};
 }
 

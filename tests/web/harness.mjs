@@ -108,8 +108,9 @@ export async function launchBrowser() {
   }
 }
 
-// A fresh phone-sized page (its own storage) at the address, with its console kept.
-export async function openPhonePage(browser, url) {
+// A fresh phone-sized page (its own storage) at the address, with its console kept;
+// `beforeLoad(page)` runs just before the page is loaded (a benchmark's network log).
+export async function openPhonePage(browser, url, {beforeLoad} = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.consoleLines = [];
@@ -119,6 +120,7 @@ export async function openPhonePage(browser, url) {
   // The game is read through a session of its own that evaluates without a user gesture:
   // puppeteer's evaluate counts as one, and would start the page's sound before any tap.
   page.quietSession = await page.createCDPSession();
+  if (beforeLoad) await beforeLoad(page);
   await page.goto(url, {waitUntil: 'load'});
   return page;
 }

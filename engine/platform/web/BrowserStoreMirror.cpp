@@ -29,10 +29,6 @@ EM_JS(void, swerve_store_copy_to_indexeddb, (), {
     });
 });
 
-EM_JS(double, swerve_store_completed_copies, (), {
-    return Module.swerveStoreMirror ? Module.swerveStoreMirror.completed : 0;
-});
-
 bool mirrorAlive = false;
 
 }  // namespace
@@ -57,10 +53,6 @@ void BrowserStoreMirror::EndFrame() {
 }
 
 void BrowserStoreMirror::CopyNow() { swerve_store_copy_to_indexeddb(); }
-
-std::uint64_t BrowserStoreMirror::CompletedCopies() const {
-    return static_cast<std::uint64_t>(swerve_store_completed_copies());
-}
 
 }  // namespace engine
 

@@ -10,7 +10,8 @@
 //   engine.AddSubsystem(std::make_unique<BrowserStoreMirror>(store.Store()));
 //
 // One copy runs at a time; writes during a copy are copied again when it ends. A failed copy
-// is logged once ("store: ...") and retried at the next write. Browser build only.
+// is logged once ("store: ...") and retried at the next write. The page can see the copies in
+// Module.swerveStoreMirror ({running, again, completed}). Browser build only.
 
 #include <cstdint>
 
@@ -26,8 +27,6 @@ public:
 
     void EndFrame() override;  // after the store's commit
     void CopyNow();            // a page about to be hidden or closed
-
-    std::uint64_t CompletedCopies() const;  // copies that reached IndexedDB (tests)
 
 private:
     const KeyValueStore& store_;

@@ -97,7 +97,6 @@ struct BrowserInputEvent {
 // The page's own state: the canvas's CSS size, the queue of events and the text field's focus.
 struct Window::Backend {
     Window* window = nullptr;
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     double cssWidth = 1.0;
     double cssHeight = 1.0;
     bool textFieldActive = false;
@@ -284,7 +283,6 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings, std::str
     }
     emscripten_webgl_make_context_current(context);
     auto backend = std::make_unique<Backend>();
-    backend->context = context;
     auto surface = std::make_shared<BrowserWindowSurface>(context);
     return Adopt(engine, std::unique_ptr<Window>(new Window(engine, std::move(backend), std::move(surface), settings)));
 }
