@@ -93,7 +93,24 @@ test('hiding the page pauses the game and its sound; showing it goes on', async 
 });
 
 test('after the crash the daily reward pays, and coins and best score survive a reload', async () => {
-  const over = await waitForStatus(page, (s) => s.gameState === 3, {timeoutMs: 180000, what: 'the crash'});
+  // A car let go keeps its heading and may end up running along a wall, clear of the traffic:
+  // it is steered back towards the middle, where the traffic drives, until it crashes.
+  const deadline = Date.now() + 180000;
+  for (let s = await status(page); s.gameState !== 3 && Date.now() < deadline; s = await status(page)) {
+    const side = s.carX > 1.5 ? 0.2 : s.carX < -1.5 ? 0.8 : null;
+    if (side === null) {
+      await waitFrames(page, 10);
+      continue;
+    }
+    // Held for up to two seconds of frames: a wall's touch takes the steering away for a while.
+    await holdTouch(page, phone.width * side, phone.height * 0.7, async () => {
+      for (let frames = 0; frames < 120; frames += 5) {
+        const t = await waitFrames(page, 5);
+        if (t.gameState === 3 || Math.abs(t.carX) < 0.5) return;
+      }
+    });
+  }
+  const over = await waitForStatus(page, (s) => s.gameState === 3, {timeoutMs: 1000, what: 'the crash'});
   assert.ok(over.bestScore >= 1 && over.bestScore === over.score);
   // The game-over panel appears half a second after the crash; its reward button then pays,
   // and the wallet counts the reward in.
