@@ -31,6 +31,7 @@ Engine::~Engine() {
     }
     CollectGarbage();
     subsystems_.clear();
+    state_.Clear();
     currentEngine = previous_;
 }
 

@@ -27,6 +27,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Input.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -95,6 +96,12 @@ public:
 
     std::size_t LiveComponentCount() const;
 
+    // Per-engine state of the modules above the core (EngineState.h).
+    template <class T>
+    T& State() { return state_.Get<T>(); }
+    template <class T>
+    T* FindState() const { return state_.Find<T>(); }
+
     // Runtime internals: re-entrant scratch lists for walks over a subtree that call out into
     // components (borrow, use, return in the same scope).
     std::vector<SceneObject*>& BorrowWalkList();
@@ -151,6 +158,7 @@ private:
     std::vector<std::unique_ptr<std::vector<SceneObject*>>> walkLists_;
     std::size_t walkDepth_ = 0;
 
+    EngineStateTable state_;  // cleared in ~Engine after the objects are gone
     Engine* previous_ = nullptr;
 };
 
