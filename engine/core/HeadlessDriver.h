@@ -8,11 +8,14 @@
 //   driver.RunFrames(30);
 //   driver.ReleasePointer();
 //   driver.RunSeconds(2.0);
+//   driver.SetGamepads(pads);                 // a gamepad's state (Gamepad.h) from the next frame on
+//   driver.PressGamepadButton(GamepadButton::A);
 
 #include <cstdint>
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Gamepad.h"
 
 namespace engine {
 
@@ -30,6 +33,10 @@ public:
     void Tap(Vector2 positionPixels);           // down for one frame, then up for one
     void MovePointer(Vector2 positionPixels);   // held or not, it is there from the next frame on
     void TurnWheel(float notches);              // in the next frame; positive away from the user
+    // The gamepads are fed by the driver only once one of these is called, from then on in
+    // every frame's input poll.
+    void SetGamepads(const GamepadSnapshot& pads);   // this state from the next frame on
+    void PressGamepadButton(GamepadButton button);   // held one frame on the pads set, then let go for one
 
     double FrameSeconds() const { return frameSeconds_; }
     std::uint64_t FramesRun() const { return framesRun_; }

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyboardInput.h"
+#include "engine/platform/SdlGamepads.h"
 #include "engine/platform/SdlWindowSurface.h"
 #include "engine/platform/SdlX11Window.h"
 
@@ -96,10 +97,11 @@ std::string NoDisplayMessage() {
 
 }  // namespace
 
-// The SDL side of the window: its id, SDL's text input, and SDL's events turned into
-// WindowInput's calls.
+// The SDL side of the window: its id, SDL's text input, the gamepads, and SDL's events turned
+// into WindowInput's calls.
 struct Window::Backend {
     SDL_Window* sdlWindow = nullptr;
+    SdlGamepads gamepads;
     std::uint32_t windowId = 0;
     bool sdlTextInputActive = false;
     int displayRefreshHz = 0;
@@ -285,6 +287,7 @@ void Window::PollInput() {
     input_.BeginPoll();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) backend_->HandleEvent(*this, event, keyboard);
+    input_.FeedGamepads(backend_->gamepads.Read(), keyboard);
     input_.FeedPointer(drawableWidth_, drawableHeight_);
     if (keyboard != nullptr) keyboard->Latch();
 }
@@ -396,6 +399,10 @@ void Window::Backend::HandleEvent(Window& window, const SDL_Event& event, Keyboa
         }
         case SDL_TEXTINPUT:
             if (keyboard != nullptr) keyboard->TypeText(event.text.text);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_JOYDEVICEADDED:
+            gamepads.NoteDevicesChanged();  // removals show in the pad itself when it is read
             break;
         default:
             break;

@@ -1,6 +1,6 @@
 #pragma once
 // The game's window: a GL context (OpenGL ES 3 on the desktop, WebGL 2 in the browser), the
-// primary pointer from the mouse and the first finger, desktop keys, focus and quit. Added to the
+// primary pointer from the mouse and the first finger, desktop keys, gamepads, focus and quit. Added to the
 // Engine as a subsystem: PollInput takes the events, EndFrame presents the frame and, on the
 // desktop, holds the frame rate at Time::TargetFrameRate() when vsync does not already.
 //
@@ -20,7 +20,9 @@
 // (WindowInput.h). SDL's mouse events made from touches are ignored, so a touch counts once.
 // Escape is KeyboardInput's back signal; typed text, Backspace and Return go to KeyboardInput
 // while its text input is active (the desktop's SDL text input and the phone's on-screen
-// keyboard follow it).
+// keyboard follow it). Gamepads (engine/core/Gamepad.h) are read in the same poll: SDL's game
+// controllers (SdlGamepads.h), plugged in and out at any time, and the page's Gamepad API
+// (web/BrowserGamepads.h).
 //
 // The window's and context's lifetime is shared with the renderer (Surface), so the subsystems
 // may be destroyed in any order.

@@ -100,6 +100,21 @@ void WindowInput::SetPauseFlag(bool& flag, bool value) {
     engine_.SetApplicationPaused(paused);  // audio holds its output meanwhile
 }
 
+void WindowInput::FeedGamepads(GamepadSnapshot pads, KeyboardInput* keyboard) {
+    // A button held across a pause counts only once it has been let go: as with a key, the press
+    // belonged to whatever had the focus meanwhile.
+    if (Paused()) {
+        heldAcrossPause_ = pads.heldButtons;
+        pads.heldButtons = 0;
+        pads.leftStickX = 0.0f;
+    } else {
+        heldAcrossPause_ &= pads.heldButtons;
+        pads.heldButtons &= ~heldAcrossPause_;
+    }
+    const std::uint32_t pressed = Gamepad::Feed(engine_, pads);
+    if ((pressed & GamepadSnapshot::Bit(GamepadButton::B)) != 0 && keyboard != nullptr) keyboard->PressBack();
+}
+
 void WindowInput::FeedPointer(int drawableWidth, int drawableHeight) {
     const bool realDown = mouseDown_ || fingerDown_;
     const bool left = leftArrow_ || leftLetter_;

@@ -9,6 +9,7 @@
 //   play.onClick.AddListener(&menu, &MenuScreen::PlayClickSound);
 //   play.onClick.AddListener(&menu, &MenuScreen::Play);
 //   play.interactable = false;     // greyed out; presses stop here and fire nothing
+//   play.primary = true;           // a gamepad's focus starts here (GamepadFocus.h)
 
 #include "engine/core/Component.h"
 #include "engine/ui/HandlerList.h"
@@ -25,6 +26,11 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     HandlerList onClick;
+    // For a gamepad (GamepadFocus.h): `primary` is the main action of its panel, where the focus
+    // starts; `cancel` is clicked by the pad's B button while it can be pressed. B is also the
+    // back signal (as Escape is), so mark only a button whose screen does not answer that too.
+    bool primary = false;
+    bool cancel = false;
 
     // Interactable, active and enabled, and no CanvasGroup above forbids interaction.
     bool IsInteractable() const;

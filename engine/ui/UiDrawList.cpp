@@ -68,11 +68,13 @@ struct PointerFocus {
     const Component* pressed = nullptr;  // the control held down
     const Text* caretLabel = nullptr;    // the focused field's label, while its caret shows
     int caretIndex = -1;
+    const SceneObject* gamepadFocused = nullptr;  // the object of the gamepad's focused button
 
     static PointerFocus Now() {
         PointerFocus focus;
         const UiInput* input = UiInput::Current();
         if (input == nullptr) return focus;
+        if (const Button* button = input->GamepadFocusedButton()) focus.gamepadFocused = &button->Owner();
         if (Input::PointerHeld()) focus.pressed = input->PressedControl();
         const InputField* field = input->FocusedField();
         if (field != nullptr && field->CaretVisible()) {
@@ -166,6 +168,36 @@ void AddText(const UiNode& node, const Text& label, const PointerFocus& focus, f
     items.emplace_back(std::move(run));
 }
 
+// The gamepad's focus: a white frame just outside the button, turned with it.
+constexpr float kFocusRingGapUnits = 6.0f;
+constexpr float kFocusRingWidthUnits = 8.0f;
+
+void AddFocusRing(const UiNode& node, float canvasScale, std::vector<UiDrawItem>& items) {
+    bool mirrored[2];
+    const ItemFrame frame = FrameOf(node, node.placement.localRect, canvasScale, mirrored);
+    const float gap = kFocusRingGapUnits * canvasScale;
+    const float width = kFocusRingWidthUnits * canvasScale;
+    const Vector2 min = frame.rectPixels.min - Vector2{gap + width};
+    const Vector2 outer = frame.rectPixels.size + Vector2{2.0f * (gap + width)};
+    const UiRect sides[] = {
+        {min, {outer.x, width}},                                       // bottom
+        {{min.x, min.y + outer.y - width}, {outer.x, width}},          // top
+        {{min.x, min.y + width}, {width, outer.y - 2.0f * width}},     // left
+        {{min.x + outer.x - width, min.y + width}, {width, outer.y - 2.0f * width}},  // right
+    };
+    for (const UiRect& side : sides) {
+        UiQuad quad;
+        quad.rectPixels = side;
+        quad.color = Color{1.0f, 1.0f, 1.0f, node.alpha};
+        quad.pivotPixels = frame.pivotPixels;
+        quad.rotationDegrees = frame.rotationDegrees;
+        quad.clipPixels = node.clipInCanvas ? std::optional<UiRect>(UiRect{node.clipInCanvas->min * canvasScale,
+                                                                           node.clipInCanvas->size * canvasScale})
+                                            : std::nullopt;
+        if (IsVisible(quad.rectPixels, quad.color)) items.emplace_back(std::move(quad));
+    }
+}
+
 }  // namespace
 
 void UiDrawList::Rebuild() {
@@ -175,7 +207,8 @@ void UiDrawList::Rebuild() {
         TintByImage tints;
         float canvasScale = 1.0f;
         std::vector<UiDrawItem>* items;
-    } pass{PointerFocus::Now(), {}, 1.0f, &items_};
+        std::optional<UiNode> focusRingNode;  // drawn once the canvas's own items are
+    } pass{PointerFocus::Now(), {}, 1.0f, &items_, std::nullopt};
     UiTraversal::CanvasesInDrawOrder(canvases_);
     for (Canvas* canvas : canvases_) {
         pass.canvasScale = canvas->ScaleFactor();
@@ -185,6 +218,7 @@ void UiDrawList::Rebuild() {
         UiTraversal::Walk(*canvas, [&pass](const UiNode& node) {
             if (!node.hasRect) return;
             const SceneObject& object = *node.object;
+            if (&object == pass.focus.gamepadFocused) pass.focusRingNode = node;
             for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
                 Component& component = object.GetComponentAt(i);
                 if (!component.IsAlive() || !component.IsActiveAndEnabled()) continue;
@@ -195,6 +229,10 @@ void UiDrawList::Rebuild() {
                 }
             }
         });
+        if (pass.focusRingNode) {
+            AddFocusRing(*pass.focusRingNode, pass.canvasScale, *pass.items);
+            pass.focusRingNode.reset();
+        }
     }
 }
 

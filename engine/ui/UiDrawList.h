@@ -14,7 +14,8 @@
 // Each item's rectangle is axis-aligned in its own frame and then turned by rotationDegrees
 // about pivotPixels (zero for unturned UI). Colours already carry the image's or label's
 // colour, a button's state tint and the CanvasGroup alpha; items that would be invisible
-// (alpha 0, an empty rectangle, an empty label) are left out.
+// (alpha 0, an empty rectangle, an empty label) are left out. The button a gamepad has focused
+// (GamepadFocus.h) gets a white frame just outside it, after every other item of its canvas.
 
 #include <memory>
 #include <optional>

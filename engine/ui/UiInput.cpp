@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GamepadFocus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -54,7 +55,20 @@ Component* ControlAbove(SceneObject& target, const SceneObject& canvasObject) {
 
 UiInput* UiInput::Current() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<UiInput>() : nullptr; }
 
+UiInput::UiInput() : gamepadFocus_(std::make_unique<GamepadFocus>()) {}
+
+UiInput::~UiInput() = default;
+
 UiInput::Hit UiInput::HitAt(Vector2 screenPixels) {
+    std::vector<Hit> hits;
+    HitsAt({screenPixels}, hits);
+    return hits.front();
+}
+
+void UiInput::HitsAt(const std::vector<Vector2>& screenPixels, std::vector<Hit>& hits) {
+    hits.assign(screenPixels.size(), Hit{});
+    std::vector<bool> found(screenPixels.size(), false);
+    std::size_t unfound = screenPixels.size();
     std::vector<Canvas*> canvases;
     UiTraversal::CanvasesInDrawOrder(canvases);
     struct Target {
@@ -63,27 +77,37 @@ UiInput::Hit UiInput::HitAt(Vector2 screenPixels) {
         std::optional<UiRect> clip;
     };
     std::vector<Target> targets;
-    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && unfound > 0; ++canvas) {
         targets.clear();
         UiTraversal::Walk(**canvas, [&](const UiNode& node) {
             if (node.hasRect && node.blocksRaycasts && IsRaycastTarget(*node.object)) {
                 targets.push_back({node.object, node.placement, node.clipInCanvas});
             }
         });
-        const Vector2 canvasPoint = (*canvas)->ScreenToCanvas(screenPixels);
-        for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
-            if (target->clip && !target->clip->Contains(canvasPoint)) continue;  // cut off by a mask
-            if (target->placement.ContainsCanvasPoint(canvasPoint)) {
-                return {target->object, ControlAbove(*target->object, (*canvas)->Owner())};
+        for (std::size_t i = 0; i < screenPixels.size(); ++i) {
+            if (found[i]) continue;
+            const Vector2 canvasPoint = (*canvas)->ScreenToCanvas(screenPixels[i]);
+            for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
+                if (target->clip && !target->clip->Contains(canvasPoint)) continue;  // cut off by a mask
+                if (target->placement.ContainsCanvasPoint(canvasPoint)) {
+                    hits[i] = {target->object, ControlAbove(*target->object, (*canvas)->Owner())};
+                    found[i] = true;
+                    --unfound;
+                    break;
+                }
             }
         }
     }
-    return {};
 }
 
 bool UiInput::IsPointerOverUi() { return HitAt(Input::PointerPosition()).target != nullptr; }
 
 void UiInput::AfterInput() {
+    RoutePointer();
+    gamepadFocus_->Update();
+}
+
+void UiInput::RoutePointer() {
     if (InputField* field = focused_.Get(); field != nullptr ? !field->IsInteractable() : !focused_.GetHandle().IsEmpty()) {
         ClearFocus();  // hidden, disabled or destroyed while editing
     }
@@ -104,6 +128,8 @@ void UiInput::AfterInput() {
         }
     }
 }
+
+Button* UiInput::GamepadFocusedButton() const { return gamepadFocus_->FocusedButton(); }
 
 InputField* UiInput::FocusedField() const { return focused_.Get(); }
 

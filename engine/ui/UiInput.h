@@ -16,8 +16,11 @@
 // InputField on that object or above it takes the press; a target with none above swallows it,
 // so a panel keeps presses from the controls beneath it. A release over the same control, while
 // it is interactable, clicks it: a button calls onClick, an input field takes the focus.
+// After the pointer, a gamepad moves its focus over the buttons and clicks them (GamepadFocus.h).
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -26,6 +29,8 @@
 
 namespace engine {
 
+class Button;
+class GamepadFocus;
 class InputField;
 class SceneObject;
 
@@ -38,6 +43,8 @@ public:
         Component* control = nullptr;   // the Button or InputField that takes it, if any
     };
     static Hit HitAt(Vector2 screenPixels);
+    // HitAt for each point, in one walk of the canvases: hits[i] is points[i]'s.
+    static void HitsAt(const std::vector<Vector2>& screenPixels, std::vector<Hit>& hits);
     static bool IsPointerOverUi();  // the pointer lies over a raycast target now
 
     void AfterInput() override;
@@ -45,6 +52,7 @@ public:
     Component* PressedControl() const { return pressed_.Get(); }  // between press and release
     void CancelPress() { pressed_ = nullptr; }  // a drag took the press over: its release clicks nothing
     InputField* FocusedField() const;
+    Button* GamepadFocusedButton() const;  // while a gamepad is attached (GamepadFocus.h), else null
     void Focus(InputField& field);
     void ClearFocus();  // ends the edit: onEndEdit, and the window stops text input
 
@@ -52,10 +60,16 @@ public:
     void TypeText(std::string_view utf8);  // at the focused field's caret; ignored without focus
     void PressKey(UiKey key);
 
+    UiInput();
+    ~UiInput() override;
+
 private:
+    void RoutePointer();
+
     Ref<Component> pressed_;
     Ref<InputField> focused_;
     TextInputSink* sink_ = nullptr;
+    std::unique_ptr<GamepadFocus> gamepadFocus_;
 };
 
 }  // namespace engine

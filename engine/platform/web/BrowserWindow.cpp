@@ -20,6 +20,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/KeyboardInput.h"
+#include "engine/platform/web/BrowserGamepads.h"
 #include "engine/platform/web/BrowserPage.h"
 
 namespace engine {
@@ -380,6 +381,7 @@ void Window::PollInput() {
     UpdateDrawableSize();
     input_.BeginPoll();
     backend_->Replay(keyboard);
+    input_.FeedGamepads(ReadBrowserGamepads(), keyboard);  // the API is polled: no events to queue
     input_.FeedPointer(drawableWidth_, drawableHeight_);
     if (keyboard != nullptr) keyboard->Latch();
 }
