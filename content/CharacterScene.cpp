@@ -62,10 +62,12 @@ void BuildCharacterScene() {
     engine::Button& unlock = w::MakeCaptionedButton("UnlockBtn", bottom, {0.0f, -700.0f}, {520.0f, 150.0f},
                                                     engine::Color{0.96f, 0.68f, 0.12f, 1.0f}, "UNLOCK", &sprites.coin);
     unlock.onClick.AddListener(&scroller, &CharacterScroller::UnlockBtn);
+    unlock.primary = true;  // a gamepad's focus starts on the car's action, not on BACK
     scroller.unlockButton = unlock;
     engine::Button& select = w::MakeCaptionedButton("SelectBtn", bottom, {0.0f, -700.0f}, {520.0f, 150.0f}, w::kConfirmColor, "SELECT",
                                                     &sprites.characters);
     select.onClick.AddListener(&scroller, &CharacterScroller::SelectBtn);
+    select.primary = true;
     scroller.selectButon = select;
 }
 

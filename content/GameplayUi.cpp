@@ -285,17 +285,25 @@ void BuildSettingsGroup(UIManager& ui, Transform& menu) {
         return MakeIconButton(name, root, position, size, color, caption, kFont, icon, IconPlace::BeforeCaption, kIcon);
     };
     // Each switch has two faces in one place; the screen shows the one that fits the setting.
-    CaptionedButton soundOn = make("SoundOnBtn", Vector2{-320.0f, 0.0f}, kGood, "ON", sprites.soundOn);
-    CaptionedButton soundOff = make("SoundOffBtn", Vector2{-320.0f, 0.0f}, kBad, "OFF", sprites.soundOff);
-    CaptionedButton musicOn = make("MusicOnBtn", Vector2{0.0f, 0.0f}, kGood, "ON", sprites.musicOn);
-    CaptionedButton musicOff = make("MusicOffBtn", Vector2{0.0f, 0.0f}, kBad, "OFF", sprites.musicOff);
+    // The switches make the top row, BACK sits below where SETTINGS was.
+    CaptionedButton soundOn = make("SoundOnBtn", Vector2{-320.0f, 75.0f}, kGood, "ON", sprites.soundOn);
+    CaptionedButton soundOff = make("SoundOffBtn", Vector2{-320.0f, 75.0f}, kBad, "OFF", sprites.soundOff);
+    CaptionedButton musicOn = make("MusicOnBtn", Vector2{0.0f, 75.0f}, kGood, "ON", sprites.musicOn);
+    CaptionedButton musicOff = make("MusicOffBtn", Vector2{0.0f, 75.0f}, kBad, "OFF", sprites.musicOff);
+    CaptionedButton vibrationOn = make("VibrationOnBtn", Vector2{320.0f, 75.0f}, kGood, "ON", sprites.vibrationOn);
+    CaptionedButton vibrationOff = make("VibrationOffBtn", Vector2{320.0f, 75.0f}, kBad, "OFF", sprites.vibrationOff);
     for (engine::Button* face : {&soundOn.button, &soundOff.button}) Bind(*face, ui, &UIManager::ToggleSound);
     for (engine::Button* face : {&musicOn.button, &musicOff.button}) Bind(*face, ui, &UIManager::ToggleMusic);
+    for (engine::Button* face : {&vibrationOn.button, &vibrationOff.button}) Bind(*face, ui, &UIManager::ToggleVibration);
     ui.soundOnBtn = soundOn.button.Owner();
     ui.soundOffBtn = soundOff.button.Owner();
     ui.musicOnBtn = musicOn.button.Owner();
     ui.musicOffBtn = musicOff.button.Owner();
-    Bind(make("BackBtn", Vector2{320.0f, 0.0f}, kNeutral, "BACK", sprites.back).button, ui, &UIManager::BackBtn);
+    ui.vibrationOnBtn = vibrationOn.button.Owner();
+    ui.vibrationOffBtn = vibrationOff.button.Owner();
+    engine::Button& back = make("BackBtn", Vector2{320.0f, -75.0f}, kNeutral, "BACK", sprites.back).button;
+    Bind(back, ui, &UIManager::BackBtn);
+    back.cancel = true;  // a gamepad's B; nothing on this screen answers the back signal
 }
 
 void BuildMenuPanel(UIManager& ui, Transform& canvas) {
@@ -316,12 +324,14 @@ void BuildMenuPanel(UIManager& ui, Transform& canvas) {
 
     CaptionedButton play = MakeButton("PlayBtn", root, Vector2{0.0f, 40.0f}, Vector2{560.0f, 200.0f}, kPrimary, "PLAY", 96.0f);
     Bind(play.button, ui, &UIManager::PlayBtn);
+    play.button.primary = true;
     ui.playBtn = play.button.Owner();
 
     CaptionedButton restart =
         MakeButton("RestartBtn", root, Vector2{0.0f, 40.0f}, Vector2{560.0f, 200.0f}, kPrimary, "RESTART", 88.0f);
     restart.button.onClick.AddListener(&ui, &UIManager::PlayButtonSound);
     restart.button.onClick.AddListener(&ui, &UIManager::RestartBtn, kRestartDelaySeconds);
+    restart.button.primary = true;
     ui.restartBtn = restart.button.Owner();
 
     CaptionedButton daily =

@@ -72,6 +72,8 @@ UiSprites Make() {
     sprites.soundOff = icon(UiIcon::SoundOff);
     sprites.musicOn = icon(UiIcon::MusicOn);
     sprites.musicOff = icon(UiIcon::MusicOff);
+    sprites.vibrationOn = icon(UiIcon::VibrationOn);
+    sprites.vibrationOff = icon(UiIcon::VibrationOff);
     sprites.settings = icon(UiIcon::Settings);
     sprites.leaderboard = icon(UiIcon::Leaderboard);
     sprites.rate = icon(UiIcon::Rate);

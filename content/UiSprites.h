@@ -27,6 +27,8 @@ struct UiSprites {
     engine::Sprite soundOff;
     engine::Sprite musicOn;
     engine::Sprite musicOff;
+    engine::Sprite vibrationOn;
+    engine::Sprite vibrationOff;
     engine::Sprite settings;
     engine::Sprite leaderboard;
     engine::Sprite rate;

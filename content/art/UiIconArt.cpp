@@ -120,6 +120,20 @@ float Struck(float shape, Vector2 p) {
     return Union(Cut(shape, Segment(p, a, b, 0.17f)), Segment(p, a, b, 0.08f));
 }
 
+float Phone(Vector2 p) {
+    const float body = Cut(Box(p, {-0.3f, -0.62f}, {0.3f, 0.62f}, 0.12f), Box(p, {-0.19f, -0.4f}, {0.19f, 0.46f}, 0.03f));
+    return Union(body, Circle(p, {0.0f, -0.51f}, 0.05f));
+}
+
+float ShakingPhone(Vector2 p) {
+    float d = Phone(p);
+    for (const float side : {-1.0f, 1.0f}) {
+        d = Union(d, Segment(p, {side * 0.5f, -0.22f}, {side * 0.5f, 0.22f}, 0.065f));
+        d = Union(d, Segment(p, {side * 0.7f, -0.12f}, {side * 0.7f, 0.12f}, 0.065f));
+    }
+    return d;
+}
+
 float Cog(Vector2 p) {
     const float radius = glm::length(p);
     const float angle = std::atan2(p.y, p.x);
@@ -181,6 +195,8 @@ float MaskDistance(UiIcon icon, Vector2 p) {
         case UiIcon::SoundOff: return SoundOff(p);
         case UiIcon::MusicOn: return Notes(p);
         case UiIcon::MusicOff: return Struck(Notes(p), p);
+        case UiIcon::VibrationOn: return ShakingPhone(p);
+        case UiIcon::VibrationOff: return Struck(Phone(p), p);
         case UiIcon::Settings: return Cog(p);
         case UiIcon::Leaderboard: return Podium(p);
         case UiIcon::Rate: return Star(p, {0.0f, -0.06f}, 0.84f, 0.4f);

@@ -20,6 +20,8 @@ enum class UiIcon {
     SoundOff,     // the speaker with a cross
     MusicOn,      // two beamed notes
     MusicOff,     // the notes struck through
+    VibrationOn,  // a phone shaking: marks either side
+    VibrationOff, // the phone struck through
     Settings,     // a cog with eight teeth
     Leaderboard,  // a podium of three steps
     Rate,         // a five-pointed star

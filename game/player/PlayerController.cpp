@@ -16,6 +16,7 @@
 #include "game/screens/CharacterManager.h"
 #include "game/screens/SceneRefSetters.h"
 #include "game/services/ServicesManager.h"
+#include "game/services/VibrationSwitch.h"
 
 // --- singleton and call-backs --------------------------------------------------------------
 
@@ -130,4 +131,5 @@ void PlayerController::PlayerDie() {
     SetShown(carBurningEffect, true);
     DetachTrails();
     StartRoutine(Flashing());
+    VantryGames::VibrateForCrash();
 }

@@ -9,13 +9,16 @@
 //                  up to maxMovingSpeed. Every frame of Playing the car moves along
 //                  movingDirection; holding the primary pointer on the left half of the screen
 //                  (the exact middle included) turns it left, on the right half right, up to
-//                  limitTurningAngle degrees, and lays two trails behind it.
+//                  limitTurningAngle degrees, and lays two trails behind it. A gamepad's left
+//                  stick or d-pad (engine/core/Gamepad.h) steers the same way while no pointer
+//                  is held, and letting go of it ends the trails as lifting a finger does.
 //   side wall      a "LeftWall" / "RightWall" trigger takes the steering away, sends the car
 //                  straight ahead and eases its body back to straight; steering towards that
 //                  wall stays blocked until the player steers the other way.
 //   no health      PlayerDie: physics throws the car along its heading and upwards, it burns
 //                  and flashes; the flashing captures the crash screenshot (see
-//                  PlayerHealth.cpp for health, damage, healing and the flashing).
+//                  PlayerHealth.cpp for health, damage, healing and the flashing). A short
+//                  vibration goes with it unless the player switched it off (VibrationSwitch.h).
 //   revive         back to where it died, straight, full health, immune for 1.2 s.
 //
 // Scene setup the car expects: tag "Player", a kinematic Rigidbody, a trigger MeshCollider, a
@@ -105,7 +108,7 @@ private:
     void PlayerDie();
 
     // --- steering and speed (PlayerSteering.cpp)
-    void Steer();
+    void Steer(bool towardsRight);
     void LayTrails();
     void DetachTrails();
     float Yaw() const;              // -180 < yaw <= 180, positive to the right
@@ -142,4 +145,5 @@ private:
     bool hitRightWall = false;
     bool isAdjustingHealth = false;
     bool pressBeganOverUi_ = false;  // the present press started on a UI control: no steering
+    bool padSteeredLastFrame_ = false;
 };

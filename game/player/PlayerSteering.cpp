@@ -1,9 +1,10 @@
-// The player's car in motion: the frame step (steering from the primary pointer, trails,
-// moving along the heading), the side walls with their two easing routines, and the speed
+// The player's car in motion: the frame step (steering from the primary pointer or a gamepad,
+// trails, moving along the heading), the side walls with their two easing routines, and the speed
 // ramp with its steps.
 
 #include <cstdint>
 
+#include "engine/core/Gamepad.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -45,22 +46,32 @@ void PlayerController::Update() {
     const GameManager* game = GameManager::Instance();
     if (game == nullptr || game->GameState() != GameState::Playing) return;
 
-    if (engine::Input::PointerHeld() && !touchDisable && !pressBeganOverUi_) Steer();
+    // A gamepad steers as a finger held on that half of the screen would; a real finger wins.
+    const int padSteering = engine::Gamepad::Steering();
+    const bool pointerSteers = engine::Input::PointerHeld() && !pressBeganOverUi_;
+    if (pointerSteers && !touchDisable) {
+        Steer(PointerViewportX() > 0.5f);
+    } else if (!pointerSteers && padSteering != 0 && !touchDisable) {
+        Steer(padSteering > 0);
+    }
 
     engine::Transform& transform = GetTransform();
     transform.SetPosition(transform.Position() + movingDirection * (movingSpeed_ * engine::Time::DeltaTime()));
 
     if (engine::Input::PointerReleasedThisFrame() && leftTrail && rightTrail) DetachTrails();
+    // Letting go of the stick or the d-pad ends the trails as lifting the finger does.
+    if (padSteeredLastFrame_ && padSteering == 0 && !engine::Input::PointerHeld()) DetachTrails();
+    padSteeredLastFrame_ = padSteering != 0;
 }
 
 // The clamp acts on the frame after the limit is passed, so the yaw may exceed the limit by
 // one frame's step for one frame before it is set back to exactly the limit.
-void PlayerController::Steer() {
+void PlayerController::Steer(bool towardsRight) {
     LayTrails();
     const float yaw = Yaw();
     const float limit = static_cast<float>(limitTurningAngle);
     const float step = turningSpeed * engine::Time::DeltaTime();
-    if (PointerViewportX() <= 0.5f) {
+    if (!towardsRight) {
         hitRightWall = false;
         if (hitLeftWall) return;
         if (yaw <= -limit) {

@@ -20,6 +20,7 @@
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/VibrationSwitch.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void UIManager::GameManager_GameStateChanged(GameState obj) {
 void UIManager::Update() {
     UpdateMusicButtons();
     UpdateMuteButtons();
+    UpdateVibrationButtons();
     VantryGames::ServicesManager* services = Services();
     if (services != nullptr) {
         if (const VantryGames::ScoreManager* score = services->ScoreManager()) {
@@ -110,6 +112,12 @@ void UIManager::UpdateMuteButtons() {
     const bool muted = sounds->IsMuted();
     SetShown(soundOnBtn, !muted);
     SetShown(soundOffBtn, muted);
+}
+
+void UIManager::UpdateVibrationButtons() {
+    const bool on = VantryGames::IsVibrationOn();
+    SetShown(vibrationOnBtn, on);
+    SetShown(vibrationOffBtn, !on);
 }
 
 // --- panels --------------------------------------------------------------------------------
@@ -211,6 +219,8 @@ void UIManager::ToggleSound() {
 void UIManager::ToggleMusic() {
     if (VantryGames::SoundManager* sounds = Sounds()) sounds->ToggleMusic();
 }
+
+void UIManager::ToggleVibration() { VantryGames::ToggleVibration(); }
 
 void UIManager::SkipBtn() {
     SetShown(reviveUI, false);

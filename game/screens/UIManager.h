@@ -2,8 +2,8 @@
 // The gameplay screen: the one interface component of the gameplay scene, reached through
 // UIManager::Instance(). It owns the panels around a run (the HUD with health bar, score clock
 // and coins; the menu panel, title menu at first open and game-over panel after a run; the
-// revive panel with its countdown; the settings and services groups; the sound and music
-// switches; the daily reward button) and carries the handlers of their buttons.
+// revive panel with its countdown; the settings and services groups; the sound, music and
+// vibration switches; the daily reward button) and carries the handlers of their buttons.
 //
 //   auto& ui = canvasObject.AddComponent<UIManager>();
 //   ui.gameplayUI = hud;  ui.healthBarImg = bar;  ...          // every field is set by the scene
@@ -68,6 +68,8 @@ public:
     engine::Ref<engine::SceneObject> soundOffBtn;      // face shown while sound is muted
     engine::Ref<engine::SceneObject> musicOnBtn;
     engine::Ref<engine::SceneObject> musicOffBtn;
+    engine::Ref<engine::SceneObject> vibrationOnBtn;   // face shown while the crash vibrates
+    engine::Ref<engine::SceneObject> vibrationOffBtn;
     engine::Ref<LeaderboardViewController> leaderboardViewController;  // hidden child view
     engine::Ref<RewardedCoinsController> rewardedCoinsControl;         // hidden child view
     // Animation state names (the clips' names) of the two groups.
@@ -92,6 +94,7 @@ public:
     void SettingBtn();                // services group out, settings group in
     void ToggleSound();
     void ToggleMusic();
+    void ToggleVibration();           // game/services/VibrationSwitch.h
     void UpgradeBtn();                // "Upgrade" after 0.5 s
     void BackBtn();                   // settings group out, services group in
     void SkipBtn();                   // hides the revive panel (ending its countdown), then GameOver()
@@ -115,6 +118,7 @@ private:
     void GameManager_GameStateChanged(GameState obj);
     void UpdateMusicButtons();
     void UpdateMuteButtons();
+    void UpdateVibrationButtons();
     void UpdateDailyRewardButton();  // UIManagerRewards.cpp
     void HideLeaderboardView();      // UIManagerRewards.cpp
 

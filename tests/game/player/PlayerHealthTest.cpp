@@ -1,11 +1,15 @@
 // The player's car's health: damage and healing with their lock-outs, the healing effects,
-// death with its impulse, the flashing with the crash screenshot, and the restore on revive.
+// death with its impulse, the flashing with the crash screenshot, the crash's vibration, and the
+// restore on revive.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "engine/platform/Vibration.h"
 #include "game/player/DataController.h"
+#include "game/services/VibrationSwitch.h"
 #include "tests/game/VehicleTestRig.h"
 
 namespace {
@@ -144,6 +148,29 @@ TEST_P(PlayerFlashing, TheNumberOfCyclesFollowsTheFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, PlayerFlashing, ::testing::Values(std::pair{60, 7}, std::pair{30, 3}));
+
+TEST(PlayerCrash, TheCrashVibratesOnceUnlessThePlayerSwitchedVibrationOff) {
+    struct Case {
+        std::optional<int> stored;  // "VibrationPreference"; none on a fresh install
+        bool vibrates;
+    };
+    for (const Case c : {Case{std::nullopt, true}, Case{1, true}, Case{0, false}, Case{7, true}}) {
+        SCOPED_TRACE(c.stored.value_or(-1));
+        engine::RecordingVibrator vibrations;
+        engine::ScopedVibrator use(vibrations);
+        vehicletest::VehicleRig rig;
+        if (c.stored) engine::PlayerStore().SetInt(VantryGames::kVibrationPrefKey, *c.stored);
+        rig.Play();
+        rig.driver.RunSeconds(1.0);
+        rig.player->TakeDamage(10.0f);  // a hit that is survived does not vibrate
+        rig.driver.RunSeconds(1.0);
+        EXPECT_TRUE(vibrations.DurationsMilliseconds().empty());
+        rig.player->TakeDamage(40.0f);
+        rig.driver.RunSeconds(2.0);
+        EXPECT_EQ(vibrations.DurationsMilliseconds(),
+                  c.vibrates ? std::vector<int>{VantryGames::kCrashVibrationMilliseconds} : std::vector<int>{});
+    }
+}
 
 TEST_F(PlayerHealth, AReviveRestoresTheCarWhereItDiedStraightWithFullHealthAndBriefImmunity) {
     driver.HoldPointer(vehicletest::kRightHalf);

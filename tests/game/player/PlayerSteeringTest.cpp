@@ -1,5 +1,6 @@
-// The player's car on the move: steering from the primary pointer with the half-screen rule,
-// the yaw limit, trails, the side walls and their easing, and the speed ramp and steps.
+// The player's car on the move: steering from the primary pointer with the half-screen rule or
+// from a gamepad, the yaw limit, trails, the side walls and their easing, and the speed ramp and
+// steps.
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,44 @@ TEST_F(PlayerSteering, APressThatBeginsOnTheInterfaceDoesNotSteerUntilItIsReleas
     driver.HoldPointer(kLeftHalf);  // a new press beside the interface steers
     driver.RunFrames(5);
     EXPECT_LT(Yaw(), 0.0f);
+}
+
+TEST_F(PlayerSteering, AGamepadSteersLikeAHeldHalfUnlessAPointerIsHeldAndLettingGoEndsTheTrails) {
+    engine::GamepadSnapshot pads;
+    pads.attached = 1;
+    pads.leftStickX = -1.0f;
+    driver.SetGamepads(pads);
+    driver.RunFrames(31);
+    EXPECT_NEAR(Yaw(), -20.0f, 0.7f) << "40 degrees a second, as a finger on the left half";
+    ASSERT_NE(player->LeftTrail(), nullptr);
+
+    driver.HoldPointer(kRightHalf);  // a finger wins over the stick
+    driver.RunFrames(30);
+    EXPECT_NEAR(Yaw(), 0.0f, 0.7f);
+    driver.ReleasePointer();
+    driver.RunFrames(1);  // the finger's release ends the trails; the stick lays them again
+    driver.RunFrames(1);
+    EXPECT_NE(player->LeftTrail(), nullptr);
+    EXPECT_LT(Yaw(), 0.0f);
+
+    engine::Ref<engine::SceneObject> trail{player->LeftTrail()};
+    pads.leftStickX = 0.0f;
+    driver.SetGamepads(pads);
+    driver.RunFrames(1);
+    EXPECT_EQ(player->LeftTrail(), nullptr);
+    ASSERT_TRUE(trail);
+    EXPECT_EQ(trail->GetTransform().Parent(), nullptr) << "left behind in the world";
+    const float yawLetGo = Yaw();
+    pads.Hold(engine::GamepadButton::DpadRight);
+    driver.SetGamepads(pads);
+    driver.RunFrames(15);
+    EXPECT_NEAR(Yaw(), yawLetGo + 10.0f, 0.7f) << "the d-pad steers as well";
+
+    game->GameOver();
+    driver.RunFrames(1);
+    const float yawOver = Yaw();
+    driver.RunFrames(10);
+    EXPECT_EQ(Yaw(), yawOver) << "outside a run the pad steers nothing";
 }
 
 class PlayerSpeed : public vehicletest::VehicleScenario {};
