@@ -9,7 +9,8 @@
 //
 // For the page's tests and figures, swerve_game_status() returns what a player would see as a
 // JSON text: scene, run state, score, best score, coins, the car's position, pause, frames drawn,
-// and the leaderboard view's panel and rows.
+// the gamepad (attached, and the name of the button its focus is on), and the leaderboard view's
+// panel and rows.
 
 #include <emscripten/emscripten.h>
 
@@ -23,11 +24,14 @@
 
 #include "apps/swerve/GameStartup.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Gamepad.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiInput.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/screens/LeaderboardItemController.h"
@@ -104,6 +108,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* swerve_game_status() {
     const engine::Window* window = game ? game->Window() : nullptr;
     status["paused"] = window != nullptr && window->Paused();
     status["frames"] = window != nullptr ? window->FramesPresented() : 0;
+    const engine::UiInput* ui = engine::UiInput::Current();
+    const engine::Button* focused = ui != nullptr ? ui->GamepadFocusedButton() : nullptr;
+    status["gamepad"] = {{"attached", engine::Gamepad::Attached()}, {"focus", focused != nullptr ? focused->Owner().Name() : ""}};
     status["leaderboard"] = LeaderboardViewStatus();
     text = status.dump();
     return text.c_str();
