@@ -8,7 +8,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiTraversal.h"
 
@@ -84,14 +83,15 @@ void GamepadFocus::CollectPressableButtons() {
     UiTraversal::CanvasesInDrawOrder(canvases);
     std::vector<Button*> buttons;
     for (Canvas* canvas : canvases) {
+        const float scale = canvas->ScaleFactor();
         UiTraversal::Walk(*canvas, [&](const UiNode& node) {
+            // node.interactable is what Button::IsInteractable asks of the CanvasGroups above.
             if (!node.hasRect || !node.interactable) return;
             buttons.clear();
             node.object->GetComponents(buttons);
             for (Button* button : buttons) {
-                const auto* rect = button->GetComponent<RectTransform>();
-                if (rect == nullptr || !button->IsInteractable()) continue;
-                const Vector2 centre = rect->RectInScreen().Center();
+                if (!button->interactable || !button->IsActiveAndEnabled()) continue;
+                const Vector2 centre = node.placement.LocalToCanvas(node.placement.localRect.Center()) * scale;
                 if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= width || centre.y >= height) continue;
                 pressable_.push_back({button, centre});
             }
