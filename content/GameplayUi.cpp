@@ -294,7 +294,9 @@ void BuildSettingsGroup(UIManager& ui, Transform& menu) {
     CaptionedButton vibrationOff = make("VibrationOffBtn", Vector2{320.0f, 75.0f}, kBad, "OFF", sprites.vibrationOff);
     for (engine::Button* face : {&soundOn.button, &soundOff.button}) Bind(*face, ui, &UIManager::ToggleSound);
     for (engine::Button* face : {&musicOn.button, &musicOff.button}) Bind(*face, ui, &UIManager::ToggleMusic);
-    for (engine::Button* face : {&vibrationOn.button, &vibrationOff.button}) Bind(*face, ui, &UIManager::ToggleVibration);
+    for (engine::Button* face : {&vibrationOn.button, &vibrationOff.button}) {
+        Bind(*face, ui, &UIManager::ToggleVibration);
+    }
     ui.soundOnBtn = soundOn.button.Owner();
     ui.soundOffBtn = soundOff.button.Owner();
     ui.musicOnBtn = musicOn.button.Owner();

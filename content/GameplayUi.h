@@ -12,8 +12,8 @@
 // "DailyRewardBtn" with "DailyRewardText", the group "ServicesBtns" with "UpgradeBtn",
 // "CharacterBtn", "LeaderboardBtn", "RateAppBtn", "TwitterBtn", "FacebookBtn", "FreeCoinsBtn", "SettingBtn", and
 // the group "SettingBtns" with "SoundOnBtn", "SoundOffBtn", "MusicOnBtn", "MusicOffBtn",
-// "VibrationOnBtn", "VibrationOffBtn", "BackBtn"), "ReviveUI" ("ReviveBtn" under "ReviveCover", "SkipBtn"), "RewardedCoins" (the
-// popup: "Sunburst", "RewardCoinTxt") and "LeaderboardViewSlot", the parent of the leaderboard
+// "VibrationOnBtn", "VibrationOffBtn", "BackBtn"), "ReviveUI" ("ReviveBtn" under "ReviveCover",
+// "SkipBtn"), "RewardedCoins" (the popup: "Sunburst", "RewardCoinTxt") and "LeaderboardViewSlot", the parent of the leaderboard
 // view. The restart button reloads the scene kRestartDelaySeconds after its click.
 
 #include "engine/core/SceneObject.h"

@@ -110,7 +110,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* swerve_game_status() {
     status["frames"] = window != nullptr ? window->FramesPresented() : 0;
     const engine::UiInput* ui = engine::UiInput::Current();
     const engine::Button* focused = ui != nullptr ? ui->GamepadFocusedButton() : nullptr;
-    status["gamepad"] = {{"attached", engine::Gamepad::Attached()}, {"focus", focused != nullptr ? focused->Owner().Name() : ""}};
+    status["gamepad"] = {{"attached", engine::Gamepad::Attached()},
+                         {"focus", focused != nullptr ? focused->Owner().Name() : ""}};
     status["leaderboard"] = LeaderboardViewStatus();
     text = status.dump();
     return text.c_str();

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard signals the game and the UI read: the "back" key (Escape on desktop, the system back
-// button on phones) and typed text for a name field. The window back end feeds it; headless
-// tests feed it directly. It is a subsystem so that each Engine has its own.
+// button on phones, a gamepad's B) and typed text for a name field. The window back end feeds
+// it; headless tests feed it directly. It is a subsystem so that each Engine has its own.
 //
 //   engine.AddSubsystem(std::make_unique<KeyboardInput>());   // Window::Install adds one
 //   if (KeyboardInput::BackPressedThisFrame()) SceneManager::LoadScene("Gameplay");

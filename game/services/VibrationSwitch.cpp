@@ -7,7 +7,9 @@ namespace VantryGames {
 
 bool IsVibrationOn() { return engine::PlayerStore().GetInt(kVibrationPrefKey, kVibrationOn) != kVibrationOff; }
 
-void ToggleVibration() { engine::PlayerStore().SetInt(kVibrationPrefKey, IsVibrationOn() ? kVibrationOff : kVibrationOn); }
+void ToggleVibration() {
+    engine::PlayerStore().SetInt(kVibrationPrefKey, IsVibrationOn() ? kVibrationOff : kVibrationOn);
+}
 
 void VibrateForCrash() {
     if (IsVibrationOn()) engine::Vibrate(kCrashVibrationMilliseconds);

@@ -1,6 +1,7 @@
 // The browser's window: the page's canvas (#canvas) with a WebGL 2 context, emscripten's html5
-// events turned into WindowInput's calls, and a hidden text field that raises a phone's
-// on-screen keyboard while the game wants text. Sections: the canvas and its size | events |
+// events turned into WindowInput's calls, the page's gamepads read in every poll
+// (BrowserGamepads.h), and a hidden text field that raises a phone's on-screen keyboard while the
+// game wants text. Sections: the canvas and its size | events |
 // the text field | the Window.
 //
 // Events arrive from the browser between frames; they are queued and replayed in PollInput, so a
