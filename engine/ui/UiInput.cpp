@@ -59,10 +59,48 @@ UiInput::UiInput() : gamepadFocus_(std::make_unique<GamepadFocus>()) {}
 
 UiInput::~UiInput() = default;
 
+namespace {
+
+struct RaycastTarget {
+    SceneObject* object;
+    UiPlacement placement;
+    std::optional<UiRect> clip;
+};
+
+void CollectRaycastTargets(Canvas& canvas, std::vector<RaycastTarget>& targets) {
+    targets.clear();
+    UiTraversal::Walk(canvas, [&](const UiNode& node) {
+        if (node.hasRect && node.blocksRaycasts && IsRaycastTarget(*node.object)) {
+            targets.push_back({node.object, node.placement, node.clipInCanvas});
+        }
+    });
+}
+
+// The topmost of the canvas's targets under the point; false when none is.
+bool TopmostTargetAt(const std::vector<RaycastTarget>& targets, Canvas& canvas, Vector2 screenPixels, UiInput::Hit& hit) {
+    const Vector2 canvasPoint = canvas.ScreenToCanvas(screenPixels);
+    for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
+        if (target->clip && !target->clip->Contains(canvasPoint)) continue;  // cut off by a mask
+        if (target->placement.ContainsCanvasPoint(canvasPoint)) {
+            hit = {target->object, ControlAbove(*target->object, canvas.Owner())};
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 UiInput::Hit UiInput::HitAt(Vector2 screenPixels) {
-    std::vector<Hit> hits;
-    HitsAt({screenPixels}, hits);
-    return hits.front();
+    std::vector<Canvas*> canvases;
+    UiTraversal::CanvasesInDrawOrder(canvases);
+    std::vector<RaycastTarget> targets;
+    Hit hit;
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        CollectRaycastTargets(**canvas, targets);
+        if (TopmostTargetAt(targets, **canvas, screenPixels, hit)) return hit;
+    }
+    return {};
 }
 
 void UiInput::HitsAt(const std::vector<Vector2>& screenPixels, std::vector<Hit>& hits) {
@@ -71,31 +109,13 @@ void UiInput::HitsAt(const std::vector<Vector2>& screenPixels, std::vector<Hit>&
     std::size_t unfound = screenPixels.size();
     std::vector<Canvas*> canvases;
     UiTraversal::CanvasesInDrawOrder(canvases);
-    struct Target {
-        SceneObject* object;
-        UiPlacement placement;
-        std::optional<UiRect> clip;
-    };
-    std::vector<Target> targets;
+    std::vector<RaycastTarget> targets;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && unfound > 0; ++canvas) {
-        targets.clear();
-        UiTraversal::Walk(**canvas, [&](const UiNode& node) {
-            if (node.hasRect && node.blocksRaycasts && IsRaycastTarget(*node.object)) {
-                targets.push_back({node.object, node.placement, node.clipInCanvas});
-            }
-        });
+        CollectRaycastTargets(**canvas, targets);
         for (std::size_t i = 0; i < screenPixels.size(); ++i) {
-            if (found[i]) continue;
-            const Vector2 canvasPoint = (*canvas)->ScreenToCanvas(screenPixels[i]);
-            for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
-                if (target->clip && !target->clip->Contains(canvasPoint)) continue;  // cut off by a mask
-                if (target->placement.ContainsCanvasPoint(canvasPoint)) {
-                    hits[i] = {target->object, ControlAbove(*target->object, (*canvas)->Owner())};
-                    found[i] = true;
-                    --unfound;
-                    break;
-                }
-            }
+            if (found[i] || !TopmostTargetAt(targets, **canvas, screenPixels[i], hits[i])) continue;
+            found[i] = true;
+            --unfound;
         }
     }
 }
