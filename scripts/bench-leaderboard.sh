@@ -9,7 +9,7 @@
 #   BENCH_SECONDS=5 BENCH_CONNECTIONS=64 BENCH_SERVER_THREADS=2 scripts/bench-leaderboard.sh
 #
 # Builds nothing: expects build/bin/swerve-lb (make build). Needs wrk, nginx and redis-server
-# (scripts/install-deps.sh). Everything listens on 127.0.0.1 and is stopped on exit.
+# (scripts/install-deps.sh bench). Everything listens on 127.0.0.1 and is stopped on exit.
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,7 +23,7 @@ redis_bin="$(command -v redis-server || echo /usr/bin/redis-server)"
 
 for tool in "$binary" "$nginx_bin" "$redis_bin" "$(command -v wrk || echo wrk)"; do
   if [[ ! -x "$tool" ]]; then
-    echo "bench-leaderboard: $tool is missing (make build; scripts/install-deps.sh)" >&2
+    echo "bench-leaderboard: $tool is missing (make build; scripts/install-deps.sh bench)" >&2
     exit 1
   fi
 done

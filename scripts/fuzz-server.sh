@@ -5,8 +5,9 @@
 #   scripts/fuzz-server.sh            # 60 seconds
 #   scripts/fuzz-server.sh 300        # 300 seconds
 #
-# Needs the `clang` package (scripts/install-deps.sh installs it). Builds into build/fuzz/;
-# new inputs found go to build/fuzz/corpus/, crashes to build/fuzz/crash-*.
+# Installs clang and its libFuzzer runtime first (scripts/install-deps.sh fuzz; CXX_FUZZ names
+# another compiler and skips that). Builds into build/fuzz/; new inputs found go to
+# build/fuzz/corpus/, crashes to build/fuzz/crash-*.
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,8 +15,9 @@ seconds="${1:-60}"
 out="$repo/build/fuzz"
 compiler="${CXX_FUZZ:-clang++}"
 
+[[ -n "${CXX_FUZZ:-}" ]] || bash "$repo/scripts/install-deps.sh" fuzz
 if ! command -v "$compiler" >/dev/null; then
-  echo "fuzz-server: $compiler not found; install the clang package (scripts/install-deps.sh)" >&2
+  echo "fuzz-server: $compiler not found (scripts/install-deps.sh fuzz installs clang++)" >&2
   exit 1
 fi
 

@@ -23,7 +23,7 @@ source_dir=/usr/share/fonts/truetype/dejavu
 script="${BASH_SOURCE[0]}"
 
 if ! command -v pyftsubset >/dev/null 2>&1; then
-  echo "web-fonts: pyftsubset is missing: install Debian's fonttools (scripts/install-deps.sh)" >&2
+  echo "web-fonts: pyftsubset is missing: install Debian's fonttools (scripts/install-deps.sh web)" >&2
   exit 1
 fi
 
@@ -36,7 +36,7 @@ for name in DejaVuSans DejaVuSans-Bold; do
   source="$source_dir/$name.ttf"
   target="$out/$name.ttf"
   if [[ ! -f "$source" ]]; then
-    echo "web-fonts: $source is missing: install fonts-dejavu-core (scripts/install-deps.sh)" >&2
+    echo "web-fonts: $source is missing: install fonts-dejavu-core (scripts/install-deps.sh web)" >&2
     exit 1
   fi
   if [[ -f "$target" && "$target" -nt "$source" && "$target" -nt "$script" ]]; then

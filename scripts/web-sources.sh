@@ -24,7 +24,7 @@ mkdir -p "$download"
 cd "$download"
 echo "web-sources: fetching Debian's bullet and sqlite3 sources into $out"
 apt-get source --download-only -q bullet sqlite3 >/dev/null 2>&1 || {
-  echo "web-sources: apt-get source failed; run scripts/install-deps.sh browser (it adds the deb-src list) and retry" >&2
+  echo "web-sources: apt-get source failed; run scripts/install-deps.sh web (it adds the deb-src list) and retry" >&2
   exit 1
 }
 

@@ -90,7 +90,7 @@ function chromiumPath() {
     const found = spawnSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).stdout.trim();
     if (found) return found;
   }
-  throw new Error('no Chromium on PATH (install Debian\'s chromium: scripts/install-deps.sh browser) and CHROMIUM is not set');
+  throw new Error('no Chromium on PATH (install Debian\'s chromium: scripts/install-deps.sh test) and CHROMIUM is not set');
 }
 
 // Headless Chromium drawing WebGL 2 in software. A failure to start says why; it is never a skip.
