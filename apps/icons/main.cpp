@@ -1,9 +1,11 @@
 // swerve-icons: the game's app icons, drawn from its own interface art (content/art/UiIconArt):
 // the orange PLAY button's raised tile with the garage's white car on it, over the screens'
 // blue backdrop. The browser build runs it at build time (under Node.js) for its web app
-// manifest; it needs no GPU and no window.
+// manifest, the desktop build for the Debian package's menu entry; it needs no GPU and no window.
 //
-//   swerve-icons OUT_DIR            writes icon-192.png, icon-512.png, icon-maskable-512.png
+//   swerve-icons OUT_DIR              writes icon-192.png, icon-512.png, icon-maskable-512.png
+//   swerve-icons --desktop OUT_DIR    writes OUT_DIR/NxN/apps/swerve.png, the hicolor theme's
+//                                     layout, for N = 16, 24, 32, 48, 64, 128, 256 and 512
 //
 // The maskable icon keeps the tile inside the central 80 % circle that launchers may crop to.
 
@@ -97,22 +99,33 @@ bool Write(const engine::RgbImage& image, const std::filesystem::path& file) {
     return true;
 }
 
+bool MakeFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) std::fprintf(stderr, "swerve-icons: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
+    return !error;
+}
+
+bool WriteWebIcons(const std::filesystem::path& folder) {
+    return MakeFolder(folder) && Write(DrawIcon(192, 0.9f), folder / "icon-192.png") &&
+           Write(DrawIcon(512, 0.9f), folder / "icon-512.png") &&
+           Write(DrawIcon(512, 0.62f), folder / "icon-maskable-512.png");
+}
+
+bool WriteDesktopIcons(const std::filesystem::path& themeFolder) {
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path folder = themeFolder / sizeName / "apps";
+        if (!MakeFolder(folder) || !Write(DrawIcon(size, 0.9f), folder / "swerve.png")) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: swerve-icons OUT_DIR\n");
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        std::fprintf(stderr, "swerve-icons: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
-        return 1;
-    }
-    const bool written = Write(DrawIcon(192, 0.9f), folder / "icon-192.png") &&
-                         Write(DrawIcon(512, 0.9f), folder / "icon-512.png") &&
-                         Write(DrawIcon(512, 0.62f), folder / "icon-maskable-512.png");
-    return written ? 0 : 1;
+    if (argc == 2) return WriteWebIcons(argv[1]) ? 0 : 1;
+    if (argc == 3 && std::string(argv[1]) == "--desktop") return WriteDesktopIcons(argv[2]) ? 0 : 1;
+    std::fprintf(stderr, "usage: swerve-icons [--desktop] OUT_DIR\n");
+    return 2;
 }

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <iostream>
+#include <string>
 #include <variant>
 
 #include "server/LeaderboardServer.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> boardTexts;
 
     CLI::App app{"swerve-lb: the Swerve leaderboard server"};
+    app.set_version_flag("--version", std::string("swerve-lb ") + SWERVE_VERSION, "print the version and exit");
     app.set_config("--config", "", "read settings from this file (key = value; board = [\"P:Q\"])");
     app.add_option("--listen", listen, "HOST:PORT to listen on (port 0: any free port)")
         ->envname("SWERVE_LB_LISTEN")->capture_default_str();

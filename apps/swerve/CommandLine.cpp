@@ -89,12 +89,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--scene", options.sceneName, "Scene to open after start-up: Boot, Gameplay, Character, Upgrade, Empty");
     app.add_option("--window", windowSize, "Window size in pixels, WIDTHxHEIGHT (default 540x960, portrait)");
     app.add_flag("--fullscreen", options.fullScreen, "Full screen at the desktop's resolution");
+    app.set_version_flag("--version", std::string("swerve ") + SWERVE_VERSION, "Print the version and exit");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         line.exitCode = 0;
         line.message = app.help();
+        return line;
+    } catch (const CLI::CallForVersion& version) {
+        line.exitCode = 0;
+        line.message = std::string(version.what()) + "\n";
         return line;
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());

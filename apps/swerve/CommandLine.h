@@ -19,7 +19,7 @@ namespace swerve {
 struct CommandLine {
     GameOptions options;           // meaningful when exitCode is empty
     std::optional<int> exitCode;   // set: print message and leave with this code
-    std::string message;           // the help (exit 0) or one short error line, newline-ended
+    std::string message;           // the help or "swerve VERSION" (exit 0), or one short error line; newline-ended
 };
 
 // argv[0] is the program's name. The data folder defaults to ${XDG_DATA_HOME:-$HOME/.local/share}/swerve.

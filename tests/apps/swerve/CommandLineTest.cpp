@@ -74,4 +74,13 @@ TEST(CommandLine, HelpExitsCleanlyAndListsTheExitCodes) {
     EXPECT_NE(line.message.find("; 2 a usage error"), std::string::npos) << line.message;
 }
 
+TEST(CommandLine, VersionPrintsTheProjectsVersionAndExitsCleanly) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--version"}, {"--autoplay", "--version"}}) {
+        const swerve::CommandLine line = Parse(arguments);
+        ASSERT_TRUE(line.exitCode);
+        EXPECT_EQ(*line.exitCode, 0);
+        EXPECT_EQ(line.message, std::string("swerve ") + SWERVE_VERSION + "\n");
+    }
+}
+
 }  // namespace
