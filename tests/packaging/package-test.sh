@@ -205,8 +205,10 @@ check_runs() {
   rm -rf "$HOME"
   mkdir -p "$HOME"
   local output
-  output="$("$game" --headless --autoplay --frames 120 2>&1)" || fail "the headless run failed: $output"
-  [[ "$output" == *"ran 120 frames headless"* ]] || fail "the headless run did not report its frames: $output"
+  # Five seconds of game time: past the boot scene, the driver is on the road.
+  output="$("$game" --headless --autoplay --frames 300 2>&1)" || fail "the headless run failed: $output"
+  [[ "$output" == *"ran 300 frames headless"*"active scene 'Gameplay'"* && "$output" == *"run state Playing"* ]] ||
+    fail "the headless run did not get to play: $output"
   [[ -f "$XDG_DATA_HOME/swerve/store.sqlite" ]] || fail "the game saved nothing in \$XDG_DATA_HOME/swerve"
 
   # A window with GL and the fonts from /usr/share/fonts: SDL's offscreen driver, Mesa's
