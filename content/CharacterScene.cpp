@@ -13,7 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/TextMesh.h"
+#include "engine/render/TextMesh.h"
 #include "game/screens/CharacterScroller.h"
 
 namespace content {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Mesh.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/screens/CharacterInfo.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace content {
 

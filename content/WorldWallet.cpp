@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "content/ScreenWidgets.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace content {

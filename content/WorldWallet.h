@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/ui/TextMesh.h"
+#include "engine/render/TextMesh.h"
 
 namespace content {
 

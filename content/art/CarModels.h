@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "content/art/MeshBuilder.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace content::art {
 

@@ -1,6 +1,6 @@
 #include "content/art/EnvironmentLook.h"
 
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/RenderEnvironment.h"
 
 namespace content::art {
 
@@ -11,9 +11,8 @@ engine::Color EnvironmentLook::FogColorFor(const engine::Color& ground) const {
 }
 
 void EnvironmentLook::LateUpdate() {
-    engine::GlRenderer* renderer = engine::GlRenderer::Find();
-    if (renderer == nullptr || groundMaterial == nullptr) return;
-    engine::RenderEnvironment& environment = renderer->Environment();
+    if (groundMaterial == nullptr) return;
+    engine::RenderEnvironment& environment = engine::RenderEnvironment::Current();
     const engine::Color fog = FogColorFor(groundMaterial->GetColor());
     environment.fog.color = fog;
     environment.fog.startDistanceUnits = 60.0f;

@@ -2,8 +2,8 @@
 // Keeps the distance fog and the sky's horizon in step with the ground: every frame the fog
 // takes the colour of the shared ground material (which the road builder blends from one
 // environment's colour to the next), mixed with a pale haze, so that far scenery fades into a
-// colour that belongs to the environment the car is in. Does nothing without a GL renderer
-// (headless runs and tests).
+// colour that belongs to the environment the car is in. Writes the engine's RenderEnvironment,
+// which the renderer draws with; headless runs keep it too.
 //
 //   auto& look = SceneObject::Create("EnvironmentLook").AddComponent<art::EnvironmentLook>();
 //   look.groundMaterial = materials.ground;

@@ -19,7 +19,7 @@
 
 #include "content/art/MeshBuilder.h"
 #include "engine/core/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace content::art {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace content::art {
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace content::art {
 

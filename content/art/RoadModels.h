@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace content::art {
 

@@ -30,7 +30,7 @@
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace content::assets {
 

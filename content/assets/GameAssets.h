@@ -14,7 +14,7 @@
 #include "content/art/CarModels.h"
 #include "content/art/EnvironmentModels.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace VantryGames {
 class SoundManager;

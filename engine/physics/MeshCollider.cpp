@@ -1,7 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/core/Mesh.h"
 #include "engine/physics/PhysicsRuntime.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 namespace {

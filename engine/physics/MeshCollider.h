@@ -1,5 +1,5 @@
 #pragma once
-// A collider shaped by a shared triangle Mesh (engine/render), in the object's local units.
+// A collider shaped by a shared triangle Mesh (engine/core), in the object's local units.
 //
 //   auto& shell = car.AddComponent<MeshCollider>(carMesh);
 //   shell.SetTrigger(true);

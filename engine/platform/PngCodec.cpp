@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/platform/PngCodecChecks.h"
-#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -38,7 +37,7 @@ PngBytes EncodePngRgb(const RgbImage& image) {
     return result;
 }
 
-std::string DecodePngIntoTexture(std::span<const std::uint8_t> pngBytes, Texture& texture) {
+std::string DecodePngRgba(std::span<const std::uint8_t> pngBytes, RgbaImage& image) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -55,14 +54,14 @@ std::string DecodePngIntoTexture(std::span<const std::uint8_t> pngBytes, Texture
     const int width = static_cast<int>(png.width);
     const int height = static_cast<int>(png.height);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    const png_int_32 rowStride = -static_cast<png_int_32>(width * 4);  // bottom row first, as Texture keeps them
+    const png_int_32 rowStride = -static_cast<png_int_32>(width * 4);  // bottom row first, as RgbaImage keeps them
     if (png_image_finish_read(&png, nullptr, rgba.data(), rowStride, nullptr) == 0) {
         std::string error = std::string("png: cannot decode: ") + png.message;
         png_image_free(&png);
         return error;
     }
     png_image_free(&png);
-    if (!texture.Reset(width, height, std::move(rgba))) return "png: the texture refused the decoded pixels";
+    image = RgbaImage{width, height, std::move(rgba)};
     return {};
 }
 

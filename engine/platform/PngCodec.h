@@ -1,11 +1,12 @@
 #pragma once
-// PNG files for the screen capture: encoding a 24-bit RGB image, and decoding any PNG into a
-// Texture (libpng's simplified API underneath).
+// PNG files for the screen capture: encoding a 24-bit RGB image, and decoding any PNG into
+// RGBA pixels (libpng's simplified API underneath; stb_image in the browser).
 //
 //   RgbImage frame = ...;                              // rows from the bottom up, as read from GL
 //   PngBytes png = EncodePngRgb(frame);                // png.bytes: a colour type 2 (RGB), 8-bit PNG
-//   auto texture = std::make_shared<Texture>("Screenshot", 0, 0);
-//   std::string error = DecodePngIntoTexture(png.bytes, *texture);   // takes the image's size
+//   RgbaImage image;
+//   std::string error = DecodePngRgba(png.bytes, image);
+//   texture.Reset(image.width, image.height, std::move(image.rgba));   // a Texture keeps rows so too
 //
 // Both images keep rows from the bottom of the picture to the top (the order GL reads and
 // uploads); the PNG file has them top first, as every viewer expects.
@@ -17,7 +18,9 @@
 
 namespace engine {
 
-class Texture;
+// The largest side either codec takes, in pixels: a Texture's largest (Texture::kMaxDimensionPixels),
+// so that every decoded image fits one.
+inline constexpr int kMaxPngSidePixels = 16384;
 
 // Three bytes per pixel, red, green, blue; rows bottom first, no padding.
 struct RgbImage {
@@ -30,6 +33,13 @@ struct RgbImage {
     }
 };
 
+// Four bytes per pixel, red, green, blue, alpha; rows bottom first, no padding.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+};
+
 struct PngBytes {
     std::vector<std::uint8_t> bytes;
     std::string error;  // empty on success: "png: ..."
@@ -38,9 +48,9 @@ struct PngBytes {
 
 PngBytes EncodePngRgb(const RgbImage& image);
 
-// Replaces the texture's size and pixels with the decoded image (alpha 255 where the file has
-// none). On failure the texture is left as it was and the error is returned ("png: ...");
-// images wider or taller than Texture::kMaxDimensionPixels are refused before decoding.
-std::string DecodePngIntoTexture(std::span<const std::uint8_t> pngBytes, Texture& texture);
+// Replaces the image with the decoded one (alpha 255 where the file has none). On failure the
+// image is left as it was and the error is returned ("png: ..."); images wider or taller than
+// kMaxPngSidePixels are refused before decoding.
+std::string DecodePngRgba(std::span<const std::uint8_t> pngBytes, RgbaImage& image);
 
 }  // namespace engine

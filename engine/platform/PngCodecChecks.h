@@ -6,12 +6,11 @@
 #include <string>
 
 #include "engine/platform/PngCodec.h"
-#include "engine/render/Texture.h"
 
 namespace engine {
 
 inline std::string PngEncodeSizeError(const RgbImage& image) {
-    if (image.HasValidSize() && image.width <= Texture::kMaxDimensionPixels && image.height <= Texture::kMaxDimensionPixels) {
+    if (image.HasValidSize() && image.width <= kMaxPngSidePixels && image.height <= kMaxPngSidePixels) {
         return {};
     }
     return "png: cannot encode an image of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
@@ -20,11 +19,11 @@ inline std::string PngEncodeSizeError(const RgbImage& image) {
 
 // Checked on the file's header, before any pixel is decoded.
 inline std::string PngDecodeSizeError(std::uint64_t width, std::uint64_t height) {
-    if (width != 0 && height != 0 && width <= Texture::kMaxDimensionPixels && height <= Texture::kMaxDimensionPixels) {
+    if (width != 0 && height != 0 && width <= kMaxPngSidePixels && height <= kMaxPngSidePixels) {
         return {};
     }
     return "png: cannot decode an image of " + std::to_string(width) + " x " + std::to_string(height) +
-           " pixels: at most " + std::to_string(Texture::kMaxDimensionPixels) + " on each side";
+           " pixels: at most " + std::to_string(kMaxPngSidePixels) + " on each side";
 }
 
 }  // namespace engine

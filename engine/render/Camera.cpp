@@ -8,7 +8,6 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 namespace {
@@ -20,19 +19,6 @@ float UsableNear(float nearDistance) { return std::max(nearDistance, 1e-4f); }
 float UsableFar(float nearDistance, float farDistance) { return std::max(farDistance, UsableNear(nearDistance) * 1.001f + 1e-4f); }
 
 }  // namespace
-
-Camera::Camera() { RenderRegistry<Camera>::Add(*this); }
-
-Camera::Camera(const Camera& other)
-    : Component(other),
-      fieldOfViewDegrees(other.fieldOfViewDegrees),
-      nearClipDistance(other.nearClipDistance),
-      farClipDistance(other.farClipDistance),
-      backgroundColor(other.backgroundColor) {
-    RenderRegistry<Camera>::Add(*this);
-}
-
-Camera::~Camera() { RenderRegistry<Camera>::Remove(*this); }
 
 Camera* Camera::Main() {
     Camera* main = nullptr;

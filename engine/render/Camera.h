@@ -22,16 +22,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
-class Camera : public Component {
+class Camera : public Component, public RenderListed<Camera> {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
-
-    Camera();
-    Camera(const Camera& other);
-    ~Camera() override;
 
     // The first camera, in creation order, that is enabled, active and tagged "MainCamera".
     static Camera* Main();

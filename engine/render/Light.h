@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
@@ -15,12 +16,8 @@ enum class LightType {
     Directional,  // parallel rays along the object's forward axis
 };
 
-class Light : public Component {
+class Light : public Component, public RenderListed<Light> {
 public:
-    Light();
-    Light(const Light& other);
-    ~Light() override;
-
     LightType type = LightType::Directional;
     Color color{};           // white
     float intensity = 1.0f;  // multiplies the colour

@@ -1,24 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/render/RenderRegistry.h"
-
 namespace engine {
-
-MeshRenderer::MeshRenderer() { RenderRegistry<MeshRenderer>::Add(*this); }
-
-MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Component(other),
-      mesh_(other.mesh_),
-      sharedMaterial_(other.sharedMaterial_),
-      // The clone's look starts as the original's, but a flash on one must not reach the other.
-      instance_(other.instance_ ? std::make_shared<Material>(*other.instance_) : nullptr),
-      distantMesh_(other.distantMesh_),
-      distantFromUnits_(other.distantFromUnits_),
-      castShadows_(other.castShadows_) {
-    RenderRegistry<MeshRenderer>::Add(*this);
-}
-
-MeshRenderer::~MeshRenderer() { RenderRegistry<MeshRenderer>::Remove(*this); }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     sharedMaterial_ = std::move(material);

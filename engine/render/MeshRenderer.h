@@ -20,17 +20,15 @@
 
 #include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
+#include "engine/core/CopiedAs.h"
+#include "engine/core/Mesh.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public RenderListed<MeshRenderer> {
 public:
-    MeshRenderer();
-    MeshRenderer(const MeshRenderer& other);
-    ~MeshRenderer() override;
-
     const std::shared_ptr<Mesh>& SharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
 
@@ -62,7 +60,8 @@ public:
 private:
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> sharedMaterial_;
-    std::shared_ptr<Material> instance_;
+    // The clone's look starts as the original's, but a flash on one must not reach the other.
+    OwnCopyWhenCopied<Material> instance_;
     std::shared_ptr<Mesh> distantMesh_;
     float distantFromUnits_ = 0.0f;
     bool castShadows_ = true;

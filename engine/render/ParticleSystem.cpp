@@ -8,7 +8,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 namespace {
@@ -49,50 +48,37 @@ void ParticleMainModule::SetStartLifetimeMultiplier(float seconds) {
     }
 }
 
-ParticleSystem::ParticleSystem() { RenderRegistry<ParticleSystem>::Add(*this); }
-
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other),
-      main_(other.main_),
-      emission_(other.emission_),
-      shape_(other.shape_),
-      colorOverLifetime_(other.colorOverLifetime_) {
-    RenderRegistry<ParticleSystem>::Add(*this);
-}
-
-ParticleSystem::~ParticleSystem() { RenderRegistry<ParticleSystem>::Remove(*this); }
-
 // --- life ------------------------------------------------------------------------------------
 
-void ParticleSystem::OnEnable() { awaitingPlayOnAwake_ = true; }
+void ParticleSystem::OnEnable() { run_->awaitingPlayOnAwake = true; }
 
 void ParticleSystem::OnDisable() { Stop(true); }
 
 void ParticleSystem::LateUpdate() { Simulate(Time::DeltaTime()); }
 
 void ParticleSystem::Play() {
-    awaitingPlayOnAwake_ = false;
-    if (isPlaying_) return;
-    isPlaying_ = true;
-    isEmitting_ = true;
-    cycleTimeSeconds_ = 0.0f;
-    emissionCarry_ = 0.0f;
+    run_->awaitingPlayOnAwake = false;
+    if (run_->isPlaying) return;
+    run_->isPlaying = true;
+    run_->isEmitting = true;
+    run_->cycleTimeSeconds = 0.0f;
+    run_->emissionCarry = 0.0f;
 }
 
 void ParticleSystem::Stop(bool clearParticles) {
-    awaitingPlayOnAwake_ = false;
-    isPlaying_ = false;
-    isEmitting_ = false;
+    run_->awaitingPlayOnAwake = false;
+    run_->isPlaying = false;
+    run_->isEmitting = false;
     if (clearParticles) Clear();
 }
 
-void ParticleSystem::Clear() { particleCount_ = 0; }
+void ParticleSystem::Clear() { run_->particleCount = 0; }
 
 // --- simulation ------------------------------------------------------------------------------
 
 void ParticleSystem::Simulate(float deltaSeconds) {
-    if (awaitingPlayOnAwake_) {
-        awaitingPlayOnAwake_ = false;
+    if (run_->awaitingPlayOnAwake) {
+        run_->awaitingPlayOnAwake = false;
         if (main_.playOnAwake) Play();
     }
     if (!(deltaSeconds > 0.0f) || !IsAlive()) return;
@@ -100,14 +86,14 @@ void ParticleSystem::Simulate(float deltaSeconds) {
     StepParticles(deltaSeconds);
     StepEmission(deltaSeconds);
     // Without looping the system plays on after its cycle until its last particle has died.
-    if (isPlaying_ && !isEmitting_ && particleCount_ == 0) isPlaying_ = false;
+    if (run_->isPlaying && !run_->isEmitting && run_->particleCount == 0) run_->isPlaying = false;
 }
 
 void ParticleSystem::FitPoolToSettings() {
     const std::size_t size = UsablePoolSize(main_.maxParticles);
-    if (pool_.size() == size) return;
-    pool_.resize(size);
-    particleCount_ = std::min(particleCount_, size);
+    if (run_->pool.size() == size) return;
+    run_->pool.resize(size);
+    run_->particleCount = std::min(run_->particleCount, size);
 }
 
 void ParticleSystem::StepParticles(float deltaSeconds) {
@@ -118,8 +104,8 @@ void ParticleSystem::StepParticles(float deltaSeconds) {
     const Color opaqueWhite{};
     // Stable compaction: survivors keep their order (oldest first), which keeps drawing steady.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < particleCount_; ++i) {
-        Particle particle = pool_[i];
+    for (std::size_t i = 0; i < run_->particleCount; ++i) {
+        Particle particle = run_->pool[i];
         particle.ageSeconds += deltaSeconds;
         if (!(particle.ageSeconds < particle.lifetimeSeconds)) continue;
         particle.velocityUnitsPerSecond += gravity * deltaSeconds;
@@ -128,16 +114,16 @@ void ParticleSystem::StepParticles(float deltaSeconds) {
             const float lifeFraction = particle.ageSeconds / particle.lifetimeSeconds;
             particle.color = Multiply(particle.startColor, Color::Lerp(opaqueWhite, colorOverLifetime_.endColor, lifeFraction));
         }
-        pool_[kept++] = particle;
+        run_->pool[kept++] = particle;
     }
-    particleCount_ = kept;
+    run_->particleCount = kept;
 }
 
 void ParticleSystem::StepEmission(float deltaSeconds) {
     const float duration = UsableDuration(main_.durationSeconds);
     float remaining = deltaSeconds;
-    for (int cycles = 0; remaining > 0.0f && isEmitting_ && cycles < kMaxCyclesPerStep; ++cycles) {
-        const float cycleStart = cycleTimeSeconds_;
+    for (int cycles = 0; remaining > 0.0f && run_->isEmitting && cycles < kMaxCyclesPerStep; ++cycles) {
+        const float cycleStart = run_->cycleTimeSeconds;
         const float step = std::clamp(duration - cycleStart, 0.0f, remaining);
         const float cycleEnd = cycleStart + step;
         const bool cycleEnds = cycleEnd >= duration;
@@ -145,12 +131,12 @@ void ParticleSystem::StepEmission(float deltaSeconds) {
         if (emission_.enabled) {
             const float rate = emission_.rateOverTimePerSecond;
             if (std::isfinite(rate) && rate > 0.0f) {
-                emissionCarry_ += rate * step;
-                const float whole = std::floor(emissionCarry_);
-                emissionCarry_ -= whole;
+                run_->emissionCarry += rate * step;
+                const float whole = std::floor(run_->emissionCarry);
+                run_->emissionCarry -= whole;
                 // Compared as floats first: a huge rate must not overflow the conversion.
-                const float freeSlots = static_cast<float>(pool_.size() - particleCount_);
-                Emit(whole >= freeSlots ? static_cast<int>(pool_.size() - particleCount_) : static_cast<int>(whole));
+                const float freeSlots = static_cast<float>(run_->pool.size() - run_->particleCount);
+                Emit(whole >= freeSlots ? static_cast<int>(run_->pool.size() - run_->particleCount) : static_cast<int>(whole));
             }
             // Each burst fires in the step whose half-open span [start, end) holds its time;
             // one at the very end of the cycle fires in the cycle's last step.
@@ -161,13 +147,13 @@ void ParticleSystem::StepEmission(float deltaSeconds) {
             }
         }
 
-        cycleTimeSeconds_ = cycleEnd;
+        run_->cycleTimeSeconds = cycleEnd;
         remaining -= step;
         if (cycleEnds) {
             if (main_.looping) {
-                cycleTimeSeconds_ = 0.0f;
+                run_->cycleTimeSeconds = 0.0f;
             } else {
-                isEmitting_ = false;
+                run_->isEmitting = false;
             }
         }
     }
@@ -176,7 +162,7 @@ void ParticleSystem::StepEmission(float deltaSeconds) {
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     FitPoolToSettings();
-    const std::size_t free = pool_.size() - particleCount_;
+    const std::size_t free = run_->pool.size() - run_->particleCount;
     const std::size_t emitted = std::min(free, static_cast<std::size_t>(count));
     if (emitted == 0) return;
     const Transform& transform = GetTransform();
@@ -188,7 +174,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne(const Matrix4& emitterToSimulation, const Quaternion& emitterRotation) {
-    Particle& particle = pool_[particleCount_++];
+    Particle& particle = run_->pool[run_->particleCount++];
     Vector3 localOffset(0.0f);
     Vector3 localDirection = math::kForward;
     const float coneDegrees = std::clamp(shape_.coneAngleDegrees, 0.0f, 89.0f);

@@ -30,17 +30,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/CopiedAs.h"
 #include "engine/render/ParticleModules.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public RenderListed<ParticleSystem> {
 public:
     static constexpr float kGravityUnitsPerSecondSquared = 9.81f;
-
-    ParticleSystem();
-    ParticleSystem(const ParticleSystem& other);
-    ~ParticleSystem() override;
 
     ParticleMainModule& Main() { return main_; }
     const ParticleMainModule& Main() const { return main_; }
@@ -51,17 +49,17 @@ public:
     void Play();                              // from the cycle start; nothing if already playing
     void Stop(bool clearParticles = false);  // ends emission; optionally clears at once
     void Clear();                             // removes every live particle
-    bool IsPlaying() const { return isPlaying_ || PlayOnAwakeDue(); }
-    bool IsEmitting() const { return isEmitting_ || PlayOnAwakeDue(); }
-    bool IsAlive() const { return IsPlaying() || particleCount_ > 0; }  // playing or particles left
+    bool IsPlaying() const { return run_->isPlaying || PlayOnAwakeDue(); }
+    bool IsEmitting() const { return run_->isEmitting || PlayOnAwakeDue(); }
+    bool IsAlive() const { return IsPlaying() || run_->particleCount > 0; }  // playing or particles left
     // Emits `count` particles now (dropped beyond maxParticles), playing or not.
     void Emit(int count);
     // Runs the simulation by `deltaSeconds`; LateUpdate calls it with Time::DeltaTime().
     void Simulate(float deltaSeconds);
 
-    std::span<const Particle> Particles() const { return {pool_.data(), particleCount_}; }
-    std::size_t ParticleCount() const { return particleCount_; }
-    float CycleTimeSeconds() const { return cycleTimeSeconds_; }
+    std::span<const Particle> Particles() const { return {run_->pool.data(), run_->particleCount}; }
+    std::size_t ParticleCount() const { return run_->particleCount; }
+    float CycleTimeSeconds() const { return run_->cycleTimeSeconds; }
 
 protected:
     void OnEnable() override;
@@ -69,7 +67,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    bool PlayOnAwakeDue() const { return awaitingPlayOnAwake_ && main_.playOnAwake; }
+    bool PlayOnAwakeDue() const { return run_->awaitingPlayOnAwake && main_.playOnAwake; }
     void FitPoolToSettings();
     void StepParticles(float deltaSeconds);
     void StepEmission(float deltaSeconds);
@@ -80,13 +78,17 @@ private:
     ParticleShapeModule shape_;
     ParticleColorOverLifetimeModule colorOverLifetime_;
 
-    std::vector<Particle> pool_;  // live particles are [0, particleCount_)
-    std::size_t particleCount_ = 0;
-    float cycleTimeSeconds_ = 0.0f;
-    float emissionCarry_ = 0.0f;  // fractional particles owed by the rate
-    bool isPlaying_ = false;
-    bool isEmitting_ = false;
-    bool awaitingPlayOnAwake_ = false;  // activated; playOnAwake is honoured at the next step
+    // What the system gathers while it plays; a clone starts stopped, with no particles.
+    struct Run {
+        std::vector<Particle> pool;  // live particles are [0, particleCount)
+        std::size_t particleCount = 0;
+        float cycleTimeSeconds = 0.0f;
+        float emissionCarry = 0.0f;  // fractional particles owed by the rate
+        bool isPlaying = false;
+        bool isEmitting = false;
+        bool awaitingPlayOnAwake = false;  // activated; playOnAwake is honoured at the next step
+    };
+    FreshWhenCopied<Run> run_;
 };
 
 }  // namespace engine

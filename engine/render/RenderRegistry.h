@@ -1,9 +1,14 @@
 #pragma once
 // The live components of one render type (cameras, mesh renderers, particle systems, trails,
-// lights) in creation order, so that the back end and Camera::Main() can find them without
-// walking the scene. A component joins in its constructors and leaves in its destructor;
-// ForEachActive skips components of another engine, templates, and inactive or disabled ones.
+// lights, canvases, world texts) in creation order, so that the back end and Camera::Main() can
+// find them without walking the scene. The lists are the Engine's own (Engine::State), so two
+// engines in one process share none and a test needs no resets.
 //
+// A component joins by deriving from RenderListed<Self>: listed in the engine current at its
+// construction, copies included (a template's clone is listed as itself), and unlisted at its
+// destruction. Its copy constructor can then stay `= default`.
+//
+//   class Light : public Component, public RenderListed<Light> { ... };
 //   RenderRegistry<MeshRenderer>::ForEachActive([](MeshRenderer& renderer) { ... });
 //
 // Main thread only, like the rest of the runtime.
@@ -19,34 +24,41 @@
 namespace engine {
 
 template <class T>
+class RenderRegistry;
+
+template <class T>
+class RenderListed {
+protected:
+    RenderListed() { Join(); }
+    RenderListed(const RenderListed&) { Join(); }
+    RenderListed& operator=(const RenderListed&) = delete;
+    ~RenderListed();
+
+private:
+    friend class RenderRegistry<T>;
+    void Join();
+
+    Engine* engine_ = nullptr;  // the engine whose list holds this one; nullptr: none existed
+};
+
+template <class T>
 class RenderRegistry {
 public:
-    static void Add(T& component) {
-        entries_.push_back({&component, Engine::HasCurrent() ? &Engine::Current() : nullptr});
-        ++addedCount_;
-    }
-    static void Remove(T& component) {
-        // From the back: objects are mostly destroyed newest first.
-        auto found = std::find_if(entries_.rbegin(), entries_.rend(),
-                                  [&](const Entry& entry) { return entry.component == &component; });
-        if (found != entries_.rend()) entries_.erase(std::next(found).base());
-    }
-
     // Calls visit(T&) for every active and enabled component of the current engine, in
     // creation order, until visit returns false (when it returns bool).
     template <class Visit>
     static void ForEachActive(Visit&& visit) {
-        if (!Engine::HasCurrent()) return;
-        const Engine* current = &Engine::Current();
+        List* list = CurrentList();
+        if (list == nullptr) return;
         // By index: a visit may create components (the list grows). Destroyed components stay
         // listed, skipped, until the frame's safe point frees them.
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const Entry entry = entries_[i];
-            if (entry.engine != current || !entry.component->IsActiveAndEnabled()) continue;
-            if constexpr (std::is_same_v<decltype(visit(*entry.component)), bool>) {
-                if (!visit(*entry.component)) return;
+        for (std::size_t i = 0; i < list->entries.size(); ++i) {
+            T& component = static_cast<T&>(*list->entries[i]);
+            if (!component.IsActiveAndEnabled()) continue;
+            if constexpr (std::is_same_v<decltype(visit(component)), bool>) {
+                if (!visit(component)) return;
             } else {
-                visit(*entry.component);
+                visit(component);
             }
         }
     }
@@ -55,26 +67,59 @@ public:
     // templates too, i.e. everything the scene may show later.
     template <class Visit>
     static void ForEachOfCurrentEngine(Visit&& visit) {
-        if (!Engine::HasCurrent()) return;
-        const Engine* current = &Engine::Current();
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const Entry entry = entries_[i];
-            if (entry.engine == current) visit(*entry.component);
-        }
+        List* list = CurrentList();
+        if (list == nullptr) return;
+        for (std::size_t i = 0; i < list->entries.size(); ++i) visit(static_cast<T&>(*list->entries[i]));
     }
 
-    // How many components have ever joined: a change says that new ones may be listed.
-    static std::uint64_t AddedCount() { return addedCount_; }
+    // How many components have ever joined the current engine's list: a change says that new
+    // ones may be listed.
+    static std::uint64_t AddedCount() {
+        const List* list = CurrentList();
+        return list != nullptr ? list->addedCount : 0;
+    }
 
-    static std::size_t CountForTesting() { return entries_.size(); }
+    // Listed components of the engine, live or awaiting the frame's safe point.
+    static std::size_t CountIn(const Engine& engine) {
+        const List* list = engine.FindState<List>();
+        return list != nullptr ? list->entries.size() : 0;
+    }
 
 private:
-    struct Entry {
-        T* component;
-        const Engine* engine;
+    friend class RenderListed<T>;
+
+    struct List {
+        std::vector<RenderListed<T>*> entries;  // creation order
+        std::uint64_t addedCount = 0;
     };
-    static inline std::vector<Entry> entries_;
-    static inline std::uint64_t addedCount_ = 0;
+
+    static List* CurrentList() { return Engine::HasCurrent() ? Engine::Current().FindState<List>() : nullptr; }
+
+    static void Add(RenderListed<T>& listed, Engine& engine) {
+        List& list = engine.State<List>();
+        list.entries.push_back(&listed);
+        ++list.addedCount;
+    }
+    static void Remove(RenderListed<T>& listed, Engine& engine) {
+        List* list = engine.FindState<List>();
+        if (list == nullptr) return;
+        // From the back: objects are mostly destroyed newest first.
+        auto found = std::find(list->entries.rbegin(), list->entries.rend(), &listed);
+        if (found != list->entries.rend()) list->entries.erase(std::next(found).base());
+    }
 };
+
+template <class T>
+void RenderListed<T>::Join() {
+    if (!Engine::HasCurrent()) return;
+    engine_ = &Engine::Current();
+    RenderRegistry<T>::Add(*this, *engine_);
+}
+
+template <class T>
+RenderListed<T>::~RenderListed() {
+    // The engine frees its objects before its state, so its list is still there.
+    if (engine_ != nullptr) RenderRegistry<T>::Remove(*this, *engine_);
+}
 
 }  // namespace engine

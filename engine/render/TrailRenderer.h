@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/CopiedAs.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
@@ -26,14 +28,10 @@ struct TrailPoint {
     double createdGameTimeSeconds = 0.0;
 };
 
-class TrailRenderer : public Component {
+class TrailRenderer : public Component, public RenderListed<TrailRenderer> {
 public:
     // A trail keeps at most this many points; the oldest go first beyond it.
     static constexpr std::size_t kMaxPoints = 4096;
-
-    TrailRenderer();
-    TrailRenderer(const TrailRenderer& other);
-    ~TrailRenderer() override;
 
     bool emitting = true;                 // false: no new points; old ones still expire
     float timeSeconds = 5.0f;             // how long a point lives
@@ -41,8 +39,8 @@ public:
     Color color{};                        // white
     float minVertexDistanceUnits = 0.1f;  // how far the object moves before a new point
 
-    void Clear() { points_.clear(); }
-    std::span<const TrailPoint> Points() const { return points_; }
+    void Clear() { points_->clear(); }
+    std::span<const TrailPoint> Points() const { return *points_; }
     // Seconds since the point was recorded (0..timeSeconds), for fading it out.
     float PointAgeSeconds(const TrailPoint& point) const;
     // Records now and drops expired points; LateUpdate calls it once per frame.
@@ -53,7 +51,7 @@ protected:
     void LateUpdate() override { Record(); }
 
 private:
-    std::vector<TrailPoint> points_;  // oldest first
+    FreshWhenCopied<std::vector<TrailPoint>> points_;  // oldest first; a clone starts with none
 };
 
 }  // namespace engine

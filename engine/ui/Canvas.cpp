@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Input.h"
-#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 namespace {
@@ -13,19 +12,6 @@ float UsableSide(float side) { return std::isfinite(side) ? std::max(side, 1.0f)
 float UsableMatch(float match) { return std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.0f; }
 
 }  // namespace
-
-Canvas::Canvas() { RenderRegistry<Canvas>::Add(*this); }
-
-Canvas::Canvas(const Canvas& other)
-    : Component(other),
-      referenceResolution(other.referenceResolution),
-      screenMatch(other.screenMatch),
-      matchWidthOrHeight(other.matchWidthOrHeight),
-      sortOrder(other.sortOrder) {
-    RenderRegistry<Canvas>::Add(*this);
-}
-
-Canvas::~Canvas() { RenderRegistry<Canvas>::Remove(*this); }
 
 float Canvas::ScaleFactor() const {
     const float widthRatio = static_cast<float>(Screen::Width()) / UsableSide(referenceResolution.x);

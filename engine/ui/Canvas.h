@@ -18,6 +18,7 @@
 // another canvas is a root of its own, drawn and hit with its own sort order.
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -26,12 +27,8 @@ namespace engine {
 // its height, or expanded so that all of it is on screen (the spare room goes to one axis).
 enum class CanvasScreenMatch { WidthOrHeight, Expand };
 
-class Canvas : public Component {
+class Canvas : public Component, public RenderListed<Canvas> {
 public:
-    Canvas();
-    Canvas(const Canvas& other);
-    ~Canvas() override;
-
     Vector2 referenceResolution{1080.0f, 1920.0f};  // canvas units; sides below 1 read as 1
     CanvasScreenMatch screenMatch = CanvasScreenMatch::WidthOrHeight;
     float matchWidthOrHeight = 0.5f;                // 0 width .. 1 height; clamped to 0..1

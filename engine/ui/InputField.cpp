@@ -5,10 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGroups.h"
 #include "engine/ui/UiInput.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 namespace {

@@ -14,18 +14,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/render/TextAlignment.h"
 
 namespace engine {
 
-enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
-
 class Text : public Component {
 public:
-    static constexpr const char* kDefaultFontName = "DejaVuSans";
+    static constexpr const char* kDefaultFontName = engine::kDefaultFontName;
 
     std::string text;                       // UTF-8
     std::string fontName = kDefaultFontName;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <variant>
 
-#include "engine/ui/TextAlignmentAxes.h"
+#include "engine/render/TextAlignment.h"
 
 namespace engine {
 namespace {

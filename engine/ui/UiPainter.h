@@ -10,7 +10,7 @@
 // drawn here: placing it needs text metrics, which live in the GL library.
 
 #include "engine/core/Engine.h"
-#include "engine/render/gl/Canvas2D.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {

@@ -65,9 +65,10 @@ ShareManager::LoadedScreenshot ShareManager::LoadScreenshot() const {
     if (!file) return {nullptr, file.error};
     // Made empty: decoding gives it the image's size, which is the screen's at capture time.
     auto texture = std::make_shared<engine::Texture>("Screenshot", 0, 0);
-    if (std::string error = engine::DecodePngIntoTexture(file.bytes, *texture); !error.empty()) {
-        return {nullptr, std::move(error)};
-    }
+    engine::RgbaImage image;
+    if (std::string error = engine::DecodePngRgba(file.bytes, image); !error.empty()) return {nullptr, std::move(error)};
+    static_assert(engine::kMaxPngSidePixels <= engine::Texture::kMaxDimensionPixels, "every decoded image fits a texture");
+    if (!texture->Reset(image.width, image.height, std::move(image.rgba))) return {nullptr, "png: the texture refused the decoded pixels"};
     return {std::move(texture), {}};
 }
 

@@ -18,12 +18,12 @@
 #include <GLES3/gl3.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/gl/GlRenderer.h"

@@ -14,7 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/ui/TextMesh.h"
+#include "engine/render/TextMesh.h"
 #include "game/screens/CharacterScroller.h"
 #include "tests/game/GameTestSupport.h"
 

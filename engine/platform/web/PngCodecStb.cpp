@@ -10,7 +10,6 @@
 
 #include "engine/platform/PngCodec.h"
 #include "engine/platform/PngCodecChecks.h"
-#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -49,7 +48,7 @@ PngBytes EncodePngRgb(const RgbImage& image) {
     return result;
 }
 
-std::string DecodePngIntoTexture(std::span<const std::uint8_t> pngBytes, Texture& texture) {
+std::string DecodePngRgba(std::span<const std::uint8_t> pngBytes, RgbaImage& image) {
     if (pngBytes.size() < sizeof kPngSignature || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), pngBytes.begin())) {
         return "png: cannot decode: not a PNG file";
     }
@@ -75,13 +74,13 @@ std::string DecodePngIntoTexture(std::span<const std::uint8_t> pngBytes, Texture
     }
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> rgba(rowBytes * static_cast<std::size_t>(height));
-    // The file's rows run top first, a Texture's bottom first.
+    // The file's rows run top first, an RgbaImage's bottom first.
     for (int row = 0; row < height; ++row) {
         std::memcpy(&rgba[static_cast<std::size_t>(height - 1 - row) * rowBytes], decoded + static_cast<std::size_t>(row) * rowBytes,
                     rowBytes);
     }
     stbi_image_free(decoded);
-    if (!texture.Reset(width, height, std::move(rgba))) return "png: the texture refused the decoded pixels";
+    image = RgbaImage{width, height, std::move(rgba)};
     return {};
 }
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/render/gl/Canvas2D.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlCanvasAtlas.h"
 #include "engine/render/gl/GlResourceCache.h"

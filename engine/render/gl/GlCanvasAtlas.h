@@ -27,8 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Canvas2D.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Canvas2D.h"
 #include "engine/render/gl/GlApi.h"
 
 namespace engine::gl {

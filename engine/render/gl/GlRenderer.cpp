@@ -22,7 +22,8 @@ namespace {
 constexpr std::uint64_t kSweepEveryFrames = 120;  // how often freed meshes' GPU copies go
 }  // namespace
 
-GlRenderer::GlRenderer(Window& window) : surface_(window.Surface()), window_(window) {
+GlRenderer::GlRenderer(Window& window)
+    : surface_(window.Surface()), window_(window), environment_(RenderEnvironment::Current()) {
     surface_->MakeCurrent();
     resources_ = std::make_unique<gl::GlResourceCache>();
     passes_ = std::make_unique<gl::ScenePasses>(*resources_, &error_);

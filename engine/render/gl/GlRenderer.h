@@ -5,7 +5,7 @@
 //   Window* window = Window::Install(engine, WindowSettings{}, &error);
 //   auto& renderer = engine.AddSubsystem(std::make_unique<GlRenderer>(*window));
 //   if (!renderer.Ready()) { Log::Error(renderer.Error()); ... }
-//   renderer.Environment().fog.color = groundColor;            // RenderEnvironment.h
+//   RenderEnvironment::Of(engine).fog.color = groundColor;     // what the renderer draws with
 //   int calls = renderer.LastFrameStats().drawCalls;
 //   std::vector<std::uint8_t> rgba = renderer.ReadPixelsRgba(width, height);
 //
@@ -46,7 +46,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/ScreenCapture.h"
-#include "engine/render/gl/RenderEnvironment.h"
+#include "engine/render/RenderEnvironment.h"
 
 namespace engine {
 
@@ -77,7 +77,7 @@ struct RenderFrameStats {
 
 class GlRenderer : public EngineSubsystem, public FramePixelsSource {
 public:
-    // Uses the window's GL context. Ready() is false (and Error() says why) when the shaders
+    // Uses the window's GL context and draws the current engine's environment. Ready() is false (and Error() says why) when the shaders
     // do not build; the renderer then draws nothing.
     explicit GlRenderer(Window& window);
     ~GlRenderer() override;
@@ -89,7 +89,7 @@ public:
     bool Ready() const { return ready_; }
     const std::string& Error() const { return error_; }
 
-    RenderEnvironment& Environment() { return environment_; }
+    RenderEnvironment& Environment() { return environment_; }  // its engine's, RenderEnvironment::Of
     const RenderFrameStats& LastFrameStats() const { return stats_; }
 
     void Render() override;
@@ -115,7 +115,7 @@ private:
     Window& window_;
     bool ready_ = false;
     std::string error_;
-    RenderEnvironment environment_;
+    RenderEnvironment& environment_;  // the engine's (RenderEnvironment::Of)
     RenderFrameStats stats_;
     std::unique_ptr<gl::GlResourceCache> resources_;
     std::unique_ptr<gl::ScenePasses> passes_;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlApi.h"
 

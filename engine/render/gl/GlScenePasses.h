@@ -16,11 +16,11 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/core/StdCompat.h"  // std::bit_cast
+#include "engine/render/RenderEnvironment.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlResourceCache.h"
 #include "engine/render/gl/GlVertexArray.h"
-#include "engine/render/gl/RenderEnvironment.h"
 
 namespace engine {
 class Material;

@@ -9,11 +9,11 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/TextAlignment.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/gl/GlShaderSources.h"
 #include "engine/render/gl/GlWorldTextShaders.h"
 #include "engine/render/gl/TextRasterizer.h"
-#include "engine/ui/TextAlignmentAxes.h"
-#include "engine/ui/TextMesh.h"
 
 namespace engine::gl {
 namespace {

@@ -28,12 +28,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlResourceCache.h"
 #include "engine/render/gl/GlScenePasses.h"
 #include "engine/render/gl/GlVertexArray.h"
-#include "engine/render/gl/RenderEnvironment.h"
 
 namespace engine {
 class TextMesh;

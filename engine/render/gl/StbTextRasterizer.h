@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Canvas2D.h"
 
 namespace engine {
 

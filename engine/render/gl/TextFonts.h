@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Canvas2D.h"
 
 namespace engine {
 

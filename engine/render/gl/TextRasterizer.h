@@ -20,12 +20,16 @@
 #include <string_view>
 #include <tuple>
 
+#include "engine/render/Canvas2D.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Canvas2D.h"
 
 namespace engine {
 
 class TextFonts;
+
+// Width and height in pixels of the text as DrawText would draw it (0 x 0 when the font is
+// missing). Defined in TextRasterizerCache.cpp.
+Vector2 MeasureText(std::string_view utf8, float sizePixels, bool bold = false);
 
 struct TextImage {
     std::shared_ptr<Texture> texture;  // empty for an empty string

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/Mesh.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/Mesh.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace engine {

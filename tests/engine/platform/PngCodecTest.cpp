@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -46,23 +45,23 @@ TEST(PngCodec, EncodesAnEightBitRgbFileWithoutAlphaAndTheTopRowFirst) {
               (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0, 128, 128, 128, 255, 0, 0, 0, 255, 0, 0, 0, 255}));
 }
 
-TEST(PngCodec, DecodingIntoATextureTakesTheImagesSizeAndKeepsRowsBottomFirst) {
+TEST(PngCodec, DecodingTakesTheImagesSizeAndKeepsRowsBottomFirst) {
     const PngBytes png = EncodePngRgb(SmallImage());
-    Texture texture("Screenshot", 1080, 1920);
-    ASSERT_EQ(DecodePngIntoTexture(png.bytes, texture), "");
-    EXPECT_EQ(texture.Width(), 3);
-    EXPECT_EQ(texture.Height(), 2);
-    EXPECT_EQ(texture.Pixels(), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+    RgbaImage image{1080, 1920, std::vector<std::uint8_t>(1080 * 1920 * 4, 9)};
+    ASSERT_EQ(DecodePngRgba(png.bytes, image), "");
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
                                                           255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 255}));
 }
 
-TEST(PngCodec, BadInputIsRefusedWithAnErrorAndLeavesTheTextureAsItWas) {
+TEST(PngCodec, BadInputIsRefusedWithAnErrorAndLeavesTheImageAsItWas) {
     const PngBytes png = EncodePngRgb(SmallImage());
     const std::vector<std::uint8_t> truncated(png.bytes.begin(), png.bytes.begin() + static_cast<std::ptrdiff_t>(png.bytes.size() / 2));
     const std::vector<std::uint8_t> notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0};
 
     // A valid file wider than any texture may be: refused before its pixels are decoded.
-    RgbImage wide{Texture::kMaxDimensionPixels + 1, 1, {}};
+    RgbImage wide{kMaxPngSidePixels + 1, 1, {}};
     wide.rgb.assign(static_cast<std::size_t>(wide.width) * 3, 7);
     png_image header;
     std::memset(&header, 0, sizeof header);
@@ -77,12 +76,11 @@ TEST(PngCodec, BadInputIsRefusedWithAnErrorAndLeavesTheTextureAsItWas) {
 
     using ByteList = const std::vector<std::uint8_t>*;
     for (ByteList bytes : {ByteList{&truncated}, ByteList{&notPng}, ByteList{&tooWide}, ByteList{nullptr}}) {
-        Texture texture("Kept", 2, 2);
-        const std::vector<std::uint8_t> before = texture.Pixels();
-        const std::string error = DecodePngIntoTexture(bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(), texture);
+        RgbaImage image{2, 2, std::vector<std::uint8_t>(16, 255)};
+        const std::string error = DecodePngRgba(bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(), image);
         EXPECT_EQ(error.rfind("png: ", 0), 0u) << error;
-        EXPECT_EQ(texture.Width(), 2);
-        EXPECT_EQ(texture.Pixels(), before);
+        EXPECT_EQ(image.width, 2);
+        EXPECT_EQ(image.rgba, std::vector<std::uint8_t>(16, 255));
     }
     EXPECT_FALSE(EncodePngRgb(RgbImage{2, 2, {1, 2, 3}}));
     EXPECT_FALSE(EncodePngRgb(RgbImage{0, 0, {}}));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/SceneObject.h"
@@ -8,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
@@ -99,26 +103,83 @@ TEST_F(CloneTest, ACloneHasStateOfItsOwn) {
     EXPECT_EQ(copyTrail.Points().back().position, Vector3(50, 0, 0));
 }
 
-TEST(RenderRegistryTest, EveryRenderComponentLeavesItsListWhenItsEngineGoes) {
-    const std::size_t renderers = RenderRegistry<MeshRenderer>::CountForTesting();
-    const std::size_t systems = RenderRegistry<ParticleSystem>::CountForTesting();
-    const std::size_t cameras = RenderRegistry<Camera>::CountForTesting();
+// A render component written today: a defaulted copy, fields as plain members.
+class Gauge : public Component, public RenderListed<Gauge> {
+public:
+    int needle = 0;
+    std::string label;
+    std::vector<float> marks;
+};
+
+template <class T>
+std::vector<T*> Listed() {
+    std::vector<T*> listed;
+    RenderRegistry<T>::ForEachActive([&](T& component) { listed.push_back(&component); });
+    return listed;
+}
+
+// Each render type's list holds a template's active clone (and not the inactive template),
+// with the settings it was given: a field is copied without being listed anywhere by hand.
+TEST(RenderRegistryTest, AnInstantiatedCopyKeepsEveryFieldAndIsListedAsItself) {
+    Engine engine;
+    SceneObject& original = SceneObject::CreateTemplate("Original");
+    Gauge& gauge = original.AddComponent<Gauge>();
+    gauge.needle = 7;
+    gauge.label = "rpm";
+    gauge.marks = {0.5f, 1.5f};
+    original.AddComponent<Camera>().farClipDistance = 321.0f;
+    original.AddComponent<Light>().intensity = 1.75f;
+    original.AddComponent<TrailRenderer>().minVertexDistanceUnits = 0.25f;
+    original.AddComponent<ParticleSystem>().Shape().radiusUnits = 2.5f;
+    original.AddComponent<MeshRenderer>().SetDistantMesh(std::make_shared<Mesh>(Mesh::MakeBox({1, 1, 1})), 40.0f);
+    original.AddComponent<TextMesh>().anchor = TextAlignment::LowerRight;
+
+    SceneObject& copy = SceneObject::Instantiate(original);
+    ASSERT_EQ(Listed<Gauge>(), std::vector<Gauge*>{copy.GetComponent<Gauge>()});
+    EXPECT_EQ(Listed<Gauge>()[0]->needle, 7);
+    EXPECT_EQ(Listed<Gauge>()[0]->label, "rpm");
+    EXPECT_EQ(Listed<Gauge>()[0]->marks, (std::vector<float>{0.5f, 1.5f}));
+    ASSERT_EQ(Listed<Camera>(), std::vector<Camera*>{copy.GetComponent<Camera>()});
+    EXPECT_EQ(Listed<Camera>()[0]->farClipDistance, 321.0f);
+    ASSERT_EQ(Listed<Light>(), std::vector<Light*>{copy.GetComponent<Light>()});
+    EXPECT_EQ(Listed<Light>()[0]->intensity, 1.75f);
+    ASSERT_EQ(Listed<TrailRenderer>(), std::vector<TrailRenderer*>{copy.GetComponent<TrailRenderer>()});
+    EXPECT_EQ(Listed<TrailRenderer>()[0]->minVertexDistanceUnits, 0.25f);
+    ASSERT_EQ(Listed<ParticleSystem>(), std::vector<ParticleSystem*>{copy.GetComponent<ParticleSystem>()});
+    EXPECT_EQ(Listed<ParticleSystem>()[0]->Shape().radiusUnits, 2.5f);
+    ASSERT_EQ(Listed<MeshRenderer>(), std::vector<MeshRenderer*>{copy.GetComponent<MeshRenderer>()});
+    EXPECT_EQ(Listed<MeshRenderer>()[0]->DistantMeshFromUnits(), 40.0f);
+    EXPECT_EQ(Listed<MeshRenderer>()[0]->DistantMesh(), original.GetComponent<MeshRenderer>()->DistantMesh());
+    ASSERT_EQ(Listed<TextMesh>(), std::vector<TextMesh*>{copy.GetComponent<TextMesh>()});
+    EXPECT_EQ(Listed<TextMesh>()[0]->anchor, TextAlignment::LowerRight);
+
+    SceneObject::Destroy(copy);
+    HeadlessDriver(engine).RunFrames(1);
+    EXPECT_EQ(RenderRegistry<Gauge>::CountIn(engine), 1u) << "the destroyed copy has left; the template stays listed";
+    EXPECT_EQ(RenderRegistry<MeshRenderer>::CountIn(engine), 1u);
+}
+
+TEST(RenderRegistryTest, TwoEnginesShareNoListAndEachListGoesWithItsEngine) {
+    Engine first;
+    SceneObject& car = SceneObject::Create("Car");
+    car.SetTag(Camera::kMainCameraTag);
+    car.AddComponent<MeshRenderer>();
+    Camera& camera = car.AddComponent<Camera>();
+    const std::uint64_t firstAdded = RenderRegistry<MeshRenderer>::AddedCount();
     {
-        Engine engine;
-        HeadlessDriver driver(engine);
-        SceneObject& original = SceneObject::CreateTemplate("Effect");
-        original.AddComponent<MeshRenderer>();
-        original.AddComponent<ParticleSystem>();
-        original.AddComponent<Camera>();
-        for (int i = 0; i < 3; ++i) SceneObject::Instantiate(original);
-        SceneObject::Destroy(*SceneObject::Find("Effect"));
-        driver.RunFrames(2);
-        EXPECT_EQ(RenderRegistry<MeshRenderer>::CountForTesting(), renderers + 3) << "the destroyed clone has left";
-        EXPECT_EQ(RenderRegistry<ParticleSystem>::CountForTesting(), systems + 3);
+        Engine second;  // current while it lives
+        EXPECT_TRUE(Listed<MeshRenderer>().empty()) << "the first engine's renderer is not the second's";
+        EXPECT_EQ(RenderRegistry<MeshRenderer>::AddedCount(), 0u);
+        SceneObject& other = SceneObject::Create("Other");
+        other.AddComponent<MeshRenderer>();
+        SceneObject::Instantiate(other);
+        EXPECT_EQ(Listed<MeshRenderer>().size(), 2u);
+        EXPECT_EQ(RenderRegistry<MeshRenderer>::CountIn(first), 1u);
+        EXPECT_EQ(Camera::Main(), nullptr) << "no camera of this engine";
     }
-    EXPECT_EQ(RenderRegistry<MeshRenderer>::CountForTesting(), renderers);
-    EXPECT_EQ(RenderRegistry<ParticleSystem>::CountForTesting(), systems);
-    EXPECT_EQ(RenderRegistry<Camera>::CountForTesting(), cameras);
+    EXPECT_EQ(Listed<MeshRenderer>(), std::vector<MeshRenderer*>{car.GetComponent<MeshRenderer>()});
+    EXPECT_EQ(RenderRegistry<MeshRenderer>::AddedCount(), firstAdded);
+    EXPECT_EQ(Camera::Main(), &camera);
 }
 
 }  // namespace

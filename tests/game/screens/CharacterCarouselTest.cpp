@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/TextMesh.h"
 #include "game/screens/CharacterInfo.h"
 #include "game/screens/CharacterManager.h"
 #include "game/screens/CharacterScroller.h"

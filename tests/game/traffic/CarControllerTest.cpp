@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/StoreSubsystem.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/player/PlayerController.h"
 #include "game/traffic/CarController.h"

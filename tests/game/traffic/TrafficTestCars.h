@@ -4,12 +4,12 @@
 
 #include <memory>
 
+#include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/traffic/CarController.h"
 #include "game/traffic/ItemController.h"

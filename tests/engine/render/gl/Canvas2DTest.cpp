@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "engine/core/Log.h"
-#include "engine/render/gl/Canvas2D.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/render/gl/TextRasterizer.h"
 #include "tests/engine/render/gl/GlTestSupport.h"
 
 namespace engine::testing {

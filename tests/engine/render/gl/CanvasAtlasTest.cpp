@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/gl/Canvas2D.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/render/gl/GlCanvasAtlas.h"
 #include "tests/engine/render/gl/GlTestSupport.h"
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 

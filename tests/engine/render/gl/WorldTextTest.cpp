@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/gl/GlWorldTextPass.h"
-#include "engine/ui/TextMesh.h"
 #include "tests/engine/render/gl/GlTestSupport.h"
 
 namespace engine::testing {

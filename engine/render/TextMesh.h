@@ -10,18 +10,15 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Text.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/TextAlignment.h"
 
 namespace engine {
 
-class TextMesh : public Component {
+class TextMesh : public Component, public RenderListed<TextMesh> {
 public:
-    TextMesh();
-    TextMesh(const TextMesh& other);
-    ~TextMesh() override;
-
     std::string text;                           // UTF-8; "\n" starts a new line
-    std::string fontName = Text::kDefaultFontName;
+    std::string fontName = kDefaultFontName;
     Color color;                                // white by default
     float characterSize = 1.0f;                 // world units: the height of one line
     TextAlignment anchor = TextAlignment::MiddleCenter;  // which point of the text sits at the object

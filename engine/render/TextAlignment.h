@@ -1,7 +1,8 @@
 #pragma once
-// How a text's alignment and font name read as the 2D pass's text settings: one column and one
-// row of the nine anchors, and the bold face for a font name containing "Bold". Canvas labels
-// (UiPainter) and world texts (the GL back end's TextMesh pass) read them the same way.
+// Where a text sits against its box or anchor (nine anchors), and how an alignment and a font
+// name read as the 2D pass's text settings: one column and one row of the nine anchors, and the
+// bold face for a font name containing "Bold". Canvas labels (ui/Text, UiPainter) and world
+// texts (TextMesh, drawn by the back end) read them the same way.
 //
 //   style.alignX = ColumnOf(label.alignment);   // Left, Center or Right
 //   style.alignY = RowOf(label.alignment);      // Top, Middle or Bottom
@@ -9,10 +10,17 @@
 
 #include <string_view>
 
-#include "engine/render/gl/Canvas2D.h"
-#include "engine/ui/Text.h"
+#include "engine/render/Canvas2D.h"
 
 namespace engine {
+
+inline constexpr const char* kDefaultFontName = "DejaVuSans";
+
+enum class TextAlignment {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
 
 inline TextAlignX ColumnOf(TextAlignment alignment) {
     switch (alignment) {

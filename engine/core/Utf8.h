@@ -1,6 +1,6 @@
 #pragma once
-// The little UTF-8 handling text entry needs: checked decoding, so that typed text can never
-// split a character or carry an invalid byte into a field.
+// The little UTF-8 handling that text entry and the text rasteriser need: checked decoding, so
+// that typed text can never split a character or carry an invalid byte into a field.
 
 #include <cstddef>
 #include <string>

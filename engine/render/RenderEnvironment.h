@@ -1,15 +1,17 @@
 #pragma once
 // The look of the world around the scene's objects: sky gradient, distance fog, hemisphere
-// ambient light, the sun used when the scene has no Light, and the blob shadows. Plain data,
-// read by GlRenderer every frame; the game changes it through GlRenderer::Environment():
+// ambient light, the sun used when the scene has no Light, and the blob shadows. Plain data
+// that each Engine keeps (made with these defaults on first use), with or without a window:
+// the game writes it, the renderer reads the current engine's every frame, a headless test
+// reads what the game wrote.
 //
-//   if (auto* renderer = GlRenderer::Find()) {
-//       renderer->Environment().fog.color = groundColor;     // hide where the road is built
-//       renderer->Environment().fog.startDistanceUnits = 40;
-//   }
+//   RenderEnvironment& environment = RenderEnvironment::Of(engine);
+//   environment.fog.color = groundColor;     // hide where the road is built
+//   environment.fog.startDistanceUnits = 40;
 //
 // Keep the sky's horizon colour and the fog colour alike and far geometry melts into the sky.
 
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -61,6 +63,9 @@ struct RenderEnvironment {
     AmbientSettings ambient;
     DefaultSunSettings sun;
     BlobShadowSettings shadows;
+
+    static RenderEnvironment& Of(Engine& engine) { return engine.State<RenderEnvironment>(); }
+    static RenderEnvironment& Current() { return Of(Engine::Current()); }  // asserts an engine exists
 };
 
 }  // namespace engine

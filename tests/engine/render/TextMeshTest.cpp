@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "UiFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/ui/TextMesh.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine::testing {
 namespace {
 
-using TextMeshTest = UiFixture;
-
-TEST_F(TextMeshTest, TheRendererFindsActiveTextMeshesAndClonesKeepTheirLook) {
+TEST(TextMeshTest, TheRendererFindsActiveTextMeshesAndClonesKeepTheirLook) {
+    Engine engine;
     SceneObject& price = SceneObject::CreateTemplate("Price");
     TextMesh& original = price.AddComponent<TextMesh>();
     original.text = "500";

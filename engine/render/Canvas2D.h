@@ -1,8 +1,8 @@
 #pragma once
 // The 2D pass the UI layer draws through: coloured and textured quads and TTF text in screen
 // pixels (origin bottom-left, y up, like Input's pointer), drawn over the 3D scene in the
-// order the painters ask for. GL-free: the UI includes this header and nothing of GL, and in
-// a headless run nothing calls its painters.
+// order the painters ask for. The interface only: the UI paints through it and links nothing of
+// GL (render/gl implements it); in a headless run nothing calls its painters.
 //
 //   class CanvasPainter : public Canvas2DPainter {          // e.g. the UI's Canvas component
 //       int PaintOrder() const override { return sortingOrder; }   // lower paints first
@@ -15,10 +15,10 @@
 //   };
 //   Canvas2DPainters::Add(painter);     // e.g. in OnEnable;  Remove(painter) in OnDisable
 //
-// Painters belong to the Engine that was current when they were added; the GL renderer calls
-// the current engine's painters at the end of each frame's render, after particles and trails.
-// A painter must be removed before it is destroyed. Text metrics (MeasureText) work without a
-// window too, for layout code that runs headless.
+// Painters belong to the Engine that was current when they were added (its own list); the
+// renderer calls the current engine's painters at the end of each frame's render, after
+// particles and trails. A painter must be removed before it is destroyed. Text metrics are the
+// back end's (MeasureText in render/gl/TextRasterizer.h), and work without a window too.
 
 #include <algorithm>
 #include <array>
@@ -81,34 +81,40 @@ protected:
     std::optional<Rect2D> clip_;
 };
 
-// Width and height in pixels of the text as DrawText would draw it (0 x 0 when the font is
-// missing). Defined in TextRasterizer.cpp.
-Vector2 MeasureText(std::string_view utf8, float sizePixels, bool bold = false);
+class Canvas2DPainters;
 
 class Canvas2DPainter {
 public:
     virtual ~Canvas2DPainter() = default;
     virtual int PaintOrder() const { return 0; }  // lower paints first (further back)
     virtual void Paint(Canvas2D& canvas) = 0;
+
+private:
+    friend class Canvas2DPainters;
+    Engine* engine_ = nullptr;  // whose list holds it, while added
 };
 
+// The painters of each Engine (its own state: two engines share none).
 class Canvas2DPainters {
 public:
+    // Joins the current engine's painters (once: adding an added painter does nothing).
     static void Add(Canvas2DPainter& painter) {
-        entries_.push_back({&painter, Engine::HasCurrent() ? &Engine::Current() : nullptr});
+        if (!Engine::HasCurrent() || painter.engine_ != nullptr) return;
+        painter.engine_ = &Engine::Current();
+        painter.engine_->State<List>().entries.push_back(&painter);
     }
+    // Leaves the list of the engine it joined; a painter that is not added is left alone.
     static void Remove(Canvas2DPainter& painter) {
-        std::erase_if(entries_, [&](const Entry& entry) { return entry.painter == &painter; });
+        if (painter.engine_ == nullptr) return;
+        if (List* list = painter.engine_->FindState<List>()) std::erase(list->entries, &painter);
+        painter.engine_ = nullptr;
     }
     // The current engine's painters by PaintOrder (equal orders: the order they were added).
     static void PaintAll(Canvas2D& canvas) {
-        if (!Engine::HasCurrent()) return;
-        const Engine* current = &Engine::Current();
-        std::vector<Canvas2DPainter*>& painting = painting_;  // its room is kept between frames
-        painting.clear();
-        for (const Entry& entry : entries_) {
-            if (entry.engine == current) painting.push_back(entry.painter);
-        }
+        List* list = Engine::HasCurrent() ? Engine::Current().FindState<List>() : nullptr;
+        if (list == nullptr) return;
+        std::vector<Canvas2DPainter*>& painting = list->painting;  // its room is kept between frames
+        painting.assign(list->entries.begin(), list->entries.end());
         StableSortInPlace(painting, [](const Canvas2DPainter* a, const Canvas2DPainter* b) {
             return a->PaintOrder() < b->PaintOrder();
         });
@@ -118,17 +124,16 @@ public:
             if (Contains(*painter)) painter->Paint(canvas);
         }
     }
+    // Whether the painter is in the current engine's list.
     static bool Contains(const Canvas2DPainter& painter) {
-        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.painter == &painter; });
+        return Engine::HasCurrent() && painter.engine_ == &Engine::Current();
     }
 
 private:
-    struct Entry {
-        Canvas2DPainter* painter;
-        const Engine* engine;
+    struct List {
+        std::vector<Canvas2DPainter*> entries;  // the order they were added
+        std::vector<Canvas2DPainter*> painting;
     };
-    static inline std::vector<Entry> entries_;
-    static inline std::vector<Canvas2DPainter*> painting_;
 };
 
 }  // namespace engine
