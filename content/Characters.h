@@ -1,6 +1,6 @@
 #pragma once
-// The character roster's content: six box-built cars (one free), each a single generated mesh
-// coloured by its vertices with a white material of its own, so that the carousel's tint
+// The character roster's content: the six player car models (art/CarModels.h, one free), each
+// coloured by its vertices and drawn with a white material of its own, so that the carousel's tint
 // (white when unlocked, black when locked) leaves the car's colours as they are. Each carries a
 // CharacterInfo with its name, price and the two trail anchors near its rear wheels.
 //

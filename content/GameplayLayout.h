@@ -7,7 +7,7 @@
 namespace content::layout {
 
 inline constexpr float kSegmentLength = 60.0f;   // along z: the road builder's pathZLength
-inline constexpr float kRoadWidth = 12.0f;       // along x: ground pieces at 2.5 x this
+inline constexpr float kRoadWidth = 12.0f;       // along x (GameManager places ground pieces by it)
 inline constexpr float kRoadThickness = 0.2f;    // the road's top is at y = 0
 inline constexpr float kWallHeight = 1.0f;
 inline constexpr float kGroundWidth = 48.0f;     // one ground piece, beside the road
@@ -16,10 +16,13 @@ inline constexpr std::array<float, 2> kSpotRowZ{-15.0f, 15.0f};  // relative to 
 inline constexpr float kSpotStripeLength = 30.0f;  // the first spot's mesh: cars 3..7.5 off a spot
 
 inline constexpr float kPlayerStartZ = -20.0f;
-// The follow camera stands this far behind the car (content/art/GameplayLook.cpp places it) and
-// trails further when the car is fast: its smoothing (0.15 s) lags 0.15 s x 80 units/s at the
+// The main camera stands this far behind the car and this high, pitched down (the gameplay scene
+// places it; the follow camera keeps the distance along the road) and trails further when the
+// car is fast: its smoothing (0.15 s) lags 0.15 s x 80 units/s at the
 // top speed.
 inline constexpr float kCameraBehindCar = 15.0f;
+inline constexpr float kCameraHeight = 11.0f;
+inline constexpr float kCameraPitchDegrees = 21.0f;
 inline constexpr float kCameraLagAtTopSpeed = 12.0f;
 // The recycler retires a segment (and a ground piece, as long) the moment its front face meets
 // the piece's rear edge, so the piece's front edge is then one segment length nearer the car

@@ -2,6 +2,8 @@
 
 #include "content/GameplayLayout.h"
 #include "content/Meshes.h"
+#include "content/art/Effects.h"
+#include "content/assets/GameAssets.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,54 +26,51 @@ SceneObject& AddChild(SceneObject& car, const char* name, const Vector3& localPo
 }
 
 // A looping effect that plays whenever its object is activated.
-SceneObject& AddEffect(SceneObject& car, const char* name, const Vector3& localPosition, engine::Color color,
-                       float ratePerSecond, float lifetimeSeconds) {
+SceneObject& AddEffect(SceneObject& car, const char* name, const Vector3& localPosition,
+                       void (*style)(engine::ParticleSystem&)) {
     SceneObject& effect = AddChild(car, name, localPosition);
     auto& particles = effect.AddComponent<engine::ParticleSystem>();
     particles.Main().playOnAwake = true;
-    particles.Main().looping = true;
-    particles.Main().durationSeconds = 1.0f;
-    particles.Main().maxParticles = 60;
-    particles.Main().startColor = color;
-    particles.Main().startSizeUnits = engine::ParticleRange::Constant(0.4f);
-    particles.Main().startSpeedUnitsPerSecond = engine::ParticleRange::Constant(2.0f);
-    particles.Main().startLifetimeSeconds = engine::ParticleRange::Constant(lifetimeSeconds);
-    particles.Emission().rateOverTimePerSecond = ratePerSecond;
+    style(particles);
     return effect;
 }
 
-// Skid marks: a dark ribbon that fades in 1.5 s and removes itself once it has faded after
-// the car left it behind.
+// The healing effects rise: emitters send their particles along +z, so these turn it upwards.
+SceneObject& AddRisingEffect(SceneObject& car, const char* name, const Vector3& localPosition,
+                             void (*style)(engine::ParticleSystem&)) {
+    SceneObject& effect = AddEffect(car, name, localPosition, style);
+    effect.GetTransform().SetLocalEulerAngles(Vector3{270.0f, 0.0f, 0.0f});
+    return effect;
+}
+
+// Skid marks: a dark ribbon that fades and removes itself once it has faded after the car left
+// it behind.
 SceneObject& MakeTrailTemplate() {
     SceneObject& trail = SceneObject::CreateTemplate("Trail");
-    auto& ribbon = trail.AddComponent<engine::TrailRenderer>();
-    ribbon.timeSeconds = 1.5f;
-    ribbon.widthUnits = 0.3f;
-    ribbon.color = engine::Color{0.08f, 0.08f, 0.08f, 0.8f};
-    ribbon.minVertexDistanceUnits = 0.5f;
+    art::StyleSkidTrail(trail.AddComponent<engine::TrailRenderer>());
     trail.AddComponent<TrailRemover>();
     return trail;
 }
 
 }  // namespace
 
-SceneObject& MakePlayerCar(const GameplayMaterials& materials) {
+SceneObject& MakePlayerCar() {
     SceneObject& car = SceneObject::Create("PlayerCar");
     car.SetTag("Player");
     car.GetTransform().SetPosition(Vector3{0.0f, 0.0f, layout::kPlayerStartZ});
-    // The body stands 0.1 above its origin on the road, so the car's trigger never touches the
+    // The model stands above its origin on the road, so the car's trigger never touches the
     // road surface; it does touch the walls, traffic and pickups.
     auto& renderer = car.AddComponent<engine::MeshRenderer>();
-    renderer.SetSharedMesh(MakeBoxMesh(Vector3{1.8f, 1.2f, 4.0f}, Vector3{0.0f, 0.7f, 0.0f}, "PlayerCar"));
-    renderer.SetSharedMaterial(materials.playerCar);
+    renderer.SetSharedMesh(assets::CarMesh(art::CarModel::Hatchback));
+    renderer.SetSharedMaterial(VertexColourMaterial());
     car.AddComponent<engine::Rigidbody>().SetKinematic(true);
     car.AddComponent<engine::MeshCollider>(renderer.SharedMesh()).SetTrigger(true);
 
     SceneObject& leftAnchor = AddChild(car, "LeftTrail", Vector3{-0.7f, 0.02f, -1.8f});
     SceneObject& rightAnchor = AddChild(car, "RightTrail", Vector3{0.7f, 0.02f, -1.8f});
-    SceneObject& star = AddEffect(car, "StarEffect", Vector3{0.0f, 2.0f, 0.0f}, {1.0f, 0.95f, 0.4f, 1.0f}, 20.0f, 0.6f);
-    SceneObject& aura = AddEffect(car, "AuraEffect", Vector3{0.0f, 0.3f, 0.0f}, {0.3f, 1.0f, 0.5f, 0.7f}, 30.0f, 0.5f);
-    SceneObject& fire = AddEffect(car, "CarBurningEffect", Vector3{0.0f, 1.3f, 0.0f}, {1.0f, 0.45f, 0.1f, 1.0f}, 40.0f, 0.8f);
+    SceneObject& star = AddRisingEffect(car, "StarEffect", Vector3{0.0f, 2.0f, 0.0f}, art::StyleHealingStars);
+    SceneObject& aura = AddRisingEffect(car, "AuraEffect", Vector3{0.0f, 0.3f, 0.0f}, art::StyleHealingAura);
+    SceneObject& fire = AddEffect(car, "CarBurningEffect", Vector3{0.0f, 1.3f, 0.0f}, art::StyleFire);
 
     auto& player = car.AddComponent<PlayerController>();
     player.starEffect = star;

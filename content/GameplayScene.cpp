@@ -1,16 +1,17 @@
 // The gameplay scene: the registry with its services, the player's car (created before the
 // game controller, so that its start step prepares it before the controller's start step can
 // set it driving), the game controller with its templates, the road's first segment, the
-// recycler behind the car with the "Respawn" floor under the road, and the main camera.
+// recycler behind the car with the "Respawn" floor under the road, and the main camera. Every
+// object gets its final model, effect style and sound here, through assets:: and art::.
 
 #include "content/Characters.h"
 #include "content/GameplayLayout.h"
 #include "content/GameplayPlayerCar.h"
-#include "content/GameplayUi.h"
 #include "content/GameplayTemplates.h"
-#include "content/Meshes.h"
+#include "content/GameplayUi.h"
 #include "content/SceneBuilders.h"
-#include "content/art/GameplayLook.h"
+#include "content/art/EnvironmentLook.h"
+#include "content/assets/GameAssets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -40,27 +41,42 @@ void AddServices() {
     services.scoreManager = registry.AddComponent<VantryGames::ScoreManager>();
     services.coinManager = registry.AddComponent<VantryGames::CoinManager>();
     registry.AddComponent<engine::AudioSource>();
-    // The sound slots are filled by the look pass (art::DressGameplayScene).
-    services.soundManager = registry.AddComponent<VantryGames::SoundManager>();
+    auto& sounds = registry.AddComponent<VantryGames::SoundManager>();
+    assets::FillSoundSlots(sounds);
+    services.soundManager = sounds;
     services.characterManager = AddCharacterRoster(registry);
     AddScreenServices(registry, services);
 }
 
-void AddPlayerCar(const GameplayMaterials& materials) { MakePlayerCar(materials); }  // content/GameplayPlayerCar.cpp
+// The first segment is the scene's own and gets no ground pieces from the road builder: give
+// it the first environment's where the road builder would put them, so the run does not start
+// beside a void. The recycler retires them once the car has passed, like any other piece.
+void AddGroundBesideFirstSegment(const GameManager& game, const SceneObject& firstSegment) {
+    const EnvironmentData& meadow = game.listEnvironmentPrefab.front();
+    const float besideX = assets::RoadMesh()->LocalBounds().Size().x * GameManager::kGroundBesideRoadInRoadWidths;
+    const Vector3 at = firstSegment.GetTransform().Position();
+    const engine::Quaternion straight{1.0f, 0.0f, 0.0f, 0.0f};
+    SceneObject::Instantiate(*meadow.listLeftGround.front().Get(), at - Vector3{besideX, 0.0f, 0.0f}, straight).SetActive(true);
+    SceneObject::Instantiate(*meadow.listRightGround.back().Get(), at + Vector3{besideX, 0.0f, 0.0f}, straight).SetActive(true);
+}
 
-void AddGameController(const GameplayMaterials& materials, SceneObject& segmentTemplate, SceneObject& firstSegment) {
+void AddGameController(const std::shared_ptr<engine::Material>& groundMaterial, SceneObject& segmentTemplate,
+                       SceneObject& firstSegment) {
     auto& game = SceneObject::Create("GameManager").AddComponent<GameManager>();
     game.pathPrefab = segmentTemplate;
     game.firstPath = firstSegment;
-    game.leftLampPrefab = MakeLampTemplate(materials, true);
-    game.rightLampPrefab = MakeLampTemplate(materials, false);
-    game.moneyPackPrefab = MakeMoneyPackTemplate(materials);
-    game.healthPackPrefab = MakeHealthPackTemplate(materials);
+    game.leftLampPrefab = MakeLampTemplate(true);
+    game.rightLampPrefab = MakeLampTemplate(false);
+    game.moneyPackPrefab = MakeMoneyPackTemplate();
+    game.healthPackPrefab = MakeHealthPackTemplate();
     game.carBurningParticlePrefab = MakeCarBurningParticleTemplate();
     game.moneyExplodeParticlePrefab = MakeMoneyExplodeParticleTemplate();
-    game.groundMaterial = materials.ground;
-    game.carPrefabs = MakeTrafficCarTemplates(materials);
-    game.listEnvironmentPrefab = MakeEnvironments(materials);
+    game.groundMaterial = groundMaterial;
+    game.carPrefabs = MakeTrafficCarTemplates();
+    game.listEnvironmentPrefab = MakeEnvironments(groundMaterial);
+    AddGroundBesideFirstSegment(game, firstSegment);
+    // Keeps the fog and the horizon on the ground's colour as it blends.
+    SceneObject::Create("EnvironmentLook").AddComponent<art::EnvironmentLook>().groundMaterial = groundMaterial;
 }
 
 void AddRecycler() {
@@ -82,11 +98,14 @@ void AddRecycler() {
     floor.AddComponent<engine::BoxCollider>(Vector3{400.0f, 2.0f, 700.0f}).SetTrigger(true);
 }
 
+// Higher and a little further back than a chase camera, looking down the road: the car, the
+// traffic ahead and the scenery on both sides share a portrait screen. The follow camera keeps
+// this distance along the road.
 void AddMainCamera() {
     SceneObject& camera = SceneObject::Create("Main Camera");
     camera.SetTag(engine::Camera::kMainCameraTag);
-    camera.GetTransform().SetPosition(Vector3{0.0f, 9.0f, L::kPlayerStartZ - 14.0f});
-    camera.GetTransform().SetEulerAngles(Vector3{15.0f, 0.0f, 0.0f});
+    camera.GetTransform().SetPosition(Vector3{0.0f, L::kCameraHeight, L::kPlayerStartZ - L::kCameraBehindCar});
+    camera.GetTransform().SetEulerAngles(Vector3{L::kCameraPitchDegrees, 0.0f, 0.0f});
     camera.AddComponent<engine::Camera>();
     camera.AddComponent<CameraController>();  // follows the car along the road
 }
@@ -94,17 +113,15 @@ void AddMainCamera() {
 }  // namespace
 
 void BuildGameplayScene(const std::shared_ptr<engine::Material>& groundMaterial) {
-    const GameplayMaterials materials = GameplayMaterials::Make(groundMaterial);
     AddServices();
-    AddPlayerCar(materials);
-    SceneObject& segmentTemplate = MakeSegmentTemplate(materials);
+    MakePlayerCar();  // content/GameplayPlayerCar.cpp
+    SceneObject& segmentTemplate = MakeSegmentTemplate();
     SceneObject& firstSegment =
         SceneObject::Instantiate(segmentTemplate, Vector3{0.0f}, engine::Quaternion{1.0f, 0.0f, 0.0f, 0.0f});
-    AddGameController(materials, segmentTemplate, firstSegment);
+    AddGameController(groundMaterial, segmentTemplate, firstSegment);
     AddRecycler();
     AddMainCamera();
     BuildGameplayUi();
-    art::DressGameplayScene();  // models, effects and sounds: content/art/GameplayLook.cpp
 }
 
 }  // namespace content

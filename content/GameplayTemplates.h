@@ -1,12 +1,14 @@
 #pragma once
 // The templates of the gameplay scene: road segment, ground pieces of each environment,
 // lamps, pickups, traffic cars and the two particle effects. Each function creates an
-// inactive template in the scene being built and returns it.
+// inactive template in the scene being built, with its final model (through assets::, so a
+// file in the assets folder replaces it) and effect style, and returns it.
 //
 // The segment template ("Path", tagged "Finish", with a PathController): child 0 is the road
 // surface with its mesh and a solid collider, then the two side walls (trigger colliders
 // tagged "LeftWall" / "RightWall"), then the six spots (three lanes, two rows; the first spot
-// carries the lane-stripe mesh). The root has no collider: the recycler retires a segment
+// carries a stripe mesh, not drawn, whose length tells the segment how far from a spot cars may
+// stand: the road model has its own markings). The root has no collider: the recycler retires a segment
 // through a child's collider, which places the next one; a collider on the root would be
 // retired alone and leave the road short.
 
@@ -21,24 +23,17 @@
 
 namespace content {
 
-struct GameplayMaterials {
-    std::shared_ptr<engine::Material> road, wall, stripe, lamp, moneyPack, healthPack, playerCar;
-    std::vector<std::shared_ptr<engine::Material>> trafficCars;  // one per car template
-    std::vector<std::shared_ptr<engine::Material>> decor;        // one per environment
-    std::shared_ptr<engine::Material> ground;                    // shared by every ground piece
-
-    static GameplayMaterials Make(std::shared_ptr<engine::Material> ground);
-};
-
-engine::SceneObject& MakeSegmentTemplate(const GameplayMaterials& materials);
-// Two left and two right ground pieces (plain, and with a decoration) and the colour of each
-// of the layout's environments.
-std::vector<EnvironmentData> MakeEnvironments(const GameplayMaterials& materials);
+engine::SceneObject& MakeSegmentTemplate();
+// Two left and two right ground pieces (decoration variants a and b) and the colour of each of
+// the layout's environments. Every slab is drawn with `groundMaterial`, whose colour the road
+// builder blends from one environment's to the next.
+std::vector<EnvironmentData> MakeEnvironments(const std::shared_ptr<engine::Material>& groundMaterial);
 engine::Color EnvironmentGroundColor(int environment);
-engine::SceneObject& MakeLampTemplate(const GameplayMaterials& materials, bool leftSide);
-engine::SceneObject& MakeMoneyPackTemplate(const GameplayMaterials& materials);
-engine::SceneObject& MakeHealthPackTemplate(const GameplayMaterials& materials);
-std::vector<engine::Ref<engine::SceneObject>> MakeTrafficCarTemplates(const GameplayMaterials& materials);
+engine::SceneObject& MakeLampTemplate(bool leftSide);
+engine::SceneObject& MakeMoneyPackTemplate();
+engine::SceneObject& MakeHealthPackTemplate();
+// One per traffic model (saloon, van, bus), each with its distant model and a trigger shell.
+std::vector<engine::Ref<engine::SceneObject>> MakeTrafficCarTemplates();
 engine::ParticleSystem& MakeCarBurningParticleTemplate();
 engine::ParticleSystem& MakeMoneyExplodeParticleTemplate();
 

@@ -6,7 +6,7 @@
 //   AddScreenServices(registry, services);           // inside the registry's builder
 //   UIManager& ui = BuildGameplayUi();               // after the game controller
 //
-// Object names (tests and later look passes find them by name): "GameplayCanvas" (the
+// Object names (tests find them by name): "GameplayCanvas" (the
 // UIManager), "GameplayUI" (HUD: "HealthBar", "CurrentHealthTxt", "MaxHealthTxt", "ScoreTxt",
 // "CoinsTxt"), "GameOverUI" (menu panel: "GameNameTxt", "BestScoreTxt", "PlayBtn", "RestartBtn",
 // "DailyRewardBtn" with "DailyRewardText", the group "ServicesBtns" with "UpgradeBtn",

@@ -15,4 +15,9 @@ std::shared_ptr<engine::Mesh> MakeBoxMesh(const engine::Vector3& size, const eng
     return mesh;
 }
 
+const std::shared_ptr<engine::Material>& VertexColourMaterial() {
+    static const auto material = std::make_shared<engine::Material>("VertexColours", engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    return material;
+}
+
 }  // namespace content

@@ -61,7 +61,7 @@ void GameManager::Start() {
     if (roadMesh != nullptr) {
         const engine::Vector3 roadSize = roadMesh->WorldBounds().Size();
         pathZLength = roadSize.z;
-        pathXLength = roadSize.x * 2.5f;
+        pathXLength = roadSize.x * kGroundBesideRoadInRoadWidths;
         pathPos = first->GetTransform().Position() + engine::Vector3{0.0f, 0.0f, pathZLength};
         if (PathController* firstSegment = first->GetComponent<PathController>()) listPathControl.emplace_back(firstSegment);
         for (int i = 0; i < firstPathNumber; ++i) CreateNextPath();

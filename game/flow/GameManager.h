@@ -61,6 +61,8 @@ public:
     float reviveWaitTime = 4.0f;     // seconds of the revive countdown (read by the screen)
     static constexpr engine::Color kDefaultCarFlashingColor{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr engine::Color kDefaultCarBurningColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // Ground pieces stand this many road widths (the road mesh's) beside their segment's centre.
+    static constexpr float kGroundBesideRoadInRoadWidths = 2.5f;
     engine::Color carFlashingColor = kDefaultCarFlashingColor;
     engine::Color carBurningColor = kDefaultCarBurningColor;
     // The live controller's flash and burn colours, or the defaults when there is none.

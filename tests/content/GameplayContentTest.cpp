@@ -10,9 +10,13 @@
 
 #include "content/GameplayLayout.h"
 #include "content/art/CarModels.h"
+#include "content/art/EnvironmentLook.h"
 #include "content/assets/AssetOverrides.h"
 #include "content/assets/GameAssets.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderEnvironment.h"
+#include "game/player/CameraController.h"
 #include "game/screens/CharacterManager.h"
 #include "game/services/SoundManager.h"
 #include "tests/game/GameTestSupport.h"
@@ -121,6 +125,49 @@ TEST_F(GameplayContentTest, EverySoundSlotHasAClipOfAPlausibleLengthAndTheMusicL
         loopedMusic = loopedMusic || (call.kind == engine::AudioCallKind::Play && call.clipName == "background" && call.loop);
     }
     EXPECT_TRUE(loopedMusic);
+}
+
+// Built once, in place: the camera stands where the follow camera keeps it, and the first
+// segment's ground pieces stand as far beside the road as the road builder puts every other.
+TEST_F(GameplayContentTest, TheCameraAndTheFirstGroundPiecesStandWhereThePlayKeepsThem) {
+    namespace L = content::layout;
+    Open();
+    const engine::Transform& camera = engine::Camera::Main()->GetTransform();
+    EXPECT_EQ(camera.Position(), (engine::Vector3{0.0f, L::kCameraHeight, L::kPlayerStartZ - L::kCameraBehindCar}));
+    EXPECT_NEAR(camera.EulerAngles().x, L::kCameraPitchDegrees, 1e-4f);
+    EXPECT_EQ(camera.Owner().GetComponent<CameraController>()->OriginalZDistance(), L::kCameraBehindCar);
+
+    driver.RunFrames(3);  // the road builder places each segment's ground pieces over two frames
+    std::vector<float> besideFirst, besideLater;  // |x| of ground pieces by the first segment, and past it
+    const engine::Scene& scene = engine.ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        const SceneObject& root = scene.GetRoot(i);
+        if (!root.ActiveSelf() || root.Name().find("Ground") == std::string::npos) continue;
+        const engine::Vector3 at = root.GetTransform().Position();
+        (at.z == 0.0f ? besideFirst : besideLater).push_back(std::abs(at.x));
+    }
+    ASSERT_EQ(besideFirst.size(), 2u) << "one piece each side of the first segment";
+    ASSERT_FALSE(besideLater.empty());
+    for (const float x : besideFirst) EXPECT_EQ(x, besideLater.front());
+    for (const float x : besideLater) EXPECT_EQ(x, besideLater.front());
+}
+
+// The look of the world is the engine's own state, so a run without a window keeps it too.
+TEST_F(GameplayContentTest, AHeadlessRunKeepsTheFogAndTheHorizonOnTheGroundsColour) {
+    Open();
+    const engine::RenderEnvironment& environment = engine::RenderEnvironment::Of(engine);
+    content::art::EnvironmentLook* look = SceneObject::Find("EnvironmentLook")->GetComponent<content::art::EnvironmentLook>();
+    ASSERT_NE(look, nullptr);
+    const engine::Color meadowFog = look->FogColorFor(Game().groundMaterial->GetColor());
+    EXPECT_EQ(environment.fog.color, meadowFog);
+    EXPECT_EQ(environment.sky.horizonColor, meadowFog) << "far road melts into the sky";
+    EXPECT_EQ(environment.fog.startDistanceUnits, 60.0f);
+    EXPECT_EQ(environment.fog.endDistanceUnits, 230.0f);
+    EXPECT_NE(meadowFog, engine::FogSettings{}.color) << "not the engine's default fog";
+
+    look->hazeShare = 1.0f;
+    driver.RunFrames(1);
+    EXPECT_EQ(environment.fog.color, look->haze) << "written every frame";
 }
 
 TEST(ContentModelsTest, ModelsAreWholeAndStandWhereTheGameExpects) {

@@ -1,10 +1,11 @@
 #pragma once
 // A small gameplay fixture for the vehicle and traffic tests: the registry with score keeper,
-// wallet, sounds (named silent clips, recorded) and share service; the player's car set up as
-// the gameplay scene sets it up (tag "Player", kinematic body, trigger mesh collider, two trail
-// anchors, three effects, a trail template); a game controller without a road; and the main
-// camera 14 units behind and 9 above the car. The constructor runs the first frame (the start
-// steps); Play() starts the run.
+// wallet, sounds (named silent clips, recorded) and share service; the player's car built by the
+// gameplay scene's own builder (content::MakePlayerCar), wearing a skin of the rig's so that its
+// own colour and texture tell apart from the crash flash's white; a game controller without a
+// road; and the main camera where the gameplay scene places it (layout::kCameraBehindCar behind
+// and kCameraHeight above the car). The constructor runs the first frame (the start steps);
+// Play() starts the run.
 //
 // The screen is 1080 x 1920 pixels, so x = 540 is the exact middle.
 
@@ -15,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "content/GameplayLayout.h"
+#include "content/GameplayPlayerCar.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSubsystem.h"
@@ -71,6 +74,9 @@ public:
 class VehicleRig {
 public:
     static constexpr engine::Color kCarColor{0.2f, 0.45f, 0.95f, 1.0f};
+    static constexpr engine::Vector3 kCarStart{0.0f, 0.0f, content::layout::kPlayerStartZ};
+    static constexpr engine::Vector3 kCameraStart{0.0f, content::layout::kCameraHeight,
+                                                  content::layout::kPlayerStartZ - content::layout::kCameraBehindCar};
 
     // beforeStart runs once the objects exist, before the first frame's start steps.
     explicit VehicleRig(double frameSeconds = 1.0 / 60.0, const std::function<void(VehicleRig&)>& beforeStart = {})
@@ -130,7 +136,7 @@ public:
     engine::SceneObject* leftAnchor = nullptr;
     engine::SceneObject* rightAnchor = nullptr;
     std::shared_ptr<engine::Texture> carTexture = std::make_shared<engine::Texture>("CarSkin", 4, 4);
-    std::shared_ptr<engine::Mesh> carMesh = std::make_shared<engine::Mesh>(engine::Mesh::MakeBox({1.8f, 1.2f, 4.0f}));
+    std::shared_ptr<engine::Mesh> carMesh;  // the model the builder gave the car
 
 private:
     void BuildServices() {
@@ -147,41 +153,21 @@ private:
         services.soundManager = sounds;
     }
 
-    engine::SceneObject& AddCarChild(engine::SceneObject& car, const char* name, const engine::Vector3& local) {
-        engine::SceneObject& child = engine::SceneObject::Create(name);
-        child.GetTransform().SetParent(&car.GetTransform(), false);
-        child.GetTransform().SetLocalPosition(local);
-        return child;
-    }
-
     void BuildPlayerCar() {
-        engine::SceneObject& car = engine::SceneObject::Create("PlayerCar");
-        car.SetTag("Player");
-        carRenderer = &car.AddComponent<engine::MeshRenderer>();
-        carRenderer->SetSharedMesh(carMesh);
-        auto material = std::make_shared<engine::Material>("PlayerCar", kCarColor);
-        material->SetMainTexture(carTexture);
-        carRenderer->SetSharedMaterial(material);
-        carBody = &car.AddComponent<engine::Rigidbody>();
-        carBody->SetKinematic(true);
-        carCollider = &car.AddComponent<engine::MeshCollider>(carMesh);
-        carCollider->SetTrigger(true);
-        leftAnchor = &AddCarChild(car, "LeftTrail", {-0.7f, 0.1f, -2.0f});
-        rightAnchor = &AddCarChild(car, "RightTrail", {0.7f, 0.1f, -2.0f});
-        star = &AddCarChild(car, "StarEffect", {0.0f, 1.5f, 0.0f});
-        aura = &AddCarChild(car, "AuraEffect", {0.0f, 0.5f, 0.0f});
-        burning = &AddCarChild(car, "CarBurningEffect", {0.0f, 1.0f, 0.0f});
-        engine::SceneObject& trail = engine::SceneObject::CreateTemplate("Trail");
-        trail.AddComponent<engine::TrailRenderer>();  // points live 5 s
-        trail.AddComponent<TrailRemover>();
-
-        player = &car.AddComponent<PlayerController>();
-        player->starEffect = *star;
-        player->auraEffect = *aura;
-        player->carBurningEffect = *burning;
-        player->leftTrailTrans = *leftAnchor;
-        player->rightTrailTrans = *rightAnchor;
-        player->trailPrefab = trail;
+        engine::SceneObject& car = content::MakePlayerCar();
+        carRenderer = car.GetComponent<engine::MeshRenderer>();
+        carMesh = carRenderer->SharedMesh();
+        auto skin = std::make_shared<engine::Material>("CarSkin", kCarColor);
+        skin->SetMainTexture(carTexture);
+        carRenderer->SetSharedMaterial(skin);
+        carBody = car.GetComponent<engine::Rigidbody>();
+        carCollider = car.GetComponent<engine::MeshCollider>();
+        player = car.GetComponent<PlayerController>();
+        leftAnchor = player->leftTrailTrans.Get();
+        rightAnchor = player->rightTrailTrans.Get();
+        star = player->starEffect.Get();
+        aura = player->auraEffect.Get();
+        burning = player->carBurningEffect.Get();
     }
 
     void BuildGameController() {
@@ -195,8 +181,8 @@ private:
     void BuildCamera() {
         engine::SceneObject& camera = engine::SceneObject::Create("Main Camera");
         camera.SetTag(engine::Camera::kMainCameraTag);
-        camera.GetTransform().SetPosition({0.0f, 9.0f, -14.0f});
-        camera.GetTransform().SetEulerAngles({15.0f, 0.0f, 0.0f});
+        camera.GetTransform().SetPosition(kCameraStart);
+        camera.GetTransform().SetEulerAngles({content::layout::kCameraPitchDegrees, 0.0f, 0.0f});
         camera.AddComponent<engine::Camera>();
     }
 };
