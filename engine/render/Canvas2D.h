@@ -119,9 +119,10 @@ public:
             return a->PaintOrder() < b->PaintOrder();
         });
         // Walks its own list, so a painter may add or remove painters while painting; one
-        // removed during the walk is skipped. (A painter must not call PaintAll.)
+        // removed (even destroyed) during the walk is skipped: it is looked for, not read.
+        // (A painter must not call PaintAll.)
         for (Canvas2DPainter* painter : painting) {
-            if (Contains(*painter)) painter->Paint(canvas);
+            if (std::find(list->entries.begin(), list->entries.end(), painter) != list->entries.end()) painter->Paint(canvas);
         }
     }
     // Whether the painter is in the current engine's list.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,30 @@ TEST(Canvas2DPaintersTest, EachEnginePaintsOnlyItsOwnPaintersInTheirOrder) {
     Canvas2DPainters::PaintAll(canvas);
     EXPECT_EQ(painted, (std::vector<std::string>{"backdrop", "overlay"})) << "equal orders paint in the order added";
     EXPECT_TRUE(Canvas2DPainters::Contains(overlay));
+}
+
+// Closing a screen destroys its painter while the pass is walking: it is skipped, not read.
+class ClosingPainter final : public Canvas2DPainter {
+public:
+    explicit ClosingPainter(std::unique_ptr<NamedPainter>& toClose) : closing(toClose) {}
+    ~ClosingPainter() override { Canvas2DPainters::Remove(*this); }
+    void Paint(Canvas2D&) override { closing.reset(); }
+    std::unique_ptr<NamedPainter>& closing;
+};
+
+TEST(Canvas2DPaintersTest, APainterDestroyedWhileThePassWalksIsSkipped) {
+    std::vector<std::string> painted;
+    NullCanvas canvas;
+    Engine engine;
+    auto menu = std::make_unique<NamedPainter>("menu", 1, painted);
+    ClosingPainter closer(menu);
+    NamedPainter hud("hud", 2, painted);
+    Canvas2DPainters::Add(*menu);
+    Canvas2DPainters::Add(closer);
+    Canvas2DPainters::Add(hud);
+    Canvas2DPainters::PaintAll(canvas);
+    EXPECT_EQ(menu, nullptr);
+    EXPECT_EQ(painted, std::vector<std::string>{"hud"});
 }
 
 }  // namespace
