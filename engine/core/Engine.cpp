@@ -9,7 +9,6 @@
 
 namespace engine {
 namespace {
-Engine* currentEngine = nullptr;
 // A frame that took very long runs at most this many physics steps, so that a slow frame
 // cannot cause an ever longer one.
 constexpr int kMaxPhysicsStepsPerFrame = 8;
@@ -18,8 +17,8 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 Engine::Engine()
     : activeScene_(std::make_unique<Scene>("")),
       persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad")),
-      previous_(currentEngine) {
-    currentEngine = this;
+      previous_(current_) {
+    current_ = this;
     components_.reserve(1024);
     startQueue_.reserve(256);
 }
@@ -32,15 +31,13 @@ Engine::~Engine() {
     CollectGarbage();
     subsystems_.clear();
     state_.Clear();
-    currentEngine = previous_;
+    current_ = previous_;
 }
 
 Engine& Engine::Current() {
-    assert(currentEngine != nullptr && "no Engine exists: create one before using scene objects");
-    return *currentEngine;
+    assert(current_ != nullptr && "no Engine exists: create one before using scene objects");
+    return *current_;
 }
-
-bool Engine::HasCurrent() { return currentEngine != nullptr; }
 
 void Engine::SetPointer(bool down, Vector2 positionPixels) {
     rawPointerDown_ = down;

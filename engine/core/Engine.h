@@ -29,6 +29,7 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Input.h"
+#include "engine/core/ObjectRegistry.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -57,12 +58,16 @@ public:
 class Engine {
 public:
     Engine();   // becomes the current engine; starts in an empty scene named ""
-    ~Engine();  // destroys every object; the previous engine (if any) becomes current again
+    // Destroys every object of its scenes, then its subsystems, then its per-engine state; the
+    // previous engine (if any) becomes current again. Objects made outside any scene that are
+    // still alive then are orphaned: their handles read empty.
+    ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     static Engine& Current();  // asserts that an engine exists
-    static bool HasCurrent();
+    static bool HasCurrent() { return current_ != nullptr; }
+    static Engine* CurrentOrNull() { return current_; }
 
     void RunFrame(double realDeltaSeconds);
     void LoadSceneNow(const std::string& name);  // outside a frame only: start-up and tests
@@ -86,6 +91,7 @@ public:
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return applicationPaused_; }
     RoutineScheduler& Routines() { return routines_; }
+    ObjectRegistry& Objects() { return objects_; }  // the handles of this engine's objects
     Scene& ActiveScene() { return *activeScene_; }
     Scene& PersistentScene() { return *persistentScene_; }
 
@@ -128,6 +134,10 @@ private:
     void EndDeferredActivation(std::size_t firstComponent);
     bool ActivationDeferred() const { return deferActivation_ > 0; }
 
+    static inline Engine* current_ = nullptr;
+
+    // First, so that it goes last: every other member may still hold or free objects.
+    ObjectRegistry objects_;
     TimeState time_;
     PointerState pointer_;
     bool rawPointerDown_ = false;

@@ -3,71 +3,44 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectRegistry.h"
+
 namespace engine {
 namespace {
 
-struct RegistrySlot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-// Main-thread only, like every other part of the scene.
-struct Registry {
-    std::vector<RegistrySlot> slots;
-    std::vector<std::uint32_t> freeSlots;
-
-    Handle Add(Object* object) {
-        std::uint32_t slot;
-        if (!freeSlots.empty()) {
-            slot = freeSlots.back();
-            freeSlots.pop_back();
-        } else {
-            slot = static_cast<std::uint32_t>(slots.size());
-            slots.emplace_back();
-        }
-        slots[slot].object = object;
-        return {slot, slots[slot].generation};
-    }
-
-    void Remove(Handle handle) {
-        RegistrySlot& entry = slots[handle.slot];
-        entry.object = nullptr;
-        // Generation 0 means empty, so skip it when the counter wraps.
-        if (++entry.generation == 0) entry.generation = 1;
-        freeSlots.push_back(handle.slot);
-    }
-};
-
-Registry& GetRegistry() {
-    // Never destroyed: objects in static storage may outlive any other static.
-    static Registry* registry = new Registry;
-    return *registry;
+ObjectRegistry* CurrentRegistry() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine != nullptr ? &engine->Objects() : nullptr;
 }
-
-CloneScope* activeCloneScope = nullptr;
 
 }  // namespace
 
-Object::Object() : handle_(GetRegistry().Add(this)) {}
-Object::Object(const Object&) : handle_(GetRegistry().Add(this)) {}
+Object::Object() { JoinCurrentRegistry(); }
+Object::Object(const Object&) { JoinCurrentRegistry(); }
 Object::~Object() { ReleaseHandle(); }
+
+void Object::JoinCurrentRegistry() {
+    registry_ = CurrentRegistry();
+    assert(registry_ != nullptr && "no Engine exists: create one before any scene object or component");
+    // Without assertions such an object still works on its own; nothing can refer to it.
+    if (registry_ != nullptr) handle_ = registry_->Add(*this);
+}
 
 void Object::ReleaseHandle() {
     if (handle_.IsEmpty()) return;
-    GetRegistry().Remove(handle_);
+    registry_->Remove(handle_);
     handle_ = {};
 }
 
 Object* Object::Resolve(Handle handle) {
     if (handle.IsEmpty()) return nullptr;
-    const Registry& registry = GetRegistry();
-    if (handle.slot >= registry.slots.size()) return nullptr;
-    const RegistrySlot& entry = registry.slots[handle.slot];
-    return entry.generation == handle.generation ? entry.object : nullptr;
+    const ObjectRegistry* registry = CurrentRegistry();
+    return registry != nullptr ? registry->Resolve(handle) : nullptr;
 }
 
 RefBase::RefBase(const RefBase& other) : handle_(other.handle_) {
-    if (activeCloneScope != nullptr) activeCloneScope->copiedRefs_.push_back(this);
+    if (CloneScope* scope = CloneScope::Active()) scope->copiedRefs_.push_back(this);
 }
 
 RefBase& RefBase::operator=(const RefBase& other) {
@@ -76,22 +49,29 @@ RefBase& RefBase::operator=(const RefBase& other) {
 }
 
 RefBase::~RefBase() {
-    if (activeCloneScope == nullptr) return;
+    CloneScope* scope = CloneScope::Active();
+    if (scope == nullptr) return;
     // A temporary made during the copy must not be remapped after it is gone.
-    auto& refs = activeCloneScope->copiedRefs_;
+    auto& refs = scope->copiedRefs_;
     auto found = std::find(refs.rbegin(), refs.rend(), this);
     if (found != refs.rend()) refs.erase(std::next(found).base());
 }
 
-CloneScope::CloneScope() {
-    assert(activeCloneScope == nullptr && "clone scopes do not nest");
-    activeCloneScope = this;
+CloneScope::CloneScope() : registry_(CurrentRegistry()) {
+    assert(registry_ != nullptr && "no Engine exists: Instantiate needs one");
+    if (registry_ == nullptr) return;
+    assert(registry_->cloneScope_ == nullptr && "clone scopes do not nest");
+    registry_->cloneScope_ = this;
 }
 
-CloneScope::~CloneScope() { activeCloneScope = nullptr; }
+CloneScope::~CloneScope() {
+    if (registry_ != nullptr) registry_->cloneScope_ = nullptr;
+}
 
-CloneScope* CloneScope::Active() { return activeCloneScope; }
-
+CloneScope* CloneScope::Active() {
+    const ObjectRegistry* registry = CurrentRegistry();
+    return registry != nullptr ? registry->ActiveCloneScope() : nullptr;
+}
 void CloneScope::AddMapping(const Object& original, const Object& copy) {
     mapping_.emplace_back(original.GetHandle(), copy.GetHandle());
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Identity and weak references for everything that lives in a scene.
 //
-// Every SceneObject and Component is an Object with a Handle (slot + generation) in one
-// registry. A Ref<T> holds a handle, never a pointer: it reads as empty from the moment its
-// target is destroyed, so no reference across objects can dangle.
+// Every SceneObject and Component is an Object with a Handle (slot + generation) in the
+// registry of the Engine that was current when it was made (ObjectRegistry.h). A Ref<T> holds a
+// handle, never a pointer: it reads as empty from the moment its target is destroyed, and
+// resolves only while its own engine is the current one, so no reference can dangle.
 //
 //   Ref<CarController> target = car;      // from a pointer or reference
 //   if (CarController* c = target.Get()) c->Flash();
@@ -16,14 +17,17 @@
 
 namespace engine {
 
-// Slot and generation; generation 0 is the empty handle.
+// Slot and generation in one engine's registry; generation 0 is the empty handle.
 struct Handle {
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
+    std::uint32_t registry = 0;  // the id of the registry that gave it out
 
     bool IsEmpty() const { return generation == 0; }
     friend bool operator==(const Handle&, const Handle&) = default;
 };
+
+class ObjectRegistry;
 
 class Object {
 public:
@@ -31,11 +35,11 @@ public:
     Handle GetHandle() const { return handle_; }
     bool IsAlive() const { return !handle_.IsEmpty(); }  // false once destroyed
 
-    // The live object behind a handle, or nullptr.
+    // The live object behind a handle in the current engine, or nullptr.
     static Object* Resolve(Handle handle);
 
 protected:
-    Object();
+    Object();  // joins the current engine's registry; asserts that an engine exists
     // A copy is a new object with an identity of its own.
     Object(const Object&);
     Object& operator=(const Object&) { return *this; }
@@ -45,7 +49,11 @@ protected:
     void ReleaseHandle();
 
 private:
+    friend class ObjectRegistry;
+    void JoinCurrentRegistry();
+
     Handle handle_;
+    ObjectRegistry* registry_ = nullptr;  // the one that gave out handle_
 };
 
 // Non-template part of Ref<T>, so that cloning can remap refs of every type.
@@ -83,7 +91,8 @@ public:
 };
 
 // While alive, every RefBase copy is recorded; Remap() then points the recorded refs whose
-// targets were copied at the copies. Used by Instantiate; scopes do not nest.
+// targets were copied at the copies. Used by Instantiate, in the current engine; scopes do not
+// nest.
 class CloneScope {
 public:
     CloneScope();
@@ -94,10 +103,11 @@ public:
     void AddMapping(const Object& original, const Object& copy);
     void Remap();
 
-    static CloneScope* Active();
+    static CloneScope* Active();  // of the current engine
 
 private:
     friend class RefBase;
+    ObjectRegistry* registry_;
     std::vector<RefBase*> copiedRefs_;
     std::vector<std::pair<Handle, Handle>> mapping_;  // original -> copy, sorted by Remap
 };

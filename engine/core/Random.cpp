@@ -4,15 +4,19 @@
 #include <limits>
 #include <random>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace {
 
-std::mt19937& Generator() {
-    static std::mt19937 generator(5489u);
-    return generator;
-}
+// Each engine draws from its own generator, seeded alike at its start.
+struct RandomState {
+    std::mt19937 generator{5489u};
+    std::int32_t (*tickSource)() = nullptr;  // nullptr: the system clock
+};
 
-std::int32_t (*tickSource)() = nullptr;
+RandomState& State() { return Engine::Current().State<RandomState>(); }
+std::mt19937& Generator() { return State().generator; }
 
 // A fraction in 0..1 with both ends reachable: 24 random bits over 2^24 - 1.
 float UnitInclusive() {
@@ -52,12 +56,12 @@ float Random::Range(float minInclusive, float maxInclusive) {
 float Random::Value() { return UnitInclusive(); }
 
 std::int32_t Random::TickCount() {
-    if (tickSource != nullptr) return tickSource();
+    if (std::int32_t (*source)() = State().tickSource) return source();
     const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count();
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(milliseconds));
 }
 
-void Random::SetTickSourceForTesting(std::int32_t (*source)()) { tickSource = source; }
+void Random::SetTickSourceForTesting(std::int32_t (*source)()) { State().tickSource = source; }
 
 }  // namespace engine

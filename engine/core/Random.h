@@ -1,6 +1,8 @@
 #pragma once
 // The one shared random generator of the game, and the system's millisecond tick count.
 // Every random draw goes through here so that reseeding (InitState) makes runs repeatable.
+// The generator and the test's tick source belong to the current Engine (which must exist):
+// each engine starts from the same seed and the system clock.
 
 #include <cstdint>
 
@@ -18,7 +20,7 @@ public:
 
     // Milliseconds since an arbitrary start, wrapping like a signed 32-bit counter.
     static std::int32_t TickCount();
-    // Tests fix the tick count; pass nullptr to return to the system clock.
+    // Tests fix the current engine's tick count; pass nullptr to return to the system clock.
     static void SetTickSourceForTesting(std::int32_t (*source)());
 };
 

@@ -36,7 +36,9 @@ inline btTransform MakeBulletTransform(const Vector3& position, const Quaternion
 }
 inline bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Creation order shared by colliders and bodies: contacts are sorted by it, never by address.
+// Creation order shared by colliders and bodies of the current engine (counted per engine, so
+// a run's order does not depend on what ran before it): contacts are sorted by it, never by
+// address.
 std::uint64_t NextCreationSequence();
 
 // What a Bullet object stands for. Exactly one of `collider` (a standalone collider) or

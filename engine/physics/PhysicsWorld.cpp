@@ -11,6 +11,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -31,10 +32,13 @@ using physics_detail::ToBullet;
 
 namespace physics_detail {
 
-std::uint64_t NextCreationSequence() {
-    static std::uint64_t next = 0;
-    return ++next;
-}
+namespace {
+struct CreationCounter {
+    std::uint64_t last = 0;
+};
+}  // namespace
+
+std::uint64_t NextCreationSequence() { return ++Engine::Current().State<CreationCounter>().last; }
 
 // Decides which Bullet objects are paired at all. The group/mask test it replaces would keep a
 // kinematic body away from static colliders; here two objects meet when the pair can matter:

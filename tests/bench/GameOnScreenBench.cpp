@@ -50,9 +50,6 @@ std::filesystem::path BenchFolder() {
 
 std::unique_ptr<swerve::Game> StartGame(const std::string& scene, bool autoplay, std::string& error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    // The same traffic every run (the game seeds its generator from the tick count), and each
-    // frame is 1/60 s of game time: runs are repeatable, so figures compare across changes.
-    engine::Random::SetTickSourceForTesting([] { return std::int32_t{20261223}; });
     swerve::GameOptions options;
     options.sceneName = scene;
     options.autoplay = autoplay;
@@ -61,7 +58,12 @@ std::unique_ptr<swerve::Game> StartGame(const std::string& scene, bool autoplay,
     options.leaderboardConfig = BenchFolder() / "leaderboard.json";
     options.vsync = false;
     options.limitFrameRate = false;
-    return swerve::Game::Start(options, &error);
+    std::unique_ptr<swerve::Game> game = swerve::Game::Start(options, &error);
+    // The same traffic every run (the game seeds its generator from the tick count, first in
+    // the first frame's start steps), and each frame is 1/60 s of game time: runs are
+    // repeatable, so figures compare across changes. The tick source is the game engine's own.
+    if (game) engine::Random::SetTickSourceForTesting([] { return std::int32_t{20261223}; });
+    return game;
 }
 
 double Percentile(const std::vector<double>& sorted, double fraction) {

@@ -44,7 +44,6 @@ std::filesystem::path BenchFolder() {
 
 std::unique_ptr<swerve::Game> StartGameplay(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Random::SetTickSourceForTesting([] { return std::int32_t{20261223}; });
     swerve::GameOptions options;
     options.sceneName = "Gameplay";
     options.autoplay = true;
@@ -56,6 +55,8 @@ std::unique_ptr<swerve::Game> StartGameplay(benchmark::State& state) {
     std::string error;
     auto game = swerve::Game::Start(options, &error);
     if (!game) state.SkipWithError(error.c_str());
+    // The same traffic every run: the game engine's tick source, read from its first frame on.
+    if (game) engine::Random::SetTickSourceForTesting([] { return std::int32_t{20261223}; });
     return game;
 }
 

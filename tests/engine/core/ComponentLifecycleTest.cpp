@@ -189,8 +189,6 @@ TEST_F(ComponentLifecycle, SingletonRulesAcrossSceneLoads) {
     EXPECT_EQ(engine.PersistentScene().RootCount(), 1u);
     EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 1u);  // the new "game" only
     EXPECT_NE(NewestWins::Instance.Get(), nullptr);
-    FirstWins::Instance = nullptr;
-    NewestWins::Instance = nullptr;
 }
 
 TEST_F(ComponentLifecycle, LoadingAnUnknownSceneLogsAndKeepsTheCurrentOne) {

@@ -71,6 +71,7 @@ TEST(Event, ChangesDuringARaiseApplyFromTheNextAndDestroyedTargetsAreSkipped) {
 }
 
 TEST(Random, ReseedingRepeatsTheSequenceAndRangesHoldTheirEnds) {
+    Engine engine;
     Random::InitState(42);
     std::vector<int> first;
     for (int i = 0; i < 20; ++i) first.push_back(Random::Range(0, 1000));
@@ -99,6 +100,7 @@ TEST(Random, ReseedingRepeatsTheSequenceAndRangesHoldTheirEnds) {
 }
 
 TEST(Random, TheTickCountCanBeFixedForTests) {
+    Engine engine;
     Random::SetTickSourceForTesting([] { return std::int32_t{123}; });
     EXPECT_EQ(Random::TickCount(), 123);
     Random::SetTickSourceForTesting(nullptr);

@@ -245,5 +245,17 @@ TEST(TriggerEnter, clonesOfATemplateEachGetTheirOwnBodyAndCollider) {
     EXPECT_EQ(second.GetComponent<BoxCollider>()->Rigidbody(), second.GetComponent<Rigidbody>());
 }
 
+// Enters are ordered by creation, so the count must start afresh with each engine: a run's
+// order may not depend on the runs before it in the process.
+TEST(PhysicsCreationOrder, EachEngineNumbersItsBodiesAndCollidersFromOne) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Engine engine;
+        SceneObject& box = MakeBox({"box", {0.0f, 0.0f, 0.0f}, false, BodyKind::Dynamic});
+        EXPECT_EQ(box.GetComponent<Rigidbody>()->CreationSequence(), 1u);
+        EXPECT_EQ(box.GetComponent<BoxCollider>()->CreationSequence(), 2u);
+    }
+}
+
 }  // namespace
 }  // namespace engine
