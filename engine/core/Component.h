@@ -22,8 +22,19 @@
 namespace engine {
 
 class Collider;
+class Engine;
 class SceneObject;
 class Transform;
+
+// Where a component is in its life. Each call-back moves it on once, so none fires twice.
+enum class ComponentLife : std::uint8_t {
+    Created,        // not awake yet: its object has not been active in the hierarchy
+    Awake,          // Awake ran; not enabled (never yet, or disabled again before its Start)
+    AwaitingStart,  // OnEnable ran; in the engine's start queue
+    Enabled,        // Start ran; OnEnable ran and OnDisable has not since
+    Disabled,       // Start ran; OnDisable ran since the last OnEnable
+    Destroyed,      // destroyed: its handle reads empty and no call-back runs again
+};
 
 class Component : public Object {
 public:
@@ -37,12 +48,13 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;  // its object is active in the hierarchy and it is enabled
+    ComponentLife Life() const { return life_; }
 
     // Runs the routine until its first wait, inside this call. The routine ends when this
     // object is deactivated or destroyed, or when it is stopped. On an inactive object the
     // routine is not started and the handle reads as finished.
     RoutineHandle StartRoutine(Routine routine);
-    void StopRoutine(RoutineHandle handle) { handle.Stop(); }
+    void StopRoutine(const RoutineHandle& handle) { handle.Stop(); }
     void StopAllRoutines();
 
 protected:
@@ -72,18 +84,20 @@ private:
     void RunOnEnable();
     void RunOnDisable();
     void RunOnDestroy();
+    // After OnDestroy: routines stopped, out of the start queue, the handle released.
+    void MarkDestroyed(Engine& engine);
+
+    bool IsAwake() const { return life_ != ComponentLife::Created && life_ != ComponentLife::Destroyed; }
+    bool IsEnableCalled() const { return life_ == ComponentLife::AwaitingStart || life_ == ComponentLife::Enabled; }
+    bool HasStarted() const { return life_ == ComponentLife::Enabled || life_ == ComponentLife::Disabled; }
+    bool IsDestroyed() const { return life_ == ComponentLife::Destroyed; }
 
     SceneObject* owner_ = nullptr;
     CloneFunction clone_ = nullptr;
     std::uint64_t creationSequence_ = 0;
     std::uint32_t firstRoutineSlot_ = kNoRoutineSlot;
-    bool enabled_ = true;
-    // Life state: each flag flips once per transition so every call-back fires exactly once.
-    bool awoken_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not since
-    bool started_ = false;
-    bool pendingStart_ = false;
-    bool destroyed_ = false;
+    bool enabled_ = true;  // the setting; whether OnEnable has run is in life_
+    ComponentLife life_ = ComponentLife::Created;
 };
 
 // The one way for runtime subsystems outside core (physics) to deliver call-backs.

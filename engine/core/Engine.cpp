@@ -138,22 +138,22 @@ void Engine::RunStartSteps() {
     runningStartSteps_ = true;
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* component = startQueue_[i];
-        if (component == nullptr || component->started_ || !component->IsActiveAndEnabled()) continue;
-        component->started_ = true;
-        component->pendingStart_ = false;
+        if (component == nullptr || component->life_ != ComponentLife::AwaitingStart || !component->IsActiveAndEnabled()) {
+            continue;
+        }
+        component->life_ = ComponentLife::Enabled;
         startQueue_[i] = nullptr;
         component->Start();
     }
     runningStartSteps_ = false;
-    std::erase_if(startQueue_, [](Component* c) { return c == nullptr || c->started_; });
+    std::erase_if(startQueue_, [](Component* c) { return c == nullptr || c->HasStarted(); });
 }
 
 void Engine::RunFrameStep(void (Component::*step)()) {
     // Components created during the pass are appended and have not started: they step next frame.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* component = components_[i];
-        if (component->started_ && component->enabled_ && !component->destroyed_ &&
-            component->owner_->activeInHierarchy_) {
+        if (component->HasStarted() && component->enabled_ && component->owner_->activeInHierarchy_) {
             (component->*step)();
         }
     }
@@ -170,7 +170,6 @@ void Engine::RegisterComponent(Component& component) {
 }
 
 void Engine::QueueStart(Component& component) {
-    component.pendingStart_ = true;
     auto earlier = [](const Component* a, const Component* b) {
         // Tombstones of the running start pass sort first; they are dropped when it ends.
         if (a == nullptr || b == nullptr) return a == nullptr && b != nullptr;
@@ -180,8 +179,6 @@ void Engine::QueueStart(Component& component) {
 }
 
 void Engine::UnqueueStart(Component& component) {
-    if (!component.pendingStart_) return;
-    component.pendingStart_ = false;
     auto found = std::find(startQueue_.begin(), startQueue_.end(), &component);
     if (found == startQueue_.end()) return;
     if (runningStartSteps_) {
@@ -197,11 +194,11 @@ void Engine::EndDeferredActivation(std::size_t firstComponent) {
     // Every new component is created before any is enabled: first all Awakes, then OnEnables.
     for (std::size_t i = firstComponent; i < components_.size(); ++i) {
         Component* component = components_[i];
-        if (!component->destroyed_ && component->owner_->activeInHierarchy_) component->RunAwake();
+        if (!component->IsDestroyed() && component->owner_->activeInHierarchy_) component->RunAwake();
     }
     for (std::size_t i = firstComponent; i < components_.size(); ++i) {
         Component* component = components_[i];
-        if (!component->destroyed_ && component->owner_->activeInHierarchy_) component->RunOnEnable();
+        if (!component->IsDestroyed() && component->owner_->activeInHierarchy_) component->RunOnEnable();
     }
 }
 
@@ -211,7 +208,7 @@ void Engine::NoteDestroyedComponent(SceneObject& owner) { objectsToCompact_.push
 
 std::size_t Engine::LiveComponentCount() const {
     return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(),
-                                                  [](const Component* c) { return !c->destroyed_; }));
+                                                  [](const Component* c) { return !c->IsDestroyed(); }));
 }
 
 std::vector<SceneObject*>& Engine::BorrowWalkList() {
@@ -252,11 +249,11 @@ void Engine::CarryOutSceneLoad() {
 
 void Engine::CollectGarbage() {
     if (graveyard_.empty() && objectsToCompact_.empty() && sceneGraveyard_.empty()) return;
-    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
-    std::erase_if(startQueue_, [](const Component* c) { return c == nullptr || c->destroyed_; });
+    std::erase_if(components_, [](const Component* c) { return c->IsDestroyed(); });
+    std::erase_if(startQueue_, [](const Component* c) { return c == nullptr || c->IsDestroyed(); });
     for (SceneObject* owner : objectsToCompact_) {
         if (owner->destroyed_) continue;  // freed with its tree below
-        std::erase_if(owner->components_, [](const auto& c) { return c->destroyed_; });
+        std::erase_if(owner->components_, [](const auto& c) { return c->IsDestroyed(); });
     }
     objectsToCompact_.clear();
     graveyard_.clear();

@@ -118,7 +118,7 @@ private:
     friend class Component;
 
     void RegisterComponent(Component& component);  // at creation: update order, start queue
-    void QueueStart(Component& component);
+    void QueueStart(Component& component);    // it has just become AwaitingStart
     template <class Hook>
     void ForEachSubsystem(Hook&& hook);
     void RunStartSteps();
@@ -129,7 +129,7 @@ private:
     void CollectGarbage();  // frees destroyed objects at the frame's safe point
     void Bury(std::unique_ptr<SceneObject> object);
     void NoteDestroyedComponent(SceneObject& owner);  // compacts the owner's list later
-    void UnqueueStart(Component& component);
+    void UnqueueStart(Component& component);  // it has just left AwaitingStart
     void BeginDeferredActivation() { ++deferActivation_; }
     void EndDeferredActivation(std::size_t firstComponent);
     bool ActivationDeferred() const { return deferActivation_ > 0; }

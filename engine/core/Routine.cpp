@@ -94,7 +94,20 @@ void Routine::await_resume() {
     if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
 }
 
+RoutineHandle& RoutineHandle::operator=(RoutineHandle&& other) noexcept {
+    id_ = other.id_;
+    if (this != &other) other.id_ = {};
+    return *this;
+}
+
 bool RoutineHandle::IsRunning() const {
+    RoutineScheduler* scheduler = RoutineScheduler::Current();
+    return scheduler != nullptr && scheduler->IsRunning(id_);
+}
+
+RoutineObserver RoutineHandle::Observe() const { return RoutineObserver(id_); }
+
+bool RoutineObserver::IsRunning() const {
     RoutineScheduler* scheduler = RoutineScheduler::Current();
     return scheduler != nullptr && scheduler->IsRunning(id_);
 }

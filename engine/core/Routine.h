@@ -8,6 +8,7 @@
 //       }
 //   }
 //   RoutineHandle h = StartRoutine(CountScore());  // runs to the first wait, inside the call
+//   RoutineObserver watch = h.Observe();           // IsRunning only
 //   h.Stop();
 //
 // Waits: NextFrame, WaitForSeconds (scaled), WaitForSecondsRealtime, WaitForEndOfFrame,
@@ -111,17 +112,54 @@ private:
     Handle handle_;
 };
 
-// Names a started routine; can stop it. Reads as finished once the routine has ended.
+class RoutineObserver;
+
+namespace detail {
+template <class>
+inline constexpr bool kNeverTrue = false;  // fails a static_assert only where it is instantiated
+}  // namespace detail
+
+// What StartRoutine returns: names a started routine and may stop it. Move-only, so one place
+// holds the right to stop; give others an observer (Observe()). Dropping the handle leaves the
+// routine running (it still ends with its object). Reads as finished once the routine has
+// ended; a moved-from handle names no routine.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
+    RoutineHandle(RoutineHandle&& other) noexcept : id_(other.id_) { other.id_ = {}; }
+    RoutineHandle& operator=(RoutineHandle&& other) noexcept;
+    // Not copyable: pass it by reference, move it, or hand out Observe() to whoever only watches.
+    RoutineHandle(const RoutineHandle&) = delete;
+    RoutineHandle& operator=(const RoutineHandle&) = delete;
+
     bool IsRunning() const;
     void Stop() const;
+    RoutineObserver Observe() const;
     RoutineId Id() const { return id_; }
 
 private:
     friend class RoutineScheduler;
     explicit RoutineHandle(RoutineId id) : id_(id) {}
+    RoutineId id_;
+};
+
+// Watches a started routine without the right to stop it; copy it freely.
+class RoutineObserver {
+public:
+    RoutineObserver() = default;
+    bool IsRunning() const;
+    RoutineId Id() const { return id_; }
+
+    // Only the RoutineHandle that StartRoutine returned can stop its routine.
+    template <class Never = void>
+    void Stop() const {
+        static_assert(detail::kNeverTrue<Never>,
+                      "a RoutineObserver cannot stop its routine: call Stop on the RoutineHandle that StartRoutine returned");
+    }
+
+private:
+    friend class RoutineHandle;
+    explicit RoutineObserver(RoutineId id) : id_(id) {}
     RoutineId id_;
 };
 

@@ -21,7 +21,7 @@ RoutineScheduler::RoutineScheduler() {
 
 RoutineScheduler::~RoutineScheduler() {
     for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
-        if (slots_[slot].inUse) Release(slot);
+        if (slots_[slot].state != SlotState::Free) Release(slot);
     }
 }
 
@@ -43,10 +43,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Slot& entry = slots_[slot];
     entry.root = root;
     entry.resumePoint = root;
-    entry.inUse = true;
-    entry.waiting = false;
-    entry.running = false;
-    entry.stopRequested = false;
+    entry.state = SlotState::Idle;
     LinkToOwner(slot, owner);
     ++runningCount_;
     const RoutineId id{slot, entry.generation};
@@ -55,19 +52,20 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 bool RoutineScheduler::IsCurrent(RoutineId id) const {
-    return id.slot < slots_.size() && slots_[id.slot].inUse && slots_[id.slot].generation == id.generation;
+    return id.slot < slots_.size() && slots_[id.slot].state != SlotState::Free &&
+           slots_[id.slot].generation == id.generation;
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-    return IsCurrent(id) && !slots_[id.slot].stopRequested;
+    return IsCurrent(id) && slots_[id.slot].state != SlotState::Stopping;
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
     if (!IsCurrent(id)) return;
     Slot& entry = slots_[id.slot];
-    if (entry.running) {
+    if (entry.state == SlotState::Running || entry.state == SlotState::Stopping) {
         // It is on the call stack right now: end it when it next suspends.
-        entry.stopRequested = true;
+        entry.state = SlotState::Stopping;
         return;
     }
     Release(id.slot);
@@ -87,7 +85,7 @@ void RoutineScheduler::Suspend(std::coroutine_handle<> frame, detail::WaitKind k
     assert(IsCurrent(current_) && "a wait was awaited outside of a running routine");
     Slot& entry = slots_[current_.slot];
     entry.resumePoint = frame;
-    entry.waiting = true;
+    if (entry.state == SlotState::Running) entry.state = SlotState::Waiting;  // a stopped one stays Stopping
     entry.waitKind = kind;
     entry.waitFrame = frame_;
     entry.waitOperation = operation;
@@ -105,21 +103,21 @@ void RoutineScheduler::Suspend(std::coroutine_handle<> frame, detail::WaitKind k
 
 void RoutineScheduler::Resume(RoutineId id) {
     Slot& entry = slots_[id.slot];
-    entry.waiting = false;
-    entry.running = true;
+    entry.state = SlotState::Running;
     const RoutineId outer = current_;
     current_ = id;
     entry.resumePoint.resume();
     current_ = outer;
     // The slot vector may have grown while the routine ran: look the slot up again.
     Slot& after = slots_[id.slot];
-    after.running = false;
     if (after.root.done()) {
         std::exception_ptr failure = after.root.promise().exception;
         Release(id.slot);
         if (failure) std::rethrow_exception(failure);
-    } else if (after.stopRequested) {
+    } else if (after.state == SlotState::Stopping) {
         Release(id.slot);
+    } else if (after.state == SlotState::Running) {
+        after.state = SlotState::Idle;  // it suspended without one of the waits
     }
 }
 
@@ -129,9 +127,7 @@ void RoutineScheduler::Release(std::uint32_t slot) {
     Routine::Handle root = entry.root;
     entry.root = {};
     entry.resumePoint = {};
-    entry.inUse = false;
-    entry.waiting = false;
-    entry.stopRequested = false;
+    entry.state = SlotState::Free;
     if (++entry.generation == 0) entry.generation = 1;
     freeSlots_.push_back(slot);
     --runningCount_;
@@ -174,7 +170,7 @@ void RoutineScheduler::ResumeDueWaits() {
     frameWaiters_.clear();
     due_.clear();
     for (const RoutineId id : scratch_) {
-        if (!IsCurrent(id) || !slots_[id.slot].waiting) continue;
+        if (!IsCurrent(id) || slots_[id.slot].state != SlotState::Waiting) continue;
         const Slot& entry = slots_[id.slot];
         bool over = entry.waitFrame < frame_;
         if (over) {
@@ -189,7 +185,7 @@ void RoutineScheduler::ResumeDueWaits() {
     }
     scratch_.clear();
     for (const RoutineId id : due_) {
-        if (IsCurrent(id) && slots_[id.slot].waiting) Resume(id);
+        if (IsCurrent(id) && slots_[id.slot].state == SlotState::Waiting) Resume(id);
     }
     due_.clear();
 }
@@ -198,7 +194,7 @@ void RoutineScheduler::ResumeAll(std::vector<RoutineId>& waiters) {
     scratch_.swap(waiters);
     waiters.clear();
     for (const RoutineId id : scratch_) {
-        if (IsCurrent(id) && slots_[id.slot].waiting) Resume(id);
+        if (IsCurrent(id) && slots_[id.slot].state == SlotState::Waiting) Resume(id);
     }
     scratch_.clear();
 }

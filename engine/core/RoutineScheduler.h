@@ -36,6 +36,15 @@ public:
     static RoutineScheduler* Current();  // of the current Engine
 
 private:
+    enum class SlotState : std::uint8_t {
+        Free,      // on the free list
+        Idle,      // holds a routine that is neither on the call stack nor at one of the waits
+                   // (about to take its first step, or suspended on an awaitable of its own)
+        Running,   // on the call stack
+        Waiting,   // suspended at one of the waits of Routine.h
+        Stopping,  // on the call stack and stopped: released as soon as it suspends or ends
+    };
+
     struct Slot {
         Routine::Handle root;
         std::coroutine_handle<> resumePoint;
@@ -47,10 +56,7 @@ private:
         double waitUntil = 0.0;
         std::uint64_t waitFrame = 0;
         const AsyncOperation* waitOperation = nullptr;
-        bool inUse = false;
-        bool waiting = false;
-        bool running = false;
-        bool stopRequested = false;
+        SlotState state = SlotState::Free;
     };
 
     bool IsCurrent(RoutineId id) const;

@@ -122,15 +122,12 @@ void SceneObject::Destroy(SceneObject& object) {
 }
 
 void SceneObject::Destroy(Component& component) {
-    if (component.destroyed_) return;
+    if (component.IsDestroyed()) return;
     Engine& engine = Engine::Current();
-    if (component.enabledCalled_) engine.Routines().StopAllOf(component);
+    if (component.IsEnableCalled()) engine.Routines().StopAllOf(component);
     component.RunOnDisable();
     component.RunOnDestroy();
-    engine.Routines().StopAllOf(component);
-    component.destroyed_ = true;
-    component.ReleaseHandle();
-    engine.UnqueueStart(component);
+    component.MarkDestroyed(engine);
     engine.NoteDestroyedComponent(component.Owner());
 }
 
@@ -260,12 +257,7 @@ void SceneObject::MarkDestroyed() {
     WalkList walk;
     CollectTree(walk.Objects());
     for (SceneObject* node : walk.Objects()) {
-        for (const auto& component : node->components_) {
-            engine.Routines().StopAllOf(*component);
-            component->destroyed_ = true;
-            component->ReleaseHandle();
-            engine.UnqueueStart(*component);
-        }
+        for (const auto& component : node->components_) component->MarkDestroyed(engine);
         node->destroyed_ = true;
         node->activeInHierarchy_ = false;
         node->ReleaseHandle();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
@@ -29,6 +31,45 @@ TEST_F(ComponentLifecycle, CallBacksRunInTheirOrderOfLife) {
     SceneObject::Destroy(object);
     EXPECT_EQ(Calls(), (Lines{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
                               "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(ComponentLifecycle, TheLifeStateMovesOnWithEachCallBackAndNoneRunsTwice) {
+    SceneObject& object = SceneObject::Create("o");
+    auto& a = object.AddComponent<CallRecorder>("a");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        ComponentLife life;
+        Lines calls;
+    };
+    const Step steps[] = {
+        {"disabled before its start", [&] { a.SetEnabled(false); }, ComponentLife::Awake, {"a.OnDisable"}},
+        {"no start while disabled", [&] { driver.RunFrames(1); }, ComponentLife::Awake, {}},
+        {"enabled again", [&] { a.SetEnabled(true); }, ComponentLife::AwaitingStart, {"a.OnEnable"}},
+        {"started", [&] { driver.RunFrames(1); }, ComponentLife::Enabled, {"a.Start", "a.Update", "a.LateUpdate"}},
+        {"deactivated", [&] { object.SetActive(false); }, ComponentLife::Disabled, {"a.OnDisable"}},
+        {"disabled while inactive", [&] { a.SetEnabled(false); }, ComponentLife::Disabled, {}},
+        {"enabled while inactive", [&] { a.SetEnabled(true); }, ComponentLife::Disabled, {}},
+        {"reactivated, no second start", [&] { object.SetActive(true); }, ComponentLife::Enabled, {"a.OnEnable"}},
+        {"destroyed", [&] { SceneObject::Destroy(a); }, ComponentLife::Destroyed, {"a.OnDisable", "a.OnDestroy"}},
+    };
+    EXPECT_EQ(a.Life(), ComponentLife::AwaitingStart);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Calls().clear();
+        step.act();
+        EXPECT_EQ(Calls(), step.calls);
+        EXPECT_EQ(a.Life(), step.life);
+    }
+
+    // Never awake: destroyed with no call-back at all.
+    SceneObject& sleeping = SceneObject::Create("sleeping");
+    sleeping.SetActive(false);
+    auto& b = sleeping.AddComponent<CallRecorder>("b");
+    EXPECT_EQ(b.Life(), ComponentLife::Created);
+    Calls().clear();
+    SceneObject::Destroy(sleeping);
+    EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(ComponentLifecycle, ASceneBuilderCreatesEverythingBeforeEnablingAndStartsInCreationOrder) {

@@ -191,6 +191,28 @@ TEST_F(RoutineTest, StoppingAHandleEndsTheRoutineAndFreesItsFrame) {
     handle.Stop();  // stopping a finished routine is harmless
 }
 
+// One place holds the right to stop a routine; anyone may watch it.
+static_assert(!std::is_copy_constructible_v<RoutineHandle>, "the stopping handle has one owner");
+static_assert(std::is_copy_constructible_v<RoutineObserver>);
+
+TEST_F(RoutineTest, AnObserverSeesTheEndAndDroppingTheHandleLeavesTheRoutineRunning) {
+    RoutineObserver watch;
+    {
+        RoutineHandle handle = runner->StartRoutine(runner->Steps("r", 3));
+        watch = handle.Observe();
+        RoutineHandle owner = std::move(handle);
+        EXPECT_FALSE(handle.IsRunning()) << "a moved-from handle names no routine";  // NOLINT(bugprone-use-after-move)
+        handle.Stop();  // and stops nothing
+        EXPECT_TRUE(owner.IsRunning());
+    }
+    EXPECT_TRUE(watch.IsRunning());
+    driver.RunFrames(2);
+    EXPECT_TRUE(watch.IsRunning());
+    driver.RunFrames(1);
+    EXPECT_FALSE(watch.IsRunning());
+    EXPECT_EQ(FrameCounter::live, 0);
+}
+
 TEST_F(RoutineTest, ARoutineEndsWhenItsObjectIsDeactivatedEvenFromInsideItself) {
     RoutineHandle other = runner->StartRoutine(runner->Steps("other", 100));
     runner->StartRoutine(runner->DeactivateSelf());
