@@ -1,7 +1,8 @@
 #pragma once
-// A static event with one argument, raised synchronously in subscription order.
+// An event with one argument, raised synchronously in subscription order. The game's "static"
+// events are one per engine, declared through PerEngineEvent (PerEngine.h) with this interface.
 //
-//   static inline Event<GameState> GameStateChanged = Event<GameState>::WithNoOpHandler();
+//   Event<GameState> stateChanged = Event<GameState>::WithNoOpHandler();
 //   GameManager::GameStateChanged.Subscribe(this, &UIManager::OnGameStateChanged);   // OnEnable
 //   GameManager::GameStateChanged.Unsubscribe(this, &UIManager::OnGameStateChanged); // OnDisable
 //   GameStateChanged.Raise(GameState::Playing);

@@ -24,6 +24,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerEngine.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/GameState.h"
 #include "game/services/ShareManager.h"
@@ -35,18 +36,27 @@ class ParticleSystem;
 }  // namespace engine
 
 class CarController;
+class GameManager;
 class PathController;
 struct GameManagerTestAccess;
+
+// The controller's statics, one set per engine (engine/core/PerEngine.h).
+struct GameManagerStatics {
+    engine::Event<::GameState> gameStateChanged = engine::Event<::GameState>::WithNoOpHandler();
+    bool isRestart = false;
+    engine::Ref<GameManager> instance;
+};
 
 class GameManager : public engine::Component {
 public:
     // The live controller, or nullptr.
     static GameManager* Instance() { return instance_.Get(); }
-    // Raised with the new state on every change; created holding a handler that does nothing.
-    static inline engine::Event<::GameState> GameStateChanged = engine::Event<::GameState>::WithNoOpHandler();
-    // False until the first GameOver() of the program; from then on every gameplay scene
-    // starts playing at the end of the controller's start step.
-    static inline bool isRestart = false;
+    // Raised with the new state on every change; each engine's starts holding a handler that
+    // does nothing.
+    static inline engine::PerEngineEvent<&GameManagerStatics::gameStateChanged> GameStateChanged;
+    // False until the first GameOver() of the engine (the program's run); from then on every
+    // gameplay scene starts playing at the end of the controller's start step.
+    static inline engine::PerEngineValue<&GameManagerStatics::isRestart> isRestart;
 
     // --- Gameplay Config
     int firstPathNumber = 5;         // segments placed ahead of the scene's own at start
@@ -142,7 +152,7 @@ private:
     engine::ParticleSystem* GetMoneyExplodeParticle();
     engine::Routine PlayParticle(engine::Ref<engine::ParticleSystem> par);
 
-    static inline engine::Ref<GameManager> instance_;
+    static inline engine::PerEngineRef<&GameManagerStatics::instance> instance_;
 
     bool isRevived_ = false;
     ::GameState gameState = ::GameState::GameOver;

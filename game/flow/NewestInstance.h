@@ -10,13 +10,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 
-template <class T>
-void ClaimNewestInstance(engine::Ref<T>& instance, T& self) {
+// `instance` is a Ref<T> or a per-engine one (engine/core/PerEngine.h).
+template <class Slot, class T>
+void ClaimNewestInstance(Slot&& instance, T& self) {
     if (T* older = instance.Get(); older != nullptr && older != &self) engine::SceneObject::Destroy(older->Owner());
     instance = self;
 }
 
-template <class T>
-void ReleaseInstance(engine::Ref<T>& instance, const T& self) {
+template <class Slot, class T>
+void ReleaseInstance(Slot&& instance, const T& self) {
     if (instance.Get() == &self) instance = nullptr;
 }

@@ -35,6 +35,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerEngine.h"
 #include "game/flow/GameState.h"
 #include "game/player/PlayerState.h"
 
@@ -47,12 +48,21 @@ class SceneObject;
 class Texture;
 }  // namespace engine
 
+class PlayerController;
+
+// The car's statics, one set per engine (engine/core/PerEngine.h).
+struct PlayerControllerStatics {
+    engine::Event<::PlayerState> playerStateChanged = engine::Event<::PlayerState>::WithNoOpHandler();
+    engine::Ref<PlayerController> instance;
+};
+
 class PlayerController : public engine::Component {
 public:
     // The live car, or nullptr. The newest car wins: creating a second one destroys the first.
     static PlayerController* Instance() { return instance_.Get(); }
-    // Raised with the new state on every change; created holding a handler that does nothing.
-    static inline engine::Event<::PlayerState> PlayerStateChanged = engine::Event<::PlayerState>::WithNoOpHandler();
+    // Raised with the new state on every change; each engine's starts holding a handler that
+    // does nothing.
+    static inline engine::PerEngineEvent<&PlayerControllerStatics::playerStateChanged> PlayerStateChanged;
 
     // --- Player Config
     float minMovingSpeed = 40.0f;        // units per second reached by the start ramp
@@ -125,7 +135,7 @@ private:
     engine::Routine DisableAdjustingHealth();
     engine::Routine Flashing();
 
-    static inline engine::Ref<PlayerController> instance_;
+    static inline engine::PerEngineRef<&PlayerControllerStatics::instance> instance_;
 
     ::PlayerState playerState = ::PlayerState::Die;
     float movingSpeed_ = 0.0f;

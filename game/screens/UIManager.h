@@ -23,6 +23,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerEngine.h"
 #include "engine/core/Routine.h"
 #include "game/flow/GameState.h"
 
@@ -36,6 +37,12 @@ class Text;
 
 class LeaderboardViewController;
 class RewardedCoinsController;
+class UIManager;
+
+// The screen's slot, one per engine (engine/core/PerEngine.h).
+struct UIManagerStatics {
+    engine::Ref<UIManager> instance;
+};
 
 class UIManager : public engine::Component {
 public:
@@ -128,5 +135,5 @@ private:
     engine::Routine AdjustingHealthBar(float maxHealth, float currentHealth);
     engine::Routine RewardingCoins(float delay, int coins);  // UIManagerRewards.cpp
 
-    static inline engine::Ref<UIManager> instance_;
+    static inline engine::PerEngineRef<&UIManagerStatics::instance> instance_;
 };

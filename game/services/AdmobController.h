@@ -11,13 +11,22 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerEngine.h"
 #include "engine/core/Routine.h"
 
 namespace VantryGames {
 
+class AdmobController;
+
+// The facade's slot, one per engine (engine/core/PerEngine.h).
+struct AdmobControllerStatics {
+    engine::Ref<AdmobController> instance;
+};
+
 class AdmobController : public engine::Component {
 public:
-    static inline engine::Ref<AdmobController> Instance;  // the first live facade; public read and write
+    // The engine's first live facade; public read and write.
+    static inline engine::PerEngineRef<&AdmobControllerStatics::instance> Instance;
 
     void HideBanner() {}
     void LoadAndShowBanner(float delay);  // starts CRLoadAndShowBanner(delay)

@@ -8,14 +8,21 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/PerEngine.h"
 
 namespace VantryGames {
+
+// The wallet's event, one per engine (engine/core/PerEngine.h).
+struct CoinManagerStatics {
+    engine::Event<int> coinsUpdated = engine::Event<int>::WithNoOpHandler();
+};
 
 class CoinManager : public engine::Component {
 public:
     static constexpr std::string_view PPK_COINS = "VANTRY_COINS";
-    // Raised with the new balance after every change of the balance.
-    static inline engine::Event<int> CoinsUpdated = engine::Event<int>::WithNoOpHandler();
+    // Raised with the new balance after every change of the balance; each engine's starts
+    // holding a handler that does nothing.
+    static inline engine::PerEngineEvent<&CoinManagerStatics::coinsUpdated> CoinsUpdated;
 
     int initialCoins = 0;  // balance of a player who never stored one
 

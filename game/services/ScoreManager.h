@@ -7,14 +7,22 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/PerEngine.h"
 
 namespace VantryGames {
+
+// The score keeper's events, one set per engine (engine/core/PerEngine.h); each starts holding
+// a handler that does nothing.
+struct ScoreManagerStatics {
+    engine::Event<int> scoreUpdated = engine::Event<int>::WithNoOpHandler();
+    engine::Event<int> bestScoreUpdated = engine::Event<int>::WithNoOpHandler();
+};
 
 class ScoreManager : public engine::Component {
 public:
     static constexpr std::string_view BESTSCORE = "BESTSCORE";
-    static inline engine::Event<int> ScoreUpdated = engine::Event<int>::WithNoOpHandler();
-    static inline engine::Event<int> BestScoreUpdated = engine::Event<int>::WithNoOpHandler();
+    static inline engine::PerEngineEvent<&ScoreManagerStatics::scoreUpdated> ScoreUpdated;
+    static inline engine::PerEngineEvent<&ScoreManagerStatics::bestScoreUpdated> BestScoreUpdated;
 
     int Score() const { return score_; }
     int BestScore() const { return bestScore_; }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerEngine.h"
 
 namespace VantryGames {
 
@@ -19,11 +20,17 @@ class DailyRewardManager;
 class LeaderboardManager;
 class ShareManager;
 class ScoreManager;
+class ServicesManager;
 class SoundManager;
+
+// The registry's slot, one per engine (engine/core/PerEngine.h).
+struct ServicesManagerStatics {
+    engine::Ref<ServicesManager> instance;
+};
 
 class ServicesManager : public engine::Component {
 public:
-    // The registry that is alive, or nullptr before the first one was created.
+    // The registry that is alive in this engine, or nullptr before the first one was created.
     static ServicesManager* Instance() { return instance_.Get(); }
 
     // Editor references, set by the scene builder and never changed by code.
@@ -51,7 +58,7 @@ protected:
     void Awake() override;
 
 private:
-    static inline engine::Ref<ServicesManager> instance_;
+    static inline engine::PerEngineRef<&ServicesManagerStatics::instance> instance_;
 };
 
 }  // namespace VantryGames

@@ -21,8 +21,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerEngine.h"
 
 namespace VantryGames {
+
+// The switches' events, one pair per engine (engine/core/PerEngine.h).
+struct SoundManagerStatics {
+    engine::Event<bool> muteStatusChanged;
+    engine::Event<bool> musicStatusChanged;
+};
 
 class SoundManager : public engine::Component {
 public:
@@ -64,8 +71,8 @@ public:
     Sound tick;        // the carousel snapping
 
     // Raised when a switch flips, only if someone listens; they start without handlers.
-    static inline engine::Event<bool> MuteStatusChanged;   // with isMuted
-    static inline engine::Event<bool> MusicStatusChanged;  // with isOn
+    static inline engine::PerEngineEvent<&SoundManagerStatics::muteStatusChanged> MuteStatusChanged;    // with isMuted
+    static inline engine::PerEngineEvent<&SoundManagerStatics::musicStatusChanged> MusicStatusChanged;  // with isOn
 
     // The source on this object, found (or added, as the object requires one) on first use.
     engine::AudioSource* AudioSource();

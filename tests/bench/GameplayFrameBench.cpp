@@ -42,7 +42,6 @@ void GameplayFrame(benchmark::State& state) {
         return;
     }
     engine::LogCapture quiet;  // the segments' "Respawn" lines stay out of the figures
-    GameManager::isRestart = false;
     engine::Engine engine;
     engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder->File("store.sqlite")));
     engine::AudioSubsystem::AddRecording(engine);

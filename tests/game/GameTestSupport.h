@@ -53,28 +53,21 @@ namespace gametest {
 inline std::int32_t fixedTick = 1000;
 inline std::int32_t FixedTick() { return fixedTick; }
 
-// Statics of the game outlive an engine: every test starts from the program's first state.
-inline void ResetGameStatics() {
-    GameManager::isRestart = false;
-    GameManager::GameStateChanged = engine::Event<GameState>::WithNoOpHandler();
-    PlayerController::PlayerStateChanged = engine::Event<PlayerState>::WithNoOpHandler();
-    VantryGames::ScoreManager::ScoreUpdated = engine::Event<int>::WithNoOpHandler();
-    VantryGames::ScoreManager::BestScoreUpdated = engine::Event<int>::WithNoOpHandler();
-    engine::Random::SetTickSourceForTesting(nullptr);
-    engine::Random::InitState(12345);
-}
+// The scenarios' seed, for the draws before the game first reseeds from the clock. The game's
+// statics, the generator and the tick source are the engine's own: a new engine starts from the
+// program's first state with nothing to reset.
+inline constexpr std::int32_t kScenarioSeed = 12345;
 
 // A headless engine with the game's scenes registered; Open() loads one and runs its first frame
 // (the start steps).
 class GameScenario : public ::testing::Test {
 protected:
     GameScenario() {
-        ResetGameStatics();
+        engine::Random::InitState(kScenarioSeed);
         engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder.File("store.sqlite")));
         audio = &engine::AudioSubsystem::AddRecording(engine);
         content::RegisterScenes(engine);
     }
-    ~GameScenario() override { ResetGameStatics(); }
 
     void Open(const char* scene = content::kGameplaySceneName) {
         engine.LoadSceneNow(scene);

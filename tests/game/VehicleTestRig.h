@@ -81,7 +81,7 @@ public:
     // beforeStart runs once the objects exist, before the first frame's start steps.
     explicit VehicleRig(double frameSeconds = 1.0 / 60.0, const std::function<void(VehicleRig&)>& beforeStart = {})
         : driver(engine, frameSeconds) {
-        gametest::ResetGameStatics();
+        engine::Random::InitState(gametest::kScenarioSeed);
         engine::SetCacheFolder(folder.Path());
         engine.AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder.File("store.sqlite")));
         audio = &engine::AudioSubsystem::AddRecording(engine);
@@ -93,10 +93,7 @@ public:
         if (beforeStart) beforeStart(*this);
         driver.RunFrames(1);  // start steps: the car first, then the controller
     }
-    ~VehicleRig() {
-        engine::SetCacheFolder({});
-        gametest::ResetGameStatics();
-    }
+    ~VehicleRig() { engine::SetCacheFolder({}); }
 
     void Play() { game->PlayingGame(); }
     float Yaw() const {

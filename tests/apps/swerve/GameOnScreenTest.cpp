@@ -137,7 +137,6 @@ class GameOnScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GameManager::isRestart = false;  // the program's first run: the title menu waits
         folder_ = std::filesystem::temp_directory_path() /
                   ("swerve-e2e-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -326,7 +325,6 @@ TEST_F(GameOnScreenTest, CharacterAndUpgradeScreensOpenFromTheTitleMenuAndDrawTh
         }
         ++shown;
         game_.reset();
-        GameManager::isRestart = false;
     }
     if (!missing.empty()) {
         GTEST_SKIP() << "not registered yet: " << missing << " (checked " << shown << " screen(s)); the test covers them once they are";

@@ -81,7 +81,6 @@ class RoadOnScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GameManager::isRestart = false;
         folder_ = std::filesystem::temp_directory_path() / ("swerve-road-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);

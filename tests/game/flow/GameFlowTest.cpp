@@ -189,6 +189,36 @@ TEST_F(GameFlow, AfterTheFirstGameOverEverySceneOpeningStartsPlayAtOnce) {
     EXPECT_TRUE(GameManager::isRestart);  // nothing sets it back
 }
 
+TEST_F(GameFlow, AnotherEngineInTheProcessStartsFromTheProgramsFirstStateAndSharesNoEvent) {
+    Open();
+    Listen();
+    Game().PlayingGame();
+    Game().GameOver();
+    ASSERT_TRUE(GameManager::isRestart);
+    const std::size_t handlers = GameManager::GameStateChanged.HandlerCount();
+    {
+        engine::Engine other;  // current until it ends
+        engine::HeadlessDriver otherDriver(other);
+        other.AddSubsystem(std::make_unique<engine::StoreSubsystem>(folder.File("other.sqlite")));
+        engine::AudioSubsystem::AddRecording(other);
+        content::RegisterScenes(other);
+        EXPECT_FALSE(GameManager::isRestart);
+        EXPECT_EQ(GameManager::GameStateChanged.HandlerCount(), 1u) << "only the handler that does nothing";
+        EXPECT_EQ(GameManager::Instance(), nullptr);
+        EXPECT_EQ(VantryGames::ServicesManager::Instance(), nullptr);
+        other.LoadSceneNow(content::kGameplaySceneName);
+        otherDriver.RunFrames(1);
+        ASSERT_NE(GameManager::Instance(), nullptr);
+        EXPECT_EQ(GameManager::Instance()->GameState(), GameState::Prepare) << "the title menu waits";
+        GameManager::Instance()->PlayingGame();
+    }
+    EXPECT_TRUE(GameManager::isRestart);
+    EXPECT_EQ(GameManager::GameStateChanged.HandlerCount(), handlers);
+    EXPECT_EQ(raised, (std::vector<GameState>{GameState::Playing, GameState::GameOver}));
+    EXPECT_EQ(GameManager::Instance(), &Game());
+    EXPECT_EQ(Game().GameState(), GameState::GameOver);
+}
+
 TEST_F(GameFlow, AStartThatPlaysAtOnceStillLaysTheFirstSegmentsEmpty) {
     GameManager::isRestart = true;
     Open();

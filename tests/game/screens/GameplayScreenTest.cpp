@@ -130,24 +130,27 @@ TEST_F(GameplayScreenTest, skipping_the_revive_countdown_ends_the_run_once) {
     EXPECT_TRUE(Shown("GameOverUI"));
 }
 
-TEST_F(GameplayScreenTest, the_revive_countdown_runs_out_into_one_game_over) {
-    for (const float waitSeconds : {4.0f, 0.0f, -1.0f}) {
-        SCOPED_TRACE(waitSeconds);
-        Open();
-        TapOn("PlayBtn");
-        Game().reviveWaitTime = waitSeconds;
-        const auto gameOvers = CountGameOvers();
-        Game().Revive();
-        driver.RunSeconds(0.55 + std::max(waitSeconds, 0.0f) - 0.1);
-        EXPECT_EQ(*gameOvers, 0);
-        driver.RunSeconds(0.2);
-        EXPECT_EQ(*gameOvers, 1);
-        EXPECT_FALSE(Shown("ReviveUI"));
-        driver.RunSeconds(1.0);
-        EXPECT_EQ(*gameOvers, 1);
-        gametest::ResetGameStatics();
-    }
+// Each wait on an engine of its own: the first run's game over would otherwise make the next
+// open start playing at once.
+class GameplayScreenRevive : public GameplayScreenTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(GameplayScreenRevive, the_countdown_runs_out_into_one_game_over) {
+    const float waitSeconds = GetParam();
+    Open();
+    TapOn("PlayBtn");
+    Game().reviveWaitTime = waitSeconds;
+    const auto gameOvers = CountGameOvers();
+    Game().Revive();
+    driver.RunSeconds(0.55 + std::max(waitSeconds, 0.0f) - 0.1);
+    EXPECT_EQ(*gameOvers, 0);
+    driver.RunSeconds(0.2);
+    EXPECT_EQ(*gameOvers, 1);
+    EXPECT_FALSE(Shown("ReviveUI"));
+    driver.RunSeconds(1.0);
+    EXPECT_EQ(*gameOvers, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(WaitSeconds, GameplayScreenRevive, ::testing::Values(4.0f, 0.0f, -1.0f));
 
 TEST_F(GameplayScreenTest, the_health_bar_follows_the_last_call) {
     Open();

@@ -63,7 +63,6 @@ TEST_F(ServicesCore, CoinChangesAreStoredAndRaisedEvenBelowZero) {
     Coins().AddCoins(std::numeric_limits<int>::max());
     Coins().AddCoins(100);
     EXPECT_EQ(Coins().Coins(), std::numeric_limits<int>::max());
-    CoinManager::CoinsUpdated = engine::Event<int>::WithNoOpHandler();
 }
 
 TEST_F(ServicesCore, TheBestScoreRisesOnlyAboveItselfAndTheFlagFollowsTheLastChange) {
@@ -86,8 +85,6 @@ TEST_F(ServicesCore, TheBestScoreRisesOnlyAboveItselfAndTheFlagFollowsTheLastCha
     EXPECT_EQ(scores.back(), 11);
     EXPECT_EQ(scores.size(), 12u);
     EXPECT_EQ(bests, (std::vector<int>{11}));
-    ScoreManager::ScoreUpdated = engine::Event<int>::WithNoOpHandler();
-    ScoreManager::BestScoreUpdated = engine::Event<int>::WithNoOpHandler();
 }
 
 TEST_F(ServicesCore, ASecondLoadOfTheSceneLeavesOneRegistryWhoseStateCarriesOver) {

@@ -21,10 +21,6 @@ std::vector<AudioCallKind> TransportCalls(const engine::RecordingAudioBackend& a
 
 class SoundSwitches : public ::testing::Test {
 protected:
-    ~SoundSwitches() override {
-        SoundManager::MuteStatusChanged.Clear();
-        SoundManager::MusicStatusChanged.Clear();
-    }
     engine::testing::TemporaryFolder folder;
 };
 
