@@ -59,7 +59,6 @@ class GamepadPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GameManager::isRestart = false;  // the program's first run: the title menu waits
         folder_ = std::filesystem::temp_directory_path() /
                   ("swerve-pad-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -84,7 +83,6 @@ protected:
     void TearDown() override {
         pad_.Unplug();
         game_.reset();
-        GameManager::isRestart = false;
         std::filesystem::remove_all(folder_);
     }
 
