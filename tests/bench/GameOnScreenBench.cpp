@@ -3,11 +3,14 @@
 //   - frame time of the gameplay scene with the autoplay driver against the same game showing
 //     the "Empty" scene (clear and present only): median, 99th percentile and worst frame after
 //     warm-up, the gameplay/empty ratio of the medians, and the most draw calls of a frame;
-//   - process start to the first presented frame of the swerve binary (spawned, median of 5);
-//   - peak resident memory of the binary playing autoplay against it showing the empty scene.
+//   - process start to the first presented frame of the swerve binary against the bare SDL2 +
+//     GL ES program (bare/BareSdlGlProgram.cpp), both spawned in turn, median of each;
+//   - peak resident memory of the binary playing autoplay against it showing the empty scene
+//     and against the bare program.
 // Vsync and the frame limiter are off in-process, so the frame times are the frame's cost.
-// Targets: gameplay median at most 3 ms above the empty one, no frame over 50 ms after
-// warm-up, at most 60 draw calls, first frame within 250 ms, at most 60 MiB above empty.
+// Targets: gameplay median at most 3 ms above the empty one (run under taskset -c 0,1 as well:
+// at most 4 ms there), no frame over 50 ms after warm-up, at most 60 draw calls, first frame
+// within 2 x the bare program's, at most 40 MiB above the bare program.
 
 #include <benchmark/benchmark.h>
 
@@ -135,14 +138,13 @@ struct ChildRun {
     std::string output;        // its standard output
     std::int64_t spawnedAtNanoseconds = 0;
     long long peakResidentKiB = 0;  // as the child reported it
+    double firstFrameMilliseconds = 0.0;  // spawn to first presented frame, when it said so
 };
 
-ChildRun RunGameBinary(const std::vector<std::string>& arguments) {
+ChildRun RunBinary(const char* binary, std::vector<std::string> arguments) {
     ChildRun run;
-    std::vector<std::string> all{SWERVE_GAME_BINARY};
+    std::vector<std::string> all{binary};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    all.insert(all.end(), {"--data-dir", (BenchFolder() / "child-data").string(), "--config",
-                           (BenchFolder() / "leaderboard.json").string()});
     std::vector<char*> argv;
     for (auto& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -175,42 +177,70 @@ ChildRun RunGameBinary(const std::vector<std::string>& arguments) {
     if (const auto at = run.output.find("peak resident memory "); at != std::string::npos) {
         run.peakResidentKiB = std::atoll(run.output.c_str() + at + 21);
     }
+    if (const auto at = run.output.find("first frame presented at monotonic "); at != std::string::npos) {
+        const long long presented = std::atoll(run.output.c_str() + at + 35);
+        run.firstFrameMilliseconds = static_cast<double>(presented - run.spawnedAtNanoseconds) / 1e6;
+    }
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.peakResidentKiB > 0;
     return run;
 }
 
+ChildRun RunGameBinary(std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"--data-dir", (BenchFolder() / "child-data").string(), "--config",
+                                       (BenchFolder() / "leaderboard.json").string()});
+    return RunBinary(SWERVE_GAME_BINARY, std::move(arguments));
+}
+
+ChildRun RunBareProgram(int frames) { return RunBinary(SWERVE_BARE_GL_BINARY, {"--frames", std::to_string(frames)}); }
+
+// The game and the bare program start in turn, so both meet the same state of the machine
+// (file cache, load); each iteration is one start of each.
 void BM_GameProcess_StartToFirstPresentedFrame(benchmark::State& state) {
-    std::vector<double> milliseconds;
+    std::vector<double> game;
+    std::vector<double> bare;
     for (auto _ : state) {
-        const ChildRun run = RunGameBinary({"--frames", "2"});
-        const auto at = run.output.find("first frame presented at monotonic ");
-        if (!run.ok || at == std::string::npos) {
-            state.SkipWithError(("the swerve binary did not present a frame (is a GL driver there?): " + run.output).c_str());
+        const ChildRun bareRun = RunBareProgram(1);
+        const ChildRun gameRun = RunGameBinary({"--frames", "2"});
+        if (!bareRun.ok || bareRun.firstFrameMilliseconds <= 0.0) {
+            state.SkipWithError(("the bare GL program did not present a frame (is a GL driver there?): " + bareRun.output).c_str());
             return;
         }
-        const long long presented = std::atoll(run.output.c_str() + at + 35);
-        milliseconds.push_back(static_cast<double>(presented - run.spawnedAtNanoseconds) / 1e6);
+        if (!gameRun.ok || gameRun.firstFrameMilliseconds <= 0.0) {
+            state.SkipWithError(("the swerve binary did not present a frame (is a GL driver there?): " + gameRun.output).c_str());
+            return;
+        }
+        bare.push_back(bareRun.firstFrameMilliseconds);
+        game.push_back(gameRun.firstFrameMilliseconds);
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["median_ms"] = Percentile(milliseconds, 0.5);
-    state.counters["max_ms"] = milliseconds.back();
+    std::sort(game.begin(), game.end());
+    std::sort(bare.begin(), bare.end());
+    state.counters["median_ms"] = Percentile(game, 0.5);
+    state.counters["max_ms"] = game.back();
+    state.counters["bare_median_ms"] = Percentile(bare, 0.5);
+    state.counters["ratio_to_bare"] = Percentile(game, 0.5) / Percentile(bare, 0.5);
 }
-BENCHMARK(BM_GameProcess_StartToFirstPresentedFrame)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameProcess_StartToFirstPresentedFrame)->Iterations(12)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GameProcess_PeakResidentMemory(benchmark::State& state) {
+    constexpr int kFrames = 600;
+    ChildRun bare;
     ChildRun empty;
     ChildRun gameplay;
     for (auto _ : state) {
-        empty = RunGameBinary({"--scene", swerve::kEmptySceneName, "--frames", "600"});
-        gameplay = RunGameBinary({"--scene", "Gameplay", "--autoplay", "--frames", "600"});
+        bare = RunBareProgram(kFrames);
+        empty = RunGameBinary({"--scene", swerve::kEmptySceneName, "--frames", std::to_string(kFrames)});
+        gameplay = RunGameBinary({"--scene", "Gameplay", "--autoplay", "--frames", std::to_string(kFrames)});
     }
-    if (!empty.ok || !gameplay.ok) {
-        state.SkipWithError("the swerve binary failed to run");
+    if (!bare.ok || !empty.ok || !gameplay.ok) {
+        state.SkipWithError("the swerve binary or the bare GL program failed to run");
         return;
     }
-    state.counters["empty_MiB"] = static_cast<double>(empty.peakResidentKiB) / 1024.0;
-    state.counters["gameplay_MiB"] = static_cast<double>(gameplay.peakResidentKiB) / 1024.0;
-    state.counters["above_empty_MiB"] = static_cast<double>(gameplay.peakResidentKiB - empty.peakResidentKiB) / 1024.0;
+    auto mebibytes = [](long long kibibytes) { return static_cast<double>(kibibytes) / 1024.0; };
+    state.counters["bare_MiB"] = mebibytes(bare.peakResidentKiB);
+    state.counters["empty_MiB"] = mebibytes(empty.peakResidentKiB);
+    state.counters["gameplay_MiB"] = mebibytes(gameplay.peakResidentKiB);
+    state.counters["above_empty_MiB"] = mebibytes(gameplay.peakResidentKiB - empty.peakResidentKiB);
+    state.counters["above_bare_MiB"] = mebibytes(gameplay.peakResidentKiB - bare.peakResidentKiB);
 }
 BENCHMARK(BM_GameProcess_PeakResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
