@@ -190,7 +190,6 @@ bool Game::AddSubsystems(std::string* error, int* exitCode) {
         engine::AudioSubsystem::AddRecording(engine);  // sounds are recorded, not played
         engine.AddSubsystem(std::make_unique<engine::KeyboardInput>());
     } else {
-        engine::AudioSubsystem::AddDevice(engine);  // SDL2_mixer (silent without a sound card); OpenAL in the browser
         engine::WindowSettings settings;
         settings.widthPixels = options_.windowWidthPixels;
         settings.heightPixels = options_.windowHeightPixels;
@@ -210,6 +209,10 @@ bool Game::AddSubsystems(std::string* error, int* exitCode) {
         if (std::getenv("SWERVE_REPORT_FIGURES") != nullptr) {
             engine.AddSubsystem(std::make_unique<FirstFrameReport>(*window_));
         }
+        // SDL2_mixer (silent without a sound card); OpenAL in the browser. After the window: the
+        // device opens on a worker thread while the game starts, and SDL's video start on this
+        // thread is done by then.
+        engine::AudioSubsystem::AddDevice(engine);
     }
     auto& ui = engine.AddSubsystem(std::make_unique<engine::UiInput>());
     engine.AddSubsystem(std::make_unique<KeyboardTextBridge>(ui));

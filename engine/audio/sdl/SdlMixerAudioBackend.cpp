@@ -12,6 +12,7 @@
 #include <limits>
 #include <mutex>
 #include <span>
+#include <utility>
 
 #include "engine/audio/sdl/DeviceFormatConversion.h"
 #include "engine/core/Log.h"
@@ -96,15 +97,10 @@ private:
 // *device is the id of the device the mixer opened, 0 when it cannot be told apart.
 bool TryOpen(std::string& error, SDL_AudioDeviceID* device) {
     *device = 0;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
     const std::vector<bool> openBefore = OpenDeviceIds();
     // No format changes allowed: SDL converts, so every chunk is 16-bit stereo at kOutputRateHz.
     if (Mix_OpenAudioDevice(SdlMixerAudioBackend::kOutputRateHz, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     // The mixer keeps its device's id to itself; it is the one that opened just now (and it
@@ -121,59 +117,122 @@ bool TryOpen(std::string& error, SDL_AudioDeviceID* device) {
 
 }  // namespace
 
-SdlMixerAudioBackend::SdlMixerAudioBackend() {
+// ALSA's messages held from the audio subsystem's start until the device is open.
+struct SdlMixerAudioBackend::Opening {
+    AlsaMessageHold alsa;
+    // An SDL thread, not a std::thread: SDL frees the per-thread error text it keeps only for
+    // threads of its own.
+    SDL_Thread* worker = nullptr;
+    std::vector<std::pair<LogLevel, std::string>> lines;  // logged by the main thread once open
+};
+
+SdlMixerAudioBackend::SdlMixerAudioBackend() : opening_(std::make_unique<Opening>()) {
     assert(instanceCount == 0 && "one SdlMixerAudioBackend at a time: the mixer is process-wide");
     ++instanceCount;
-    std::string deviceError;
-    std::string alsaSaid;
-    std::string aboutTheCard;
-    {
-        AlsaMessageHold hold;
-        open_ = TryOpen(deviceError, &device_);
-        const AlsaMessages messages = hold.Messages();
-        alsaSaid = messages.first;
-        aboutTheCard = messages.aboutTheCard;
-    }
-    if (open_ && !alsaSaid.empty()) Log::Debug("audio: the device opened after ALSA said " + alsaSaid);
-    if (!open_) {
-        // SDL_AUDIODRIVER in the environment would win over a normal hint.
+    // SDL's subsystem start is not thread-safe, so it is done here, on the caller's thread; it
+    // is quick. Opening the device can take long (without a card, falling back waits for ALSA's
+    // device-watching thread to end, about 100 ms), so that runs on a worker thread, and every
+    // call that needs the device waits for it (WaitUntilOpen).
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        subsystemStarted_ = true;
+    } else {
+        // No driver started (SDL_AUDIODRIVER names none that works): the silent one, at once,
+        // as nothing is running yet that would have to stop. The environment would win over a
+        // normal hint.
+        startError_ = SDL_GetError();
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        std::string dummyError;
-        open_ = TryOpen(dummyError, &device_);
+        subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!subsystemStarted_) startError_ += std::string("; 'dummy': ") + SDL_GetError();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        startedOnDummy_ = true;
+    }
+    auto open = [](void* backend) {
+        static_cast<SdlMixerAudioBackend*>(backend)->OpenDevice();
+        return 0;
+    };
+    opening_->worker = SDL_CreateThread(open, "swerve-audio-open", this);
+    if (opening_->worker == nullptr) OpenDevice();  // no thread to be had: open here
+}
+
+// On the worker thread: touches only the audio driver's state and this back end's, which the
+// main thread leaves alone until WaitUntilOpen has joined.
+void SdlMixerAudioBackend::OpenDevice() {
+    auto log = [&](LogLevel level, std::string line) { opening_->lines.emplace_back(level, std::move(line)); };
+    if (!subsystemStarted_) {
+        log(LogLevel::Error, "audio: no sound driver started (" + startError_ + "); sounds are not played");
+        return;
+    }
+    std::string deviceError = startError_;
+    if (!startedOnDummy_) open_ = TryOpen(deviceError, &device_);
+    const AlsaMessages messages = opening_->alsa.Messages();
+    const std::string& alsaSaid = messages.first;
+    if (open_ && !alsaSaid.empty()) log(LogLevel::Debug, "audio: the device opened after ALSA said " + alsaSaid);
+    if (!open_) {
+        std::string dummyError;
+        if (!startedOnDummy_) {
+            // The driver's own quit and start, not the subsystem's: SDL's subsystem counts are
+            // the main thread's, and the subsystem stays started throughout.
+            SDL_AudioQuit();
+            if (SDL_AudioInit("dummy") != 0) dummyError = SDL_GetError();
+        }
+        if (dummyError.empty()) open_ = TryOpen(dummyError, &device_);
         const std::string why = deviceError + (alsaSaid.empty() ? "" : "; ALSA: " + alsaSaid);
-        if (open_ && !aboutTheCard.empty()) {
-            Log::Warning("audio: no sound card answers (ALSA: " + aboutTheCard +
-                         "), so the game plays silently on SDL's 'dummy' driver");
+        if (open_ && !messages.aboutTheCard.empty()) {
+            log(LogLevel::Warning, "audio: no sound card answers (ALSA: " + messages.aboutTheCard +
+                                       "), so the game plays silently on SDL's 'dummy' driver");
         } else if (open_) {
-            Log::Warning("audio: no sound device opened (" + why + "); playing silently on SDL's 'dummy' driver");
+            log(LogLevel::Warning, "audio: no sound device opened (" + why + "); playing silently on SDL's 'dummy' driver");
         } else {
-            Log::Error("audio: no sound device opened (" + why + ") and no 'dummy' driver (" + dummyError +
-                       "); sounds are not played");
+            log(LogLevel::Error, "audio: no sound device opened (" + why + ") and no 'dummy' driver (" + dummyError +
+                                     "); sounds are not played");
         }
     }
     if (open_) {
         Mix_AllocateChannels(kInitialChannels);
         channels_.resize(kInitialChannels);
         if (device_ == 0) {
-            Log::Warning("audio: the mixer's output device could not be found among SDL's open devices; sound "
-                         "will play on while the game is out of sight");
+            log(LogLevel::Warning, "audio: the mixer's output device could not be found among SDL's open devices; sound "
+                                   "will play on while the game is out of sight");
         }
     }
 }
 
+void SdlMixerAudioBackend::WaitUntilOpen() const {
+    if (opening_ == nullptr) return;
+    if (opening_->worker != nullptr) SDL_WaitThread(opening_->worker, nullptr);
+    const std::unique_ptr<Opening> done = std::move(opening_);  // lets ALSA's messages go
+    for (const auto& [level, line] : done->lines) Log::Write(level, line);
+}
+
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    WaitUntilOpen();
     if (open_) {
         stream_.Release();
         Mix_HaltChannel(-1);  // no chunk may be freed while the mixer reads it
         for (auto& [clip, cached] : chunks_) Mix_FreeChunk(cached.chunk);
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     --instanceCount;
 }
 
+bool SdlMixerAudioBackend::IsOpen() const {
+    WaitUntilOpen();
+    return open_;
+}
+
+SDL_AudioDeviceID SdlMixerAudioBackend::DeviceId() const {
+    WaitUntilOpen();
+    return device_;
+}
+
+int SdlMixerAudioBackend::ChannelCount() const {
+    WaitUntilOpen();
+    return static_cast<int>(channels_.size());
+}
+
 std::string SdlMixerAudioBackend::DriverName() const {
+    WaitUntilOpen();
     const char* name = open_ ? SDL_GetCurrentAudioDriver() : nullptr;
     return name != nullptr ? name : "";
 }
@@ -204,6 +263,10 @@ AudioSourceId SdlMixerAudioBackend::CreateSource(bool muted, float volume) {
 void SdlMixerAudioBackend::DestroySource(AudioSourceId source) {
     auto found = sources_.find(source);
     if (found == sources_.end()) return;
+    if (StillOpening()) {  // nothing has played yet: every play waits for the device
+        sources_.erase(found);
+        return;
+    }
     EndClipVoice(source, found->second);
     sources_.erase(found);
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) {  // its one-shots
@@ -316,6 +379,7 @@ bool SdlMixerAudioBackend::StartStream(AudioSourceId id, const Source& source, c
 }
 
 void SdlMixerAudioBackend::Play(AudioSourceId id, const AudioClipRef& clip, bool loop) {
+    WaitUntilOpen();
     Source* source = Find(id);
     if (source == nullptr || !open_) return;
     EndClipVoice(id, *source);
@@ -330,6 +394,7 @@ void SdlMixerAudioBackend::Play(AudioSourceId id, const AudioClipRef& clip, bool
 }
 
 void SdlMixerAudioBackend::Pause(AudioSourceId id) {
+    WaitUntilOpen();
     if (IsStreaming(id)) {
         stream_.Pause();
         return;
@@ -339,6 +404,7 @@ void SdlMixerAudioBackend::Pause(AudioSourceId id) {
 }
 
 void SdlMixerAudioBackend::UnPause(AudioSourceId id) {
+    WaitUntilOpen();
     if (IsStreaming(id)) {
         stream_.Resume();
         return;
@@ -348,16 +414,19 @@ void SdlMixerAudioBackend::UnPause(AudioSourceId id) {
 }
 
 void SdlMixerAudioBackend::Stop(AudioSourceId id) {
+    WaitUntilOpen();
     if (Source* source = Find(id)) EndClipVoice(id, *source);
 }
 
 bool SdlMixerAudioBackend::IsPlaying(AudioSourceId id) const {
+    WaitUntilOpen();
     if (IsStreaming(id)) return stream_.IsPlaying();
     const int channel = ClipChannel(id);
     return channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
 }
 
 void SdlMixerAudioBackend::PlayOneShot(AudioSourceId id, const AudioClipRef& clip, float volumeScale) {
+    WaitUntilOpen();
     const Source* source = Find(id);
     if (source == nullptr) return;
     if (Mix_Chunk* chunk = ChunkFor(clip)) Start(id, *source, chunk, 0, volumeScale);
@@ -367,17 +436,18 @@ void SdlMixerAudioBackend::SetMute(AudioSourceId id, bool muted) {
     Source* source = Find(id);
     if (source == nullptr) return;
     source->muted = muted;
-    ApplyVolumes(id, *source);
+    if (!StillOpening()) ApplyVolumes(id, *source);  // else nothing plays yet
 }
 
 void SdlMixerAudioBackend::SetVolume(AudioSourceId id, float volume) {
     Source* source = Find(id);
     if (source == nullptr) return;
     source->volume = volume;
-    ApplyVolumes(id, *source);
+    if (!StillOpening()) ApplyVolumes(id, *source);
 }
 
 void SdlMixerAudioBackend::SetOutputPaused(bool paused) {
+    WaitUntilOpen();
     outputPaused_ = paused;
     // A paused device stops calling the mixer, so channels and the stream stand still where they
     // are, each with its own paused flag as its source left it. Once this returns the mixer is
@@ -386,6 +456,7 @@ void SdlMixerAudioBackend::SetOutputPaused(bool paused) {
 }
 
 AudioClipRef SdlMixerAudioBackend::LoadClip(const std::filesystem::path& file) {
+    WaitUntilOpen();
     if (!open_) return AudioBackend::LoadClip(file);
     const std::string path = file.string();
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());

@@ -18,7 +18,12 @@
 // refuses) it opens SDL's silent "dummy" driver instead and logs one "audio: ..." line; when even
 // that fails every call is a no-op. ALSA's own messages during the open are held back (they
 // went to standard error, nine lines without a card) and the one line says what they meant.
-// One instance at a time: the mixer is process-wide.
+// The constructor starts SDL's audio subsystem and returns; the device opens on a worker thread
+// (without a card the fall-back alone waits about 100 ms for ALSA's device-watching thread), so
+// the game's first frame need not wait for it. Every call that needs the device waits until it
+// is open, so a play asked for meanwhile starts then, and reads as playing at once; creating a
+// source and setting its mute or volume do not wait. The log line is written by the first call
+// that waits (the destructor at the latest). One instance at a time: the mixer is process-wide.
 //
 // Holding the output (SetOutputPaused) pauses the SDL device the mixer opened: the mixer is not
 // called meanwhile, so every channel and the stream keep their places and their own pause flags,
@@ -28,6 +33,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +55,10 @@ public:
     SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
     SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
 
-    bool IsOpen() const { return open_; }  // false: no driver at all, sounds are not played
-    SDL_AudioDeviceID DeviceId() const { return device_; }  // the mixer's SDL device; 0 when closed
+    bool IsOpen() const;                   // false: no driver at all, sounds are not played
+    SDL_AudioDeviceID DeviceId() const;    // the mixer's SDL device; 0 when closed
     std::string DriverName() const;        // SDL's audio driver in use ("alsa", "dummy", ...)
-    int ChannelCount() const { return static_cast<int>(channels_.size()); }
+    int ChannelCount() const;
     bool IsStreaming(AudioSourceId source) const { return streamOwner_ == source && source != kNoAudioSource; }
     // Bytes of device-format copies held for chunks (clips already in that format add nothing).
     std::size_t ConvertedChunkBytes() const { return convertedChunkBytes_; }
@@ -91,6 +97,10 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
+    struct Opening;
+    void OpenDevice();           // on the worker thread
+    void WaitUntilOpen() const;  // joins the worker and writes its log lines
+    bool StillOpening() const { return opening_ != nullptr; }
     Source* Find(AudioSourceId source);
     int ClipChannel(AudioSourceId id, const Source& source) const;  // -1: the clip voice is gone
     int ClipChannel(AudioSourceId id) const;                         // -1 also for an unknown source
@@ -102,6 +112,10 @@ private:
     void ApplyVolume(int channel, const Source& source);
     void ApplyVolumes(AudioSourceId id, const Source& source);  // its channels and the stream it owns
 
+    mutable std::unique_ptr<Opening> opening_;  // until the device is open (or has failed to)
+    bool subsystemStarted_ = false;
+    bool startedOnDummy_ = false;  // SDL's own choice of driver did not start
+    std::string startError_;
     bool open_ = false;
     SDL_AudioDeviceID device_ = 0;
     bool outputPaused_ = false;

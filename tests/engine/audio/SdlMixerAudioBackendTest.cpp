@@ -330,6 +330,29 @@ TEST(SdlMixerAudioBackend, FallsBackToTheDummyDriverWithOneLogLineWhenNoDeviceOp
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
+// The device opens on a worker thread; what is asked of a source before a call has waited for
+// it (mute, volume, destruction) holds once it plays.
+TEST(SdlMixerAudioBackend, SourcesMutedTurnedDownOrDestroyedBeforeTheDeviceOpensPlayAccordingly) {
+    DriverEnvironment dummy("dummy");
+    SdlMixerAudioBackend device;
+    const AudioSourceId muted = device.CreateSource(false, 1.0f);
+    device.SetMute(muted, true);
+    const AudioSourceId quiet = device.CreateSource(false, 1.0f);
+    device.SetVolume(quiet, 0.5f);
+    const AudioSourceId gone = device.CreateSource(false, 1.0f);
+    device.DestroySource(gone);
+    for (const AudioSourceId source : {muted, quiet, gone}) device.Play(source, testing::ToneClip("loop", 2.0), true);
+    EXPECT_TRUE(device.IsPlaying(muted));
+    EXPECT_TRUE(device.IsPlaying(quiet));
+    EXPECT_FALSE(device.IsPlaying(gone));
+    std::vector<int> volumes;
+    for (int channel = 0; channel < device.ChannelCount(); ++channel) {
+        if (Mix_Playing(channel) != 0) volumes.push_back(Mix_Volume(channel, -1));
+    }
+    std::sort(volumes.begin(), volumes.end());
+    EXPECT_EQ(volumes, (std::vector<int>{0, MIX_MAX_VOLUME / 2}));
+}
+
 // Standard error, written to a file for one scope.
 class CapturedStandardError {
 public:
