@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlStateCache.h"
 
 namespace engine::gl {
 namespace {
@@ -63,7 +64,7 @@ GlCanvas2D::GlCanvas2D(GlResourceCache& resources, std::string* error) : resourc
     program_ = BuildProgram(shaders::kCanvasVertex, shaders::kCanvasFragment, "canvas", error);
     if (program_ == 0) return;
     screenUniform_ = glGetUniformLocation(program_, "uScreenPixels");
-    glUseProgram(program_);
+    State().UseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
     vertexBuffer_ = quads_.AddBuffer(sizeof(Vertex), {{0, 2, offsetof(Vertex, x)}, {1, 2, offsetof(Vertex, u)}, {2, 4, offsetof(Vertex, r)}});
     vertices_.reserve(6 * 256);
@@ -78,21 +79,11 @@ void GlCanvas2D::Begin(int widthPixels, int heightPixels) {
     clip_.reset();
     runTexture_ = resources_.WhiteTexture();
     atlas_.BeginFrame();
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
+    State().UseProgram(program_);
     glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
 }
 
-void GlCanvas2D::End() {
-    Flush();
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-}
+void GlCanvas2D::End() { Flush(); }
 
 void GlCanvas2D::UseTexture(GLuint texture) {
     if (texture == runTexture_) return;
@@ -102,9 +93,12 @@ void GlCanvas2D::UseTexture(GLuint texture) {
 
 void GlCanvas2D::Flush() {
     if (vertices_.empty()) return;
-    glUseProgram(program_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, runTexture_);
+    // Set here, not in Begin: atlas uploads and the scene's passes may run between flushes.
+    State().SetDepth(DepthTest::Off, DepthWrites::Off);
+    State().SetCulling(Culling::Off);
+    State().SetBlend(BlendMode::OverAccumulateAlpha);
+    State().UseProgram(program_);
+    State().BindTexture(runTexture_);
     quads_.Stream(vertexBuffer_, vertices_.data(), vertices_.size() * sizeof(Vertex));
     DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     vertices_.clear();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/gl/GlStateCache.h"
+
 namespace engine::gl {
 namespace {
 constexpr int kBorderPixels = 1;
@@ -9,13 +11,14 @@ constexpr int kWhitePatchPixels = 4;
 }  // namespace
 
 GlCanvasAtlas::~GlCanvasAtlas() {
+    State().Forget();
     if (names_[0] != 0) glDeleteTextures(2, names_);
 }
 
 void GlCanvasAtlas::Create() {
     glGenTextures(2, names_);
     for (const GLuint name : names_) {
-        glBindTexture(GL_TEXTURE_2D, name);
+        State().BindTexture(name);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSizePixels, kSizePixels, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -28,7 +31,7 @@ void GlCanvasAtlas::Create() {
 void GlCanvasAtlas::UploadWhitePatch(GLuint into, int x, int y) {
     constexpr int kSide = kWhitePatchPixels + 2 * kBorderPixels;
     const std::vector<std::uint8_t> white(kSide * kSide * 4, 255);
-    glBindTexture(GL_TEXTURE_2D, into);
+    State().BindTexture(into);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x - kBorderPixels, y - kBorderPixels, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
 }
@@ -114,7 +117,7 @@ void GlCanvasAtlas::Upload(const Texture& texture, const Entry& entry, GLuint in
             std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(from), 4, scratch_.begin() + static_cast<std::ptrdiff_t>(to));
         }
     }
-    glBindTexture(GL_TEXTURE_2D, into);
+    State().BindTexture(into);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, entry.x - kBorderPixels, entry.y - kBorderPixels, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
                     scratch_.data());

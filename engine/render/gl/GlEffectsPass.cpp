@@ -9,6 +9,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/GlScenePasses.h"
 #include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlStateCache.h"
 
 namespace engine::gl {
 
@@ -36,22 +37,20 @@ EffectsPass::EffectsPass(std::string* error) {
 }
 
 EffectsPass::~EffectsPass() {
+    State().Forget();
     glDeleteProgram(particleProgram_);
     glDeleteProgram(trailProgram_);
 }
 
 void EffectsPass::Draw(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_FALSE);  // effects blend over each other and never hide what lies behind
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     DrawParticles(view, environment, stats);
     DrawTrails(view, environment);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+}
+
+void EffectsPass::SetBlendedState() {
+    State().SetDepth(DepthTest::Less, DepthWrites::Off);  // effects blend over each other and never hide what lies behind
+    State().SetCulling(Culling::Off);
+    State().SetBlend(BlendMode::OverKeepAlpha);
 }
 
 void EffectsPass::DrawParticles(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats) {
@@ -70,7 +69,8 @@ void EffectsPass::DrawParticles(const FrameView& view, const RenderEnvironment& 
     });
     stats.particlesDrawn = static_cast<int>(particles_.size());
     if (particles_.empty()) return;
-    glUseProgram(particleProgram_);
+    SetBlendedState();
+    State().UseProgram(particleProgram_);
     SetWorldUniforms(particleWorldUniforms_, view, environment.fog);
     glUniform3fv(particleCameraRightUniform_, 1, &view.cameraRight[0]);
     glUniform3fv(particleCameraUpUniform_, 1, &view.cameraUp[0]);
@@ -125,7 +125,8 @@ void EffectsPass::DrawTrails(const FrameView& view, const RenderEnvironment& env
         }
     });
     if (trailVertices_.empty()) return;
-    glUseProgram(trailProgram_);
+    SetBlendedState();
+    State().UseProgram(trailProgram_);
     SetWorldUniforms(trailWorldUniforms_, view, environment.fog);
     trailRibbons_.Stream(trailVertexBuffer_, trailVertices_.data(), trailVertices_.size() * sizeof(TrailVertex));
     DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailVertices_.size()));

@@ -9,6 +9,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/gl/GlScenePasses.h"
 #include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlStateCache.h"
 
 namespace engine::gl {
 namespace {
@@ -24,21 +25,31 @@ constexpr float kBlobLiftUnits = 0.02f;  // above the ground plane, against z-fi
 
 }  // namespace
 
+MeshPass::MeshProgram MeshPass::BuildMeshProgram(bool textured, std::string* error) {
+    const std::string defines = textured ? shaders::kMeshTexturedDefine : "";
+    const std::string vertex = defines + shaders::kFogAmountFunction + shaders::kMeshVertex;
+    const std::string fragment = defines + shaders::kMeshFragment;
+    MeshProgram built;
+    built.program = BuildProgram(vertex.c_str(), fragment.c_str(), textured ? "textured mesh" : "mesh", error);
+    if (built.program == 0) return built;
+    built.world = FindWorldUniforms(built.program);
+    built.materialColor = glGetUniformLocation(built.program, "uMaterialColor");
+    built.lightDirection = glGetUniformLocation(built.program, "uLightDirection");
+    built.lightColor = glGetUniformLocation(built.program, "uLightColor");
+    built.ambientSky = glGetUniformLocation(built.program, "uAmbientSky");
+    built.ambientGround = glGetUniformLocation(built.program, "uAmbientGround");
+    if (textured) {
+        State().UseProgram(built.program);
+        glUniform1i(glGetUniformLocation(built.program, "uMainTexture"), 0);
+    }
+    return built;
+}
+
 MeshPass::MeshPass(GlResourceCache& resources, std::string* error) : resources_(resources) {
-    const std::string meshVertex = std::string(shaders::kFogAmountFunction) + shaders::kMeshVertex;
-    meshProgram_ = BuildProgram(meshVertex.c_str(), shaders::kMeshFragment, "mesh", error);
+    plainProgram_ = BuildMeshProgram(false, error);
+    texturedProgram_ = BuildMeshProgram(true, error);
     const std::string blobFragment = std::string(shaders::kFogAmountFunction) + shaders::kBlobFragment;
     blobProgram_ = BuildProgram(shaders::kBlobVertex, blobFragment.c_str(), "blob shadow", error);
-    if (meshProgram_ != 0) {
-        meshWorldUniforms_ = FindWorldUniforms(meshProgram_);
-        materialColorUniform_ = glGetUniformLocation(meshProgram_, "uMaterialColor");
-        lightDirectionUniform_ = glGetUniformLocation(meshProgram_, "uLightDirection");
-        lightColorUniform_ = glGetUniformLocation(meshProgram_, "uLightColor");
-        ambientSkyUniform_ = glGetUniformLocation(meshProgram_, "uAmbientSky");
-        ambientGroundUniform_ = glGetUniformLocation(meshProgram_, "uAmbientGround");
-        glUseProgram(meshProgram_);
-        glUniform1i(glGetUniformLocation(meshProgram_, "uMainTexture"), 0);
-    }
     if (blobProgram_ != 0) {
         blobWorldUniforms_ = FindWorldUniforms(blobProgram_);
     }
@@ -50,8 +61,10 @@ MeshPass::MeshPass(GlResourceCache& resources, std::string* error) : resources_(
 }
 
 MeshPass::~MeshPass() {
+    State().Forget();
     glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteProgram(meshProgram_);
+    glDeleteProgram(plainProgram_.program);
+    glDeleteProgram(texturedProgram_.program);
     glDeleteProgram(blobProgram_);
 }
 
@@ -62,6 +75,10 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
     batchCount_ = 0;
     batchIndex_.clear();
     blobs_.clear();
+    for (MeshProgram* program : {&plainProgram_, &texturedProgram_}) {
+        program->frameUniformsSet = false;
+        program->materialColorSet.reset();
+    }
 
     RenderRegistry<MeshRenderer>::ForEachActive([&](MeshRenderer& renderer) {
         const std::shared_ptr<Mesh>& mesh = renderer.SharedMesh();
@@ -89,6 +106,9 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
         if (added) {
             batch.mesh = drawn;
             batch.material = material;
+            const std::shared_ptr<Texture>& texture = material->MainTexture();
+            const bool textured = texture && texture->Width() > 0 && texture->Height() > 0;
+            batch.texture = textured ? resources_.TextureFor(texture) : 0;
             batch.transparent = material->GetColor().a < kOpaqueAlpha;
             batch.mirrored = mirrored;
             batch.nearestDistance = std::numeric_limits<float>::max();
@@ -139,32 +159,38 @@ void MeshPass::UploadInstances() {
         batch.firstUploaded = upload_.size();
         upload_.insert(upload_.end(), batch.instances.begin(), batch.instances.end());
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    State().BindArrayBuffer(instanceBuffer_);
     // A fresh store each frame: the driver need not wait for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
 }
 
 // --- drawing -------------------------------------------------------------------------------
 
-void MeshPass::UseMeshProgram(const FrameView& view, const RenderEnvironment& environment) {
-    glUseProgram(meshProgram_);
-    SetWorldUniforms(meshWorldUniforms_, view, environment.fog);
-    glUniform3fv(lightDirectionUniform_, 1, &view.lightDirection[0]);
-    glUniform3fv(lightColorUniform_, 1, &view.lightColor[0]);
+void MeshPass::UseMeshProgram(MeshProgram& program, const FrameView& view, const RenderEnvironment& environment) {
+    State().UseProgram(program.program);
+    if (program.frameUniformsSet) return;
+    program.frameUniformsSet = true;
+    SetWorldUniforms(program.world, view, environment.fog);
+    glUniform3fv(program.lightDirection, 1, &view.lightDirection[0]);
+    glUniform3fv(program.lightColor, 1, &view.lightColor[0]);
     const AmbientSettings& ambient = environment.ambient;
-    glUniform3f(ambientSkyUniform_, ambient.skyColor.r, ambient.skyColor.g, ambient.skyColor.b);
-    glUniform3f(ambientGroundUniform_, ambient.groundColor.r, ambient.groundColor.g, ambient.groundColor.b);
-    glActiveTexture(GL_TEXTURE0);
+    glUniform3f(program.ambientSky, ambient.skyColor.r, ambient.skyColor.g, ambient.skyColor.b);
+    glUniform3f(program.ambientGround, ambient.groundColor.r, ambient.groundColor.g, ambient.groundColor.b);
 }
 
-void MeshPass::DrawBatch(const Batch& batch, const FrameView& view) {
-    const GpuMesh& gpu = resources_.MeshFor(batch.mesh);
-    const GLuint texture = resources_.TextureFor(batch.material->MainTexture());
-    glBindTexture(GL_TEXTURE_2D, texture);
+void MeshPass::DrawBatch(const Batch& batch, const FrameView& view, const RenderEnvironment& environment) {
+    MeshProgram& program = batch.texture != 0 ? texturedProgram_ : plainProgram_;
+    UseMeshProgram(program, view, environment);
+    if (batch.texture != 0) State().BindTexture(batch.texture);
     const Color& color = batch.material->GetColor();
-    glUniform4f(materialColorUniform_, color.r, color.g, color.b, color.a);
-    glBindVertexArray(gpu.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::array<float, 4> rgba{color.r, color.g, color.b, color.a};
+    if (program.materialColorSet != rgba) {
+        glUniform4f(program.materialColor, rgba[0], rgba[1], rgba[2], rgba[3]);
+        program.materialColorSet = rgba;
+    }
+    const GpuMesh& gpu = resources_.MeshFor(batch.mesh);
+    State().BindVertexArray(gpu.vertexArray);
+    State().BindArrayBuffer(instanceBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
     const std::size_t base = batch.firstUploaded * sizeof(Instance);
     for (GLuint row = 0; row < 3; ++row) {
@@ -172,45 +198,40 @@ void MeshPass::DrawBatch(const Batch& batch, const FrameView& view) {
                               reinterpret_cast<void*>(base + offsetof(Instance, modelRows) + row * 4 * sizeof(float)));
     }
     // Mirrored objects' front faces wind the other way round on screen.
-    if (batch.mirrored) glFrontFace(GL_CCW);
+    State().SetCulling(batch.mirrored ? Culling::BackCounterClockwise : Culling::BackClockwise);
     DrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, static_cast<GLsizei>(batch.instances.size()));
-    if (batch.mirrored) glFrontFace(GL_CW);
+}
+
+void MeshPass::DrawBatches(const std::vector<std::size_t>& order, const FrameView& view, const RenderEnvironment& environment) {
+    for (std::size_t index : order) DrawBatch(batches_[index], view, environment);
 }
 
 void MeshPass::DrawOpaque(const FrameView& view, const RenderEnvironment& environment) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    UseMeshProgram(view, environment);
+    opaqueOrder_.clear();
     for (std::size_t i = 0; i < batchCount_; ++i) {
-        if (!batches_[i].transparent) DrawBatch(batches_[i], view);
+        if (!batches_[i].transparent) opaqueOrder_.push_back(i);
     }
-    glBindVertexArray(0);
+    // Near batches first: the depth test then turns away most of what lies behind them before
+    // it is shaded. Ties keep the order of collection.
+    std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(), [&](std::size_t a, std::size_t b) {
+        return batches_[a].nearestDistance < batches_[b].nearestDistance;
+    });
+    State().SetDepth(DepthTest::Less, DepthWrites::On);
+    State().SetBlend(BlendMode::Off);
+    DrawBatches(opaqueOrder_, view, environment);
 }
 
 void MeshPass::DrawShadows(const FrameView& view, const RenderEnvironment& environment) {
     if (blobs_.empty()) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
-    glUseProgram(blobProgram_);
+    State().SetDepth(DepthTest::LessEqual, DepthWrites::Off);
+    State().SetCulling(Culling::Off);
+    State().SetBlend(BlendMode::OverKeepAlpha);
+    State().SetPolygonOffset(true, -1.0f, -2.0f);
+    State().UseProgram(blobProgram_);
     SetWorldUniforms(blobWorldUniforms_, view, environment.fog);
     blobQuads_.Stream(blobInstances_, blobs_.data(), blobs_.size() * sizeof(Blob));
     DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(blobs_.size()));
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    State().SetPolygonOffset(false);
 }
 
 void MeshPass::DrawTransparent(const FrameView& view, const RenderEnvironment& environment) {
@@ -223,17 +244,9 @@ void MeshPass::DrawTransparent(const FrameView& view, const RenderEnvironment& e
     std::sort(transparentOrder_.begin(), transparentOrder_.end(), [&](std::size_t a, std::size_t b) {
         return batches_[a].nearestDistance > batches_[b].nearestDistance;
     });
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    UseMeshProgram(view, environment);
-    for (std::size_t index : transparentOrder_) DrawBatch(batches_[index], view);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    State().SetDepth(DepthTest::Less, DepthWrites::Off);
+    State().SetBlend(BlendMode::OverKeepAlpha);
+    DrawBatches(transparentOrder_, view, environment);
 }
 
 void MeshPass::EndFrame() {

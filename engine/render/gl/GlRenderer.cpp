@@ -14,6 +14,7 @@
 #include "engine/render/gl/GlFramePacer.h"
 #include "engine/render/gl/GlResourceCache.h"
 #include "engine/render/gl/GlScenePasses.h"
+#include "engine/render/gl/GlStateCache.h"
 #include "engine/render/gl/GlWorldTextPass.h"
 #include "engine/render/gl/TextRasterizer.h"
 
@@ -25,6 +26,7 @@ constexpr std::uint64_t kSweepEveryFrames = 120;  // how often freed meshes' GPU
 GlRenderer::GlRenderer(Window& window)
     : surface_(window.Surface()), window_(window), environment_(RenderEnvironment::Current()) {
     surface_->MakeCurrent();
+    gl::State().Forget();  // another renderer's context may have been current before
     resources_ = std::make_unique<gl::GlResourceCache>();
     passes_ = std::make_unique<gl::ScenePasses>(*resources_, &error_);
     canvas_ = std::make_unique<gl::GlCanvas2D>(*resources_, &error_);
@@ -44,6 +46,7 @@ GlRenderer::~GlRenderer() {
     canvas_.reset();
     passes_.reset();
     resources_.reset();
+    gl::State().Forget();
 }
 
 GlRenderer* GlRenderer::Find() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<GlRenderer>() : nullptr; }
@@ -52,7 +55,10 @@ void GlRenderer::Render() {
     gl::CurrentStats() = gl::FrameStats{};
     stats_ = RenderFrameStats{};
     if (!ready_) return;
+    // Between frames SDL and the driver own the context: nothing set before is taken as known.
+    gl::State().Forget();
     const std::uint64_t uploadsBefore = resources_->MeshUploads();
+    const std::uint64_t stateCallsBefore = gl::State().CallsSent();
     const int width = window_.DrawableWidth();
     const int height = window_.DrawableHeight();
     if (RenderRegistry<MeshRenderer>::AddedCount() != meshRenderersPreparedUpTo_) PrepareSceneMeshes();
@@ -69,6 +75,7 @@ void GlRenderer::Render() {
     stats_.instances = counted.instances;
     stats_.triangles = counted.triangles;
     stats_.meshesUploaded = static_cast<int>(resources_->MeshUploads() - uploadsBefore);
+    stats_.stateCallsSent = static_cast<int>(gl::State().CallsSent() - stateCallsBefore);
     if (++framesRendered_ % kSweepEveryFrames == 0) resources_->Sweep();
     pacer_->FrameIssued();
     stats_.waitedForPreviousFrameMilliseconds = pacer_->LastWaitMilliseconds();
@@ -87,7 +94,7 @@ void GlRenderer::PrepareSceneMeshes() {
 
 void GlRenderer::DrawScene(int width, int height) {
     Camera* camera = Camera::Main();
-    glDepthMask(GL_TRUE);
+    gl::State().SetDepth(gl::DepthTest::Less, gl::DepthWrites::On);  // a clear writes depth only through the mask
     if (camera == nullptr) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -72,6 +72,7 @@ struct RenderFrameStats {
     int particlesDrawn = 0;
     int shadowBlobs = 0;
     int meshesUploaded = 0;          // meshes prepared for GL in the frame (see PrepareSceneMeshes)
+    int stateCallsSent = 0;          // binds and fixed-function state sent to GL (repeats are not)
     double waitedForPreviousFrameMilliseconds = 0.0;  // see GlFramePacer.h
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlResourceCache.h"
 
+#include "engine/render/gl/GlStateCache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -81,7 +83,7 @@ std::vector<Vector3> NormalsOf(const Mesh& mesh) {
 
 GlResourceCache::GlResourceCache() {
     glGenTextures(1, &whiteTexture_);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    State().BindTexture(whiteTexture_);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -89,12 +91,14 @@ GlResourceCache::GlResourceCache() {
 }
 
 GlResourceCache::~GlResourceCache() {
+    State().Forget();
     for (auto& [key, entry] : meshes_) Free(entry.gpu);
     for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.name);
     glDeleteTextures(1, &whiteTexture_);
 }
 
 void GlResourceCache::Free(GpuMesh& gpu) {
+    State().Forget();  // its names may be bound, and GL hands them out again
     glDeleteVertexArrays(1, &gpu.vertexArray);
     glDeleteBuffers(1, &gpu.vertexBuffer);
     glDeleteBuffers(1, &gpu.indexBuffer);
@@ -122,8 +126,8 @@ void GlResourceCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         glGenBuffers(1, &gpu.vertexBuffer);
         glGenBuffers(1, &gpu.indexBuffer);
     }
-    glBindVertexArray(gpu.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    State().BindVertexArray(gpu.vertexArray);
+    State().BindArrayBuffer(gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
@@ -143,7 +147,6 @@ void GlResourceCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         glEnableVertexAttribArray(slot);
         glVertexAttribDivisor(slot, 1);
     }
-    glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
 }
 
@@ -165,7 +168,7 @@ GLuint GlResourceCache::TextureFor(const std::shared_ptr<Texture>& texture) {
     const bool stale = entry.source.expired() || entry.source.lock() != texture;
     if (!stale && entry.version == texture->Version() && entry.name != 0) return entry.name;
     if (entry.name == 0) glGenTextures(1, &entry.name);
-    glBindTexture(GL_TEXTURE_2D, entry.name);
+    State().BindTexture(entry.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows run bottom to top in Texture, which is the order GL expects: uv (0, 0) is the
     // first pixel.
@@ -191,6 +194,7 @@ void GlResourceCache::Sweep() {
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
+            State().Forget();
             glDeleteTextures(1, &it->second.name);
             it = textures_.erase(it);
         } else {

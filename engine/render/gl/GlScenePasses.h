@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -86,7 +87,7 @@ class MeshPass {
 public:
     MeshPass(GlResourceCache& resources, std::string* error);
     ~MeshPass();
-    bool Ready() const { return meshProgram_ != 0 && blobProgram_ != 0; }
+    bool Ready() const { return plainProgram_.program != 0 && texturedProgram_.program != 0 && blobProgram_ != 0; }
 
     void Collect(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats);
     void DrawOpaque(const FrameView& view, const RenderEnvironment& environment);
@@ -101,6 +102,7 @@ private:
     struct Batch {
         std::shared_ptr<Mesh> mesh;
         const Material* material = nullptr;
+        GLuint texture = 0;  // 0: the material has none (the untextured program draws it)
         bool transparent = false;
         bool mirrored = false;
         float nearestDistance = 0.0f;
@@ -131,18 +133,28 @@ private:
     // This frame's batch for the key; `added` when the key is new this frame.
     Batch& BatchFor(const BatchKey& key, bool& added);
     void AddBlob(const Bounds& bounds, const BlobShadowSettings& shadows, const FrameView& view);
+    // One build of the mesh shaders (textured or not) with its uniforms' locations.
+    struct MeshProgram {
+        GLuint program = 0;
+        WorldUniforms world;
+        GLint materialColor = -1;
+        GLint lightDirection = -1;
+        GLint lightColor = -1;
+        GLint ambientSky = -1;
+        GLint ambientGround = -1;
+        bool frameUniformsSet = false;        // this frame's view, light and fog
+        std::optional<std::array<float, 4>> materialColorSet;  // what uMaterialColor holds now
+    };
+    static MeshProgram BuildMeshProgram(bool textured, std::string* error);
+
     void UploadInstances();
-    void DrawBatch(const Batch& batch, const FrameView& view);
-    void UseMeshProgram(const FrameView& view, const RenderEnvironment& environment);
+    void DrawBatches(const std::vector<std::size_t>& order, const FrameView& view, const RenderEnvironment& environment);
+    void DrawBatch(const Batch& batch, const FrameView& view, const RenderEnvironment& environment);
+    void UseMeshProgram(MeshProgram& program, const FrameView& view, const RenderEnvironment& environment);
 
     GlResourceCache& resources_;
-    GLuint meshProgram_ = 0;
-    WorldUniforms meshWorldUniforms_;
-    GLint materialColorUniform_ = -1;
-    GLint lightDirectionUniform_ = -1;
-    GLint lightColorUniform_ = -1;
-    GLint ambientSkyUniform_ = -1;
-    GLint ambientGroundUniform_ = -1;
+    MeshProgram plainProgram_;     // materials without a main texture
+    MeshProgram texturedProgram_;
     GLuint instanceBuffer_ = 0;
 
     GLuint blobProgram_ = 0;
@@ -156,6 +168,7 @@ private:
     // between frames, so collecting allocates nothing once the busiest frame has been seen.
     std::vector<std::pair<BatchKeyBits, std::size_t>> batchIndex_;
     std::vector<Instance> upload_;
+    std::vector<std::size_t> opaqueOrder_;
     std::vector<std::size_t> transparentOrder_;
     std::vector<Blob> blobs_;
 };
@@ -179,6 +192,7 @@ private:
     };
     void DrawParticles(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats);
     void DrawTrails(const FrameView& view, const RenderEnvironment& environment);
+    static void SetBlendedState();  // what particles and trails draw with
 
     GLuint particleProgram_ = 0;
     WorldUniforms particleWorldUniforms_;

@@ -51,6 +51,11 @@ void main() {
 // --- lit meshes, instanced ----------------------------------------------------------------
 // Lit and fogged per vertex: the content is flat-shaded (one normal per face), so this is
 // the per-pixel result at a fraction of the interpolated inputs a software rasteriser sets up.
+// Built twice: with kMeshTexturedDefine for materials with a main texture, and without for the
+// rest (almost every batch), which then neither interpolates texture coordinates nor samples a
+// white texel per pixel. White texels multiply by exactly 1, so both draw the same pixels.
+inline constexpr const char* kMeshTexturedDefine = "#define MESH_TEXTURED 1\n";
+
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -67,7 +72,11 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 out vec4 vLitColor;             // lit colour and alpha, before the texture
+#ifdef MESH_TEXTURED
 out vec3 vUvAndFog;             // texture coordinates, and the fog's share in z
+#else
+out float vFog;                 // the fog's share
+#endif
 void main() {
     vec4 local = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(aModelRow0, local), dot(aModelRow1, local), dot(aModelRow2, local));
@@ -83,21 +92,33 @@ void main() {
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
     vLitColor = vec4(base.rgb * (ambient + uLightColor * diffuse), base.a);
-    vUvAndFog = vec3(aUv, FogAmount(distance(world, uCameraPosition)));
+    float fog = FogAmount(distance(world, uCameraPosition));
+#ifdef MESH_TEXTURED
+    vUvAndFog = vec3(aUv, fog);
+#else
+    vFog = fog;
+#endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
 in vec4 vLitColor;
-in vec3 vUvAndFog;
-uniform sampler2D uMainTexture;
 uniform vec3 uFogColor;
 out vec4 outColor;
+#ifdef MESH_TEXTURED
+in vec3 vUvAndFog;
+uniform sampler2D uMainTexture;
 void main() {
     vec4 color = vLitColor * texture(uMainTexture, vUvAndFog.xy);
     outColor = vec4(mix(color.rgb, uFogColor, vUvAndFog.z), color.a);
 }
+#else
+in float vFog;
+void main() {
+    outColor = vec4(mix(vLitColor.rgb, uFogColor, vFog), vLitColor.a);
+}
+#endif
 )";
 
 // --- blob shadows: a unit quad on the ground plane per caster ------------------------------

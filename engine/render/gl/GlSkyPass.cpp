@@ -8,6 +8,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/gl/GlScenePasses.h"
 #include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlStateCache.h"
 
 namespace engine::gl {
 
@@ -87,27 +88,23 @@ SkyPass::SkyPass(std::string* error) {
 }
 
 SkyPass::~SkyPass() {
+    State().Forget();
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteProgram(program_);
 }
 
 void SkyPass::Draw(const FrameView& view, const SkySettings& sky) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);  // the cleared depth is the far plane, where the sky lies
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(program_);
+    State().SetDepth(DepthTest::LessEqual, DepthWrites::Off);  // the cleared depth is the far plane, where the sky lies
+    State().SetBlend(BlendMode::Off);
+    State().SetCulling(Culling::Off);
+    State().UseProgram(program_);
     glUniformMatrix4fv(inverseViewProjectionUniform_, 1, GL_FALSE, &view.inverseViewProjection[0][0]);
     glUniform3fv(cameraPositionUniform_, 1, &view.cameraPosition[0]);
     glUniform3f(topColorUniform_, sky.topColor.r, sky.topColor.g, sky.topColor.b);
     glUniform3f(horizonColorUniform_, sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b);
     glUniform1f(exponentUniform_, sky.exponent);
-    glBindVertexArray(emptyVertexArray_);
+    State().BindVertexArray(emptyVertexArray_);
     DrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
 }
 
 }  // namespace engine::gl

@@ -12,6 +12,7 @@
 #include "engine/render/TextAlignment.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlStateCache.h"
 #include "engine/render/gl/GlWorldTextShaders.h"
 #include "engine/render/gl/TextRasterizer.h"
 
@@ -28,14 +29,17 @@ WorldTextPass::WorldTextPass(GlResourceCache& resources, std::string* error) : r
     if (program_ == 0) return;
     worldUniforms_ = FindWorldUniforms(program_);
     tintUniform_ = glGetUniformLocation(program_, "uTint");
-    glUseProgram(program_);
+    State().UseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSizePixels_);
 
     vertexBuffer_ = quads_.AddBuffer(sizeof(Vertex), {{0, 3, offsetof(Vertex, position)}, {1, 2, offsetof(Vertex, uv)}});
 }
 
-WorldTextPass::~WorldTextPass() { glDeleteProgram(program_); }
+WorldTextPass::~WorldTextPass() {
+    State().Forget();
+    glDeleteProgram(program_);
+}
 
 float WorldTextPass::RasterSizeFor(float emPixels) {
     if (!(emPixels > kSmallestSizePixels)) return kSmallestSizePixels;  // NaN included
@@ -132,24 +136,17 @@ void WorldTextPass::Draw(const FrameView& view, const RenderEnvironment& environ
     // Blended without writing depth: far ones first, so a near text blends over a far one.
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.distanceUnits > b.distanceUnits; });
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);  // the side was chosen above, exactly, for the whole quad
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(program_);
+    State().SetDepth(DepthTest::Less, DepthWrites::Off);
+    State().SetCulling(Culling::Off);  // the side was chosen above, exactly, for the whole quad
+    State().SetBlend(BlendMode::OverKeepAlpha);
+    State().UseProgram(program_);
     SetWorldUniforms(worldUniforms_, view, environment.fog);
     quads_.Stream(vertexBuffer_, vertices_.data(), vertices_.size() * sizeof(Vertex));
-    glActiveTexture(GL_TEXTURE0);
     for (const Item& item : items_) {
-        glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(item.glyphs));
+        State().BindTexture(resources_.TextureFor(item.glyphs));
         glUniform4f(tintUniform_, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
         DrawArrays(GL_TRIANGLES, item.firstVertex, 6);
     }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
     items_.clear();  // the glyph images belong to the rasteriser's cache between frames
 }
 
