@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,13 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
     return sorted[static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1))];
 }
 
+double ProcessCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto milliseconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
 // Runs the warm-up, then one frame per iteration; returns the median.
 double TimeGameFrames(benchmark::State& state, const std::string& scene, bool autoplay) {
     std::string error;
@@ -88,6 +96,7 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     double triangles = 0.0;
     double waitedMilliseconds = 0.0;
     const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const double cpuBefore = ProcessCpuMilliseconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         game->RunFrames(1);
@@ -97,6 +106,7 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
         triangles += static_cast<double>(drawn.triangles);
         waitedMilliseconds += drawn.waitedForPreviousFrameMilliseconds;
     }
+    const double cpuMilliseconds = ProcessCpuMilliseconds() - cpuBefore;
     const auto allocations = static_cast<double>(bench::AllocationCount() - allocationsBefore);
     std::sort(frameMilliseconds.begin(), frameMilliseconds.end());
     state.counters["allocs/frame"] = allocations / static_cast<double>(frameMilliseconds.size());
@@ -108,6 +118,9 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     state.counters["triangles_mean"] = triangles / static_cast<double>(frameMilliseconds.size());
     // Of the frame time, how long the CPU waited for the rasteriser to finish the frame before.
     state.counters["waited_mean_ms"] = waitedMilliseconds / static_cast<double>(frameMilliseconds.size());
+    // CPU time of every thread, the rasteriser's included: the work a frame gives the machine,
+    // which other processes on the same cores stretch less than the wall clock.
+    state.counters["cpu_mean_ms"] = cpuMilliseconds / static_cast<double>(frameMilliseconds.size());
     return median;
 }
 

@@ -181,8 +181,9 @@ in vec3 vWorldPosition;
 uniform vec3 uCameraPosition;
 out vec4 outColor;
 void main() {
+    // No discard where soft is 0: alpha 0 blends to exactly what is there, and a shader that
+    // discards has its depth tested only after it has run, which a software rasteriser pays for.
     float soft = 1.0 - smoothstep(0.2, 1.0, length(vCorner));
-    if (soft <= 0.0) discard;
     outColor = vec4(ApplyFog(vColor.rgb, distance(vWorldPosition, uCameraPosition)), vColor.a * soft);
 }
 )";
