@@ -4,6 +4,7 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdarg>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "engine/audio/sdl/DeviceFormatConversion.h"
+#include "engine/audio/sdl/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -99,8 +101,8 @@ bool TryOpen(std::string& error, SDL_AudioDeviceID* device) {
     *device = 0;
     const std::vector<bool> openBefore = OpenDeviceIds();
     // No format changes allowed: SDL converts, so every chunk is 16-bit stereo at kOutputRateHz.
-    if (Mix_OpenAudioDevice(SdlMixerAudioBackend::kOutputRateHz, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        error = Mix_GetError();
+    if (MixerLibrary::Get()->OpenAudioDevice(SdlMixerAudioBackend::kOutputRateHz, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        error = SDL_GetError();
         return false;
     }
     // The mixer keeps its device's id to itself; it is the one that opened just now (and it
@@ -123,6 +125,7 @@ struct SdlMixerAudioBackend::Opening {
     // An SDL thread, not a std::thread: SDL frees the per-thread error text it keeps only for
     // threads of its own.
     SDL_Thread* worker = nullptr;
+    std::atomic<bool> done{false};  // OpenDevice has returned: joining will not wait
     std::vector<std::pair<LogLevel, std::string>> lines;  // logged by the main thread once open
 };
 
@@ -147,7 +150,9 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() : opening_(std::make_unique<Opening
         startedOnDummy_ = true;
     }
     auto open = [](void* backend) {
-        static_cast<SdlMixerAudioBackend*>(backend)->OpenDevice();
+        auto& self = *static_cast<SdlMixerAudioBackend*>(backend);
+        self.OpenDevice();
+        self.opening_->done.store(true, std::memory_order_release);
         return 0;
     };
     opening_->worker = SDL_CreateThread(open, "swerve-audio-open", this);
@@ -160,6 +165,11 @@ void SdlMixerAudioBackend::OpenDevice() {
     auto log = [&](LogLevel level, std::string line) { opening_->lines.emplace_back(level, std::move(line)); };
     if (!subsystemStarted_) {
         log(LogLevel::Error, "audio: no sound driver started (" + startError_ + "); sounds are not played");
+        return;
+    }
+    std::string libraryError;
+    if (MixerLibrary::Load(&libraryError) == nullptr) {
+        log(LogLevel::Error, "audio: " + libraryError + "; sounds are not played (install SDL2_mixer)");
         return;
     }
     std::string deviceError = startError_;
@@ -188,13 +198,19 @@ void SdlMixerAudioBackend::OpenDevice() {
         }
     }
     if (open_) {
-        Mix_AllocateChannels(kInitialChannels);
+        MixerLibrary::Get()->AllocateChannels(kInitialChannels);
         channels_.resize(kInitialChannels);
         if (device_ == 0) {
             log(LogLevel::Warning, "audio: the mixer's output device could not be found among SDL's open devices; sound "
                                    "will play on while the game is out of sight");
         }
     }
+}
+
+void SdlMixerAudioBackend::Advance(double /*realSeconds*/) {
+    // The first frame after the device opened says how it went, whether or not anything has
+    // played yet.
+    if (opening_ != nullptr && opening_->done.load(std::memory_order_acquire)) WaitUntilOpen();
 }
 
 void SdlMixerAudioBackend::WaitUntilOpen() const {
@@ -208,9 +224,9 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     WaitUntilOpen();
     if (open_) {
         stream_.Release();
-        Mix_HaltChannel(-1);  // no chunk may be freed while the mixer reads it
-        for (auto& [clip, cached] : chunks_) Mix_FreeChunk(cached.chunk);
-        Mix_CloseAudio();
+        MixerLibrary::Get()->HaltChannel(-1);  // no chunk may be freed while the mixer reads it
+        for (auto& [clip, cached] : chunks_) MixerLibrary::Get()->FreeChunk(cached.chunk);
+        MixerLibrary::Get()->CloseAudio();
     }
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     --instanceCount;
@@ -272,7 +288,7 @@ void SdlMixerAudioBackend::DestroySource(AudioSourceId source) {
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) {  // its one-shots
         if (channels_[channel].owner != source) continue;
         channels_[channel].owner = kNoAudioSource;
-        if (open_) Mix_HaltChannel(static_cast<int>(channel));
+        if (open_) MixerLibrary::Get()->HaltChannel(static_cast<int>(channel));
     }
 }
 
@@ -299,9 +315,9 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClipRef& clip) {
     // The mixer only reads a chunk's samples, and they outlive it: the clip's are immutable and
     // deviceSamples keeps its buffer when the entry moves.
     auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data()));
-    cached.chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    cached.chunk = MixerLibrary::Get()->QuickLoad_RAW(bytes, static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
     if (cached.chunk == nullptr) {
-        Log::Warning("audio: cannot make a mixer chunk of clip '" + clip->Name() + "': " + Mix_GetError());
+        Log::Warning("audio: cannot make a mixer chunk of clip '" + clip->Name() + "': " + SDL_GetError());
         return nullptr;
     }
     convertedChunkBytes_ += cached.deviceSamples.size() * sizeof(std::int16_t);
@@ -310,7 +326,7 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClipRef& clip) {
 
 int SdlMixerAudioBackend::FreeChannel() {
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
-        if (Mix_Playing(static_cast<int>(channel)) == 0) return static_cast<int>(channel);  // paused counts as busy
+        if (MixerLibrary::Get()->Playing(static_cast<int>(channel)) == 0) return static_cast<int>(channel);  // paused counts as busy
     }
     const std::size_t count = channels_.size();
     if (count >= static_cast<std::size_t>(kMaxChannels)) {
@@ -322,14 +338,14 @@ int SdlMixerAudioBackend::FreeChannel() {
         return -1;
     }
     const std::size_t grown = std::min(count * 2, static_cast<std::size_t>(kMaxChannels));
-    Mix_AllocateChannels(static_cast<int>(grown));
+    MixerLibrary::Get()->AllocateChannels(static_cast<int>(grown));
     channels_.resize(grown);
     return static_cast<int>(count);
 }
 
 void SdlMixerAudioBackend::ApplyVolume(int channel, const Source& source) {
     const float scaled = source.volume * channels_[static_cast<std::size_t>(channel)].volumeScale;
-    Mix_Volume(channel, MixerVolume(source.muted, scaled));
+    MixerLibrary::Get()->Volume(channel, MixerVolume(source.muted, scaled));
 }
 
 void SdlMixerAudioBackend::ApplyVolumes(AudioSourceId id, const Source& source) {
@@ -346,8 +362,8 @@ int SdlMixerAudioBackend::Start(AudioSourceId id, const Source& source, Mix_Chun
     Channel& entry = channels_[static_cast<std::size_t>(channel)];
     entry = Channel{.owner = id, .play = nextPlay_++, .volumeScale = volumeScale};
     ApplyVolume(channel, source);  // before the first sample is mixed
-    if (Mix_PlayChannel(channel, chunk, loops) < 0) {
-        Log::Warning(std::string("audio: cannot play on the mixer: ") + Mix_GetError());
+    if (MixerLibrary::Get()->PlayChannel(channel, chunk, loops) < 0) {
+        Log::Warning(std::string("audio: cannot play on the mixer: ") + SDL_GetError());
         entry.owner = kNoAudioSource;
         return -1;
     }
@@ -360,7 +376,7 @@ void SdlMixerAudioBackend::EndClipVoice(AudioSourceId id, Source& source) {
         streamOwner_ = kNoAudioSource;
     }
     if (const int channel = ClipChannel(id, source); channel >= 0) {
-        Mix_HaltChannel(channel);
+        MixerLibrary::Get()->HaltChannel(channel);
         channels_[static_cast<std::size_t>(channel)].owner = kNoAudioSource;
     }
     source.clipChannel = -1;
@@ -400,7 +416,7 @@ void SdlMixerAudioBackend::Pause(AudioSourceId id) {
         return;
     }
     const int channel = ClipChannel(id);
-    if (channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0) Mix_Pause(channel);
+    if (channel >= 0 && MixerLibrary::Get()->Playing(channel) != 0 && MixerLibrary::Get()->Paused(channel) == 0) MixerLibrary::Get()->Pause(channel);
 }
 
 void SdlMixerAudioBackend::UnPause(AudioSourceId id) {
@@ -410,7 +426,7 @@ void SdlMixerAudioBackend::UnPause(AudioSourceId id) {
         return;
     }
     const int channel = ClipChannel(id);
-    if (channel >= 0 && Mix_Paused(channel) != 0) Mix_Resume(channel);
+    if (channel >= 0 && MixerLibrary::Get()->Paused(channel) != 0) MixerLibrary::Get()->Resume(channel);
 }
 
 void SdlMixerAudioBackend::Stop(AudioSourceId id) {
@@ -422,7 +438,7 @@ bool SdlMixerAudioBackend::IsPlaying(AudioSourceId id) const {
     WaitUntilOpen();
     if (IsStreaming(id)) return stream_.IsPlaying();
     const int channel = ClipChannel(id);
-    return channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
+    return channel >= 0 && MixerLibrary::Get()->Playing(channel) != 0 && MixerLibrary::Get()->Paused(channel) == 0;
 }
 
 void SdlMixerAudioBackend::PlayOneShot(AudioSourceId id, const AudioClipRef& clip, float volumeScale) {
@@ -459,20 +475,20 @@ AudioClipRef SdlMixerAudioBackend::LoadClip(const std::filesystem::path& file) {
     WaitUntilOpen();
     if (!open_) return AudioBackend::LoadClip(file);
     const std::string path = file.string();
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = MixerLibrary::Get()->LoadWAV(path.c_str());
     if (chunk == nullptr) {
-        Log::Warning("audio: cannot load '" + path + "': " + Mix_GetError());
+        Log::Warning("audio: cannot load '" + path + "': " + SDL_GetError());
         return nullptr;
     }
     int rateHz = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&rateHz, &format, &channels);
+    MixerLibrary::Get()->QuerySpec(&rateHz, &format, &channels);
     // The device was opened as 16-bit stereo without changes, so the chunk is in that form.
     const std::size_t frames = chunk->alen / (sizeof(std::int16_t) * 2);
     std::vector<std::int16_t> samples(frames * 2);
     std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
-    Mix_FreeChunk(chunk);  // ChunkFor plays the clip's own samples: one copy, not two
+    MixerLibrary::Get()->FreeChunk(chunk);  // ChunkFor plays the clip's own samples: one copy, not two
     return AudioClip::FromSamples(file.stem().string(), rateHz, 2, std::move(samples));
 }
 

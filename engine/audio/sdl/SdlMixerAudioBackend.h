@@ -22,8 +22,8 @@
 // (without a card the fall-back alone waits about 100 ms for ALSA's device-watching thread), so
 // the game's first frame need not wait for it. Every call that needs the device waits until it
 // is open, so a play asked for meanwhile starts then, and reads as playing at once; creating a
-// source and setting its mute or volume do not wait. The log line is written by the first call
-// that waits (the destructor at the latest). One instance at a time: the mixer is process-wide.
+// source and setting its mute or volume do not wait. The log line is written at the first frame
+// after the device opened (Advance), or by the first call that waits for it. One instance at a time: the mixer is process-wide.
 //
 // Holding the output (SetOutputPaused) pauses the SDL device the mixer opened: the mixer is not
 // called meanwhile, so every channel and the stream keep their places and their own pause flags,
@@ -74,6 +74,7 @@ public:
     void SetMute(AudioSourceId source, bool muted) override;
     void SetVolume(AudioSourceId source, float volume) override;
     void SetOutputPaused(bool paused) override;
+    void Advance(double realSeconds) override;  // logs how the device opened, once it has
     bool OutputPaused() const override { return outputPaused_; }
     // WAV, Ogg, ... decoded by the mixer into the device format; the clip holds the only copy.
     AudioClipRef LoadClip(const std::filesystem::path& file) override;

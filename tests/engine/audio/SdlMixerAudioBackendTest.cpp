@@ -353,6 +353,21 @@ TEST(SdlMixerAudioBackend, SourcesMutedTurnedDownOrDestroyedBeforeTheDeviceOpens
     EXPECT_EQ(volumes, (std::vector<int>{0, MIX_MAX_VOLUME / 2}));
 }
 
+TEST(SdlMixerAudioBackend, TheFallBacksLineIsLoggedByAFrameOnceTheDeviceHasOpenedWithoutAnyCallWaiting) {
+    DriverEnvironment missing("no-such-sound-driver");
+    LogCapture capture;
+    Engine engine;
+    HeadlessDriver driver(engine);
+    AudioSubsystem::AddDevice(engine);
+    // The worker's end is the signal: frames run until its line is there, within a bound.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (capture.Lines().empty() && std::chrono::steady_clock::now() < giveUpAt) driver.RunFrames(1);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_TRUE(capture.Contains("audio: no sound device opened"));
+    driver.RunFrames(3);
+    EXPECT_EQ(capture.Lines().size(), 1u) << "said once";
+}
+
 // Standard error, written to a file for one scope.
 class CapturedStandardError {
 public:
