@@ -109,6 +109,13 @@ check_depends() {
     depended["${item%% *}"]=1
   done < <(tr ',' '\n' <<<"$depends" | sed 's/^ *//')
   [[ -n "${depended[fonts-dejavu-core]:-}" ]] || fail "Depends lacks fonts-dejavu-core (the game opens its fonts by path): $depends"
+  # The game loads the mixer when the sound device opens, so no NEEDED entry names it.
+  local mixer mixer_owner
+  mixer="$(ldconfig -p | awk '$1 == "libSDL2_mixer-2.0.so.0" {print $NF; exit}')"
+  # With /usr merged the loader's path and the package's may differ by /usr.
+  mixer_owner="$(dpkg-query -S "$mixer" "/usr$mixer" 2>/dev/null | sed 's/[:,].*//' | head -n 1)"
+  [[ -n "$mixer_owner" && -n "${depended[$mixer_owner]:-}" ]] ||
+    fail "Depends lacks ${mixer_owner:-the package of libSDL2_mixer-2.0.so.0} (the game loads it at run time): $depends"
 
   local binary soname path owner
   for binary in "$game" "$server"; do
