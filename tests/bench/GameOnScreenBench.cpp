@@ -8,9 +8,10 @@
 //   - peak resident memory of the binary playing autoplay against it showing the empty scene
 //     and against the bare program.
 // Vsync and the frame limiter are off in-process, so the frame times are the frame's cost.
-// Targets: gameplay median at most 3 ms above the empty one (run under taskset -c 0,1 as well:
-// at most 4 ms there), no frame over 50 ms after warm-up, at most 60 draw calls, first frame
-// within 2 x the bare program's, at most 40 MiB above the bare program.
+// Targets: gameplay median at most 2 ms above the empty one on this machine's cores and at most
+// 4 ms on two (run it under taskset -c 0,1 too), no frame over 50 ms after warm-up, at most 60
+// draw calls, first frame within 2 x the bare program's, at most 40 MiB above the bare program.
+// The machine's other load stretches the medians; cpu_mean_ms moves less with it.
 
 #include <benchmark/benchmark.h>
 
