@@ -8,9 +8,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/render/gl/Canvas2D.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/render/gl/GlStateCache.h"
-#include "engine/ui/TextMesh.h"
+#include "engine/render/TextMesh.h"
 #include "tests/engine/render/gl/GlTestSupport.h"
 
 namespace engine::testing {
