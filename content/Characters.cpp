@@ -7,7 +7,7 @@
 #include "content/assets/GameAssets.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/screens/CharacterInfo.h"
+#include "game/services/CharacterInfo.h"
 
 namespace content {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-#include "game/screens/CharacterManager.h"
+#include "game/services/CharacterManager.h"
 
 namespace content {
 

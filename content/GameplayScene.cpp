@@ -1,8 +1,9 @@
 // The gameplay scene: the registry with its services, the player's car (created before the
 // game controller, so that its start step prepares it before the controller's start step can
-// set it driving), the game controller with its templates, the road's first segment, the
-// recycler behind the car with the "Respawn" floor under the road, and the main camera. Every
-// object gets its final model, effect style and sound here, through assets:: and art::.
+// set it driving), the game controller with its road builder and traffic spawner, the road's
+// first segment, the recycler behind the car with the "Respawn" floor under the road, and the
+// main camera. Every object gets its final model, effect style and sound here, through
+// assets:: and art::.
 
 #include "content/Characters.h"
 #include "content/GameplayLayout.h"
@@ -26,7 +27,10 @@
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/SoundManager.h"
+#include "game/traffic/TrafficSpawner.h"
 #include "game/world/ObjectReseter.h"
+#include "game/world/PathController.h"
+#include "game/world/RoadBuilder.h"
 
 namespace content {
 namespace {
@@ -51,30 +55,38 @@ void AddServices() {
 // The first segment is the scene's own and gets no ground pieces from the road builder: give
 // it the first environment's where the road builder would put them, so the run does not start
 // beside a void. The recycler retires them once the car has passed, like any other piece.
-void AddGroundBesideFirstSegment(const GameManager& game, const SceneObject& firstSegment) {
-    const EnvironmentData& meadow = game.listEnvironmentPrefab.front();
-    const float besideX = assets::RoadMesh()->LocalBounds().Size().x * GameManager::kGroundBesideRoadInRoadWidths;
+void AddGroundBesideFirstSegment(const RoadBuilder& road, const SceneObject& firstSegment) {
+    const EnvironmentData& meadow = road.listEnvironmentPrefab.front();
+    const float besideX = assets::RoadMesh()->LocalBounds().Size().x * RoadBuilder::kGroundBesideRoadInRoadWidths;
     const Vector3 at = firstSegment.GetTransform().Position();
     const engine::Quaternion straight{1.0f, 0.0f, 0.0f, 0.0f};
     SceneObject::Instantiate(*meadow.listLeftGround.front().Get(), at - Vector3{besideX, 0.0f, 0.0f}, straight).SetActive(true);
     SceneObject::Instantiate(*meadow.listRightGround.back().Get(), at + Vector3{besideX, 0.0f, 0.0f}, straight).SetActive(true);
 }
 
+// The controller with the road builder and the traffic spawner on its object; every segment
+// (the template, and the first segment made from it) fills itself through that spawner.
 void AddGameController(const std::shared_ptr<engine::Material>& groundMaterial, SceneObject& segmentTemplate,
                        SceneObject& firstSegment) {
-    auto& game = SceneObject::Create("GameManager").AddComponent<GameManager>();
-    game.pathPrefab = segmentTemplate;
-    game.firstPath = firstSegment;
-    game.leftLampPrefab = MakeLampTemplate(true);
-    game.rightLampPrefab = MakeLampTemplate(false);
-    game.moneyPackPrefab = MakeMoneyPackTemplate();
-    game.healthPackPrefab = MakeHealthPackTemplate();
-    game.carBurningParticlePrefab = MakeCarBurningParticleTemplate();
-    game.moneyExplodeParticlePrefab = MakeMoneyExplodeParticleTemplate();
-    game.groundMaterial = groundMaterial;
-    game.carPrefabs = MakeTrafficCarTemplates();
-    game.listEnvironmentPrefab = MakeEnvironments(groundMaterial);
-    AddGroundBesideFirstSegment(game, firstSegment);
+    SceneObject& hub = SceneObject::Create("GameManager");
+    auto& game = hub.AddComponent<GameManager>();
+    auto& road = hub.AddComponent<RoadBuilder>();
+    auto& traffic = hub.AddComponent<TrafficSpawner>();
+    game.road = road;
+    game.traffic = traffic;
+    road.pathPrefab = segmentTemplate;
+    road.firstPath = firstSegment;
+    road.leftLampPrefab = MakeLampTemplate(true);
+    road.rightLampPrefab = MakeLampTemplate(false);
+    traffic.moneyPackPrefab = MakeMoneyPackTemplate();
+    traffic.healthPackPrefab = MakeHealthPackTemplate();
+    traffic.carBurningParticlePrefab = MakeCarBurningParticleTemplate();
+    traffic.moneyExplodeParticlePrefab = MakeMoneyExplodeParticleTemplate();
+    road.groundMaterial = groundMaterial;
+    traffic.carPrefabs = MakeTrafficCarTemplates();
+    road.listEnvironmentPrefab = MakeEnvironments(groundMaterial);
+    for (SceneObject* segment : {&segmentTemplate, &firstSegment}) segment->GetComponent<PathController>()->spawner = traffic;
+    AddGroundBesideFirstSegment(road, firstSegment);
     // Keeps the fog and the horizon on the ground's colour as it blends.
     SceneObject::Create("EnvironmentLook").AddComponent<art::EnvironmentLook>().groundMaterial = groundMaterial;
 }

@@ -11,11 +11,12 @@
 // its colour carries over from one gameplay scene to the next, as the road builder expects.
 
 #include "engine/core/Engine.h"
+#include "game/flow/SceneNames.h"
 
 namespace content {
 
-inline constexpr const char* kBootSceneName = "Boot";
-inline constexpr const char* kGameplaySceneName = "Gameplay";
+inline constexpr const char* kBootSceneName = scenes::kBoot;
+inline constexpr const char* kGameplaySceneName = scenes::kGameplay;
 
 void RegisterScenes(engine::Engine& engine);
 

@@ -3,10 +3,12 @@
 // carousel ("Character"). Both use the service registry that the gameplay scene made and that
 // survives scene loads; their back buttons (and the back key) load "Gameplay" at once.
 
+#include "game/flow/SceneNames.h"
+
 namespace content {
 
-inline constexpr const char* kUpgradeSceneName = "Upgrade";
-inline constexpr const char* kCharacterSceneName = "Character";
+inline constexpr const char* kUpgradeSceneName = scenes::kUpgrade;
+inline constexpr const char* kCharacterSceneName = scenes::kCharacter;
 
 // A canvas with the wallet, two upgrade cards (health, healing) and the back button, driven by
 // one UpgradeController named "UpgradeController".

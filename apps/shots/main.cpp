@@ -30,14 +30,15 @@
 #include "game/player/PlayerController.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ServicesManager.h"
+#include "game/world/RoadBuilder.h"
 
-// The game controller keeps the current environment private; this program, like the game's
-// tests, reaches it through the controller's declared test access.
+// The road builder keeps the current environment private; this program, like the game's
+// tests, reaches it through the builder's declared test access.
 struct GameManagerTestAccess {
-    static void SetEnvironment(GameManager& game, int index) {
-        game.environmentIndex = index;
-        if (game.groundMaterial && index < static_cast<int>(game.listEnvironmentPrefab.size())) {
-            game.groundMaterial->SetColor(game.listEnvironmentPrefab[static_cast<std::size_t>(index)].groundColor);
+    static void SetEnvironment(RoadBuilder& road, int index) {
+        road.environmentIndex = index;
+        if (road.groundMaterial && index < static_cast<int>(road.listEnvironmentPrefab.size())) {
+            road.groundMaterial->SetColor(road.listEnvironmentPrefab[static_cast<std::size_t>(index)].groundColor);
         }
     }
 };
@@ -100,7 +101,10 @@ void Swipe(swerve::Game& game, int fromX, int toX, int y) {
 // A fresh gameplay scene whose road is laid in the given environment.
 void OpenGameplayIn(swerve::Game& game, int environmentIndex) {
     game.Engine().LoadSceneNow(content::kGameplaySceneName);
-    if (GameManager* manager = GameManager::Instance()) GameManagerTestAccess::SetEnvironment(*manager, environmentIndex);
+    GameManager* manager = GameManager::Instance();
+    if (auto* road = manager != nullptr ? dynamic_cast<RoadBuilder*>(manager->road.Get()) : nullptr) {
+        GameManagerTestAccess::SetEnvironment(*road, environmentIndex);
+    }
 }
 
 // --- the moments -----------------------------------------------------------------------------

@@ -35,7 +35,7 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiPainter.h"
 #include "game/flow/GameManager.h"
-#include "game/player/AutoplayDriver.h"
+#include "game/screens/AutoplayDriver.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
 

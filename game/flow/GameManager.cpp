@@ -1,23 +1,30 @@
 // The game controller's flow: the singleton rule, the start step, the state machine, scene
-// loads, music and the score clock. The road builder and the pools are in game/world/.
+// loads, music, the score clock, and the road and placement operations forwarded to the world.
 
 #include "game/flow/GameManager.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Expect.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/flow/NewestInstance.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/SoundManager.h"
-#include "game/world/PathController.h"
 
 namespace {
 
 VantryGames::ServicesManager* Services() { return VantryGames::ServicesManager::Instance(); }
+
+// The registry's score keeper, which every run counts on (asserted).
+VantryGames::ScoreManager* Score() {
+    VantryGames::ServicesManager* services = Services();
+    VantryGames::ScoreManager* score = services != nullptr ? services->ScoreManager() : nullptr;
+    return SWERVE_EXPECT(score != nullptr,
+                         "game: the run needs the registry's score keeper; set ServicesManager::scoreManager")
+               ? score
+               : nullptr;
+}
 
 VantryGames::SoundManager* Sounds() {
     VantryGames::ServicesManager* services = Services();
@@ -41,35 +48,16 @@ void GameManager::OnDestroy() { ReleaseInstance(instance_, *this); }
 
 void GameManager::Start() {
     engine::Time::SetTargetFrameRate(60);
-    if (VantryGames::ServicesManager* services = Services()) {
-        if (VantryGames::ScoreManager* score = services->ScoreManager()) score->Reset();
-    }
+    if (VantryGames::ScoreManager* score = Score()) score->Reset();
     SetGameState(::GameState::Prepare);
-    if (VantryGames::ServicesManager* services = Services()) {
-        if (VantryGames::CoinManager* coins = services->CoinManager()) coins->ResetCoinsCount();
+    VantryGames::ServicesManager* services = Services();
+    VantryGames::CoinManager* coins = services != nullptr ? services->CoinManager() : nullptr;
+    if (SWERVE_EXPECT(coins != nullptr, "game: the run needs the registry's wallet; set ServicesManager::coinManager")) {
+        coins->ResetCoinsCount();
     }
     isRevived_ = false;
-
-    // Measure the road from the rendered mesh of the first segment's first child.
-    engine::SceneObject* first = firstPath.Get();
-    const engine::MeshRenderer* roadMesh = nullptr;
-    if (first != nullptr && first->GetTransform().ChildCount() > 0) {
-        roadMesh = first->GetTransform().GetChild(0).Owner().GetComponent<engine::MeshRenderer>();
-    }
-    listEnvironment.clear();
-    listEnvironment.resize(listEnvironmentPrefab.size());  // empty pools; their colour is never read
-    if (roadMesh != nullptr) {
-        const engine::Vector3 roadSize = roadMesh->WorldBounds().Size();
-        pathZLength = roadSize.z;
-        pathXLength = roadSize.x * kGroundBesideRoadInRoadWidths;
-        pathPos = first->GetTransform().Position() + engine::Vector3{0.0f, 0.0f, pathZLength};
-        if (PathController* firstSegment = first->GetComponent<PathController>()) listPathControl.emplace_back(firstSegment);
-        for (int i = 0; i < firstPathNumber; ++i) CreateNextPath();
-    } else {
-        // Every segment would land on the same spot: build no road rather than a broken one.
-        engine::Log::Error("game: firstPath needs a first child with a MeshRenderer (the road mesh); no road is built");
-    }
-    StartRoutine(ChangeGroundColor());
+    // A rig without a road (the vehicle tests') runs the flow alone.
+    if (RoadBuilding* world = road.Get()) world->LayFirstRoad();
 
     if (isRestart) PlayingGame();
 }
@@ -86,7 +74,7 @@ void GameManager::PlayingGame() {
     SetGameState(::GameState::Playing);
     StartBackgroundMusic(0.5f);
     StartRoutine(CountScore());
-    StartRoutine(ChangeEnvironmentIndex());
+    if (RoadBuilding* world = road.Get()) world->StartEnvironmentChanges();
 }
 
 void GameManager::Revive() {
@@ -144,15 +132,45 @@ engine::Routine GameManager::PauseBackgroundMusic(float delay) {
 
 engine::Routine GameManager::CountScore() {
     while (gameState == ::GameState::Playing) {
-        if (VantryGames::ServicesManager* services = Services()) {
-            if (VantryGames::ScoreManager* score = services->ScoreManager()) score->AddScore(1);
-        }
+        if (VantryGames::ScoreManager* score = Score()) score->AddScore(1);
         co_await engine::WaitForSeconds(1.0);
     }
 }
 
-int GameManager::CurrentScore() const {
-    VantryGames::ServicesManager* services = Services();
-    VantryGames::ScoreManager* score = services != nullptr ? services->ScoreManager() : nullptr;
-    return score != nullptr ? score->Score() : 0;
+// --- the world: road and traffic ----------------------------------------------------------
+
+void GameManager::CreateNextPath() {
+    RoadBuilding* world = road.Get();
+    if (SWERVE_EXPECT(world != nullptr,
+                      "game: CreateNextPath needs a road builder; set GameManager::road in the scene builder")) {
+        world->CreateNextPath();
+    }
+}
+
+TrafficSpawning* GameManager::Traffic() const {
+    TrafficSpawning* spawner = traffic.Get();
+    return SWERVE_EXPECT(spawner != nullptr,
+                         "game: placing traffic needs a spawner; set GameManager::traffic in the scene builder")
+               ? spawner
+               : nullptr;
+}
+
+void GameManager::CreateCar(const engine::Vector3& pos) {
+    if (TrafficSpawning* spawner = Traffic()) spawner->CreateCar(pos);
+}
+
+void GameManager::CreateMoneyPack(const engine::Vector3& pos) {
+    if (TrafficSpawning* spawner = Traffic()) spawner->CreateMoneyPack(pos);
+}
+
+void GameManager::CreateHealthPack(const engine::Vector3& pos) {
+    if (TrafficSpawning* spawner = Traffic()) spawner->CreateHealthPack(pos);
+}
+
+void GameManager::PlayCarBurningParticle(const engine::Vector3& pos, engine::Transform& parent) {
+    if (TrafficSpawning* spawner = Traffic()) spawner->PlayCarBurningParticle(pos, parent);
+}
+
+void GameManager::PlayMoneyExplodeParticle(const engine::Vector3& pos) {
+    if (TrafficSpawning* spawner = Traffic()) spawner->PlayMoneyExplodeParticle(pos);
 }

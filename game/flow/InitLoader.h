@@ -2,7 +2,7 @@
 // The boot scene's only behaviour: two seconds after the scene starts, it opens the main
 // scene named by mainSceneName.
 //
-//   SceneObject::Create("InitLoader").AddComponent<InitLoader>().mainSceneName = "Gameplay";
+//   SceneObject::Create("InitLoader").AddComponent<InitLoader>().mainSceneName = scenes::kGameplay;
 
 #include <string>
 

@@ -12,9 +12,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/NewestInstance.h"
 #include "game/player/DataController.h"
-#include "game/screens/CharacterInfo.h"
-#include "game/screens/CharacterManager.h"
-#include "game/screens/SceneRefSetters.h"
+#include "game/services/CharacterInfo.h"
+#include "game/services/CharacterManager.h"
+#include "game/services/SceneRefSetters.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/VibrationSwitch.h"
 

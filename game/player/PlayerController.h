@@ -48,11 +48,18 @@ class SceneObject;
 class Texture;
 }  // namespace engine
 
+// One change of the car's health, as HealthChanged announces it.
+struct HealthChange {
+    float maxHealth = 0.0f;      // the upgrade level's maximum at the time of the change
+    float currentHealth = 0.0f;  // 0..maxHealth
+};
+
 class PlayerController;
 
 // The car's statics, one set per engine (engine/core/PerEngine.h).
 struct PlayerControllerStatics {
     engine::Event<::PlayerState> playerStateChanged = engine::Event<::PlayerState>::WithNoOpHandler();
+    engine::Event<HealthChange> healthChanged = engine::Event<HealthChange>::WithNoOpHandler();
     engine::Ref<PlayerController> instance;
 };
 
@@ -63,6 +70,9 @@ public:
     // Raised with the new state on every change; each engine's starts holding a handler that
     // does nothing.
     static inline engine::PerEngineEvent<&PlayerControllerStatics::playerStateChanged> PlayerStateChanged;
+    // Raised after every change of health (preparation, damage, healing, revive); the gameplay
+    // screen's health bar follows it. Each engine's starts holding a handler that does nothing.
+    static inline engine::PerEngineEvent<&PlayerControllerStatics::healthChanged> HealthChanged;
 
     // --- Player Config
     float minMovingSpeed = 40.0f;        // units per second reached by the start ramp
@@ -129,7 +139,7 @@ private:
     engine::Routine IncreasingMovingSpeed();
 
     // --- health (PlayerHealth.cpp)
-    void UpdateHealthBar();
+    void UpdateHealthBar();  // raises HealthChanged
     engine::Material* CarMaterial();  // the renderer's own material instance, or nullptr
     engine::Routine EnableHealingEffects();
     engine::Routine DisableAdjustingHealth();

@@ -9,8 +9,7 @@
 #include "game/player/CrashFlashing.h"
 #include "game/player/DataController.h"
 #include "game/player/PlayerController.h"
-#include "game/screens/SceneRefSetters.h"
-#include "game/screens/UIManager.h"
+#include "game/services/SceneRefSetters.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
@@ -46,9 +45,8 @@ void PlayerController::IncreaseHealth() {
     StartRoutine(EnableHealingEffects());
 }
 
-// The gameplay screen's health bar shows (maximum, current) after every change of health.
 void PlayerController::UpdateHealthBar() {
-    if (UIManager* screen = UIManager::Instance()) screen->UpdateHealthBar(DataController::Get_Health_Value(), currentHealth);
+    HealthChanged.Raise(HealthChange{DataController::Get_Health_Value(), currentHealth});
 }
 
 engine::Material* PlayerController::CarMaterial() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Expect.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -12,9 +13,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
-#include "game/screens/CharacterInfo.h"
-#include "game/screens/CharacterManager.h"
-#include "game/screens/SceneRefSetters.h"
+#include "game/services/CharacterInfo.h"
+#include "game/services/CharacterManager.h"
+#include "game/services/SceneRefSetters.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/SoundManager.h"
@@ -53,7 +54,10 @@ engine::Vector3 PointerPosition() {
 void CharacterScroller::Start() {
     ServicesManager* services = ServicesManager::Instance();
     VantryGames::CharacterManager* roster = services != nullptr ? services->CharacterManager() : nullptr;
-    if (roster == nullptr || roster->characters.empty()) return;  // the scene needs a roster
+    if (!SWERVE_EXPECT(roster != nullptr && !roster->characters.empty(),
+                       "characters: the carousel needs the registry's roster with at least one character")) {
+        return;
+    }
 
     const int last = static_cast<int>(roster->characters.size()) - 1;
     const int selected = std::clamp(roster->SelectedIndex(), 0, last);

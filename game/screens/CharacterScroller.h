@@ -20,6 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/flow/SceneNames.h"
 
 namespace engine {
 class Button;
@@ -29,7 +30,7 @@ class TextMesh;
 
 class CharacterScroller : public engine::Component {
 public:
-    static constexpr const char* kGameplaySceneName = "Gameplay";
+    static constexpr const char* kGameplaySceneName = scenes::kGameplay;
 
     // --- editor values
     float spaceBetweenCharacters = 10.0f;  // world units between neighbours along x

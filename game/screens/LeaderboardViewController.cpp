@@ -3,6 +3,7 @@
 #include <regex>
 #include <utility>
 
+#include "engine/core/Expect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/KeyboardInput.h"
 #include "engine/platform/StoreSubsystem.h"
@@ -10,10 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/screens/LeaderboardItemController.h"
-#include "game/screens/SceneRefSetters.h"
+#include "game/services/SceneRefSetters.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/services/ServicesManager.h"
-#include "game/world/ObjectPool.h"
+#include "game/services/ObjectPool.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::string LeaderboardViewController::TrimName(std::string_view name) {
 }
 
 void LeaderboardViewController::ShowError(const char* message) {
-    if (engine::Text* error = errorTxt.Get()) {
+    if (engine::Text* error = errorTxt.Get(); SWERVE_EXPECT(error != nullptr, "leaderboard view: errorTxt needs its Text")) {
         error->text = message;
         error->Owner().SetActive(true);
     }
@@ -55,7 +56,9 @@ void LeaderboardViewController::ShowError(const char* message) {
 // Answers come from the client's routines in later frames; the view may be gone by then, so
 // the callbacks hold it by handle.
 void LeaderboardViewController::OnShow() {
-    if (engine::Text* error = errorTxt.Get()) error->Owner().SetActive(false);
+    if (engine::Text* error = errorTxt.Get(); SWERVE_EXPECT(error != nullptr, "leaderboard view: errorTxt needs its Text")) {
+        error->Owner().SetActive(false);
+    }
     VantryGames::LeaderboardManager* leaderboard = Leaderboard();
     if (leaderboard == nullptr) return;
     leaderboard->CheckConnectedInternet([view = engine::Ref<LeaderboardViewController>(this)](bool isConnect) {
@@ -144,7 +147,8 @@ engine::Routine LeaderboardViewController::CRCreatingLeaderboardItems(std::vecto
         LeaderboardItemController* row = GetLeaderboardItemControl();
         if (row == nullptr) co_return;
         engine::SceneObject& rowObject = row->Owner();
-        if (engine::RectTransform* content = contentTrans.Get()) {
+        if (engine::RectTransform* content = contentTrans.Get();
+            SWERVE_EXPECT(content != nullptr, "leaderboard view: contentTrans needs the rows' RectTransform")) {
             rowObject.GetTransform().SetParent(&content->GetTransform(), false);
             // Rows stack from the content's top edge, one row height apart, by rank.
             if (auto* rect = rowObject.GetComponent<engine::RectTransform>()) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Expect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -26,7 +27,10 @@ VantryGames::CoinManager* Wallet() {
 void RewardedCoinsController::StartReward(int coinAmount) { StartRoutine(Rewarding(coinAmount)); }
 
 engine::Routine RewardedCoinsController::Rewarding(int amount) {
-    if (engine::SceneObject* burst = sunbrust.Get()) burst->SetActive(false);
+    if (engine::SceneObject* burst = sunbrust.Get();
+        SWERVE_EXPECT(burst != nullptr, "reward popup: sunbrust needs its burst")) {
+        burst->SetActive(false);
+    }
 
     for (int i = 1; i <= amount; ++i) {
         if (VantryGames::SoundManager* sounds = Sounds()) sounds->PlaySound(sounds->coin, true, 1.0f);

@@ -4,6 +4,7 @@
 
 #include "game/screens/UIManager.h"
 
+#include "engine/core/Expect.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -15,7 +16,7 @@
 #include "game/flow/NewestInstance.h"
 #include "game/screens/HudText.h"
 #include "game/screens/RewardedCoinsController.h"
-#include "game/screens/SceneRefSetters.h"
+#include "game/services/SceneRefSetters.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
@@ -26,9 +27,14 @@ namespace {
 
 VantryGames::ServicesManager* Services() { return VantryGames::ServicesManager::Instance(); }
 
+// The registry's sounds, which the screen's switches and buttons count on (asserted).
 VantryGames::SoundManager* Sounds() {
     VantryGames::ServicesManager* services = Services();
-    return services != nullptr ? services->SoundManager() : nullptr;
+    VantryGames::SoundManager* sounds = services != nullptr ? services->SoundManager() : nullptr;
+    return SWERVE_EXPECT(sounds != nullptr,
+                         "screen: the gameplay screen needs the registry's sounds; set ServicesManager::soundManager")
+               ? sounds
+               : nullptr;
 }
 
 float Lerp(float from, float to, float fraction) { return from + (to - from) * engine::math::Clamp01(fraction); }
@@ -41,9 +47,15 @@ void UIManager::Awake() { ClaimNewestInstance(instance_, *this); }
 
 void UIManager::OnDestroy() { ReleaseInstance(instance_, *this); }
 
-void UIManager::OnEnable() { GameManager::GameStateChanged.Subscribe(this, &UIManager::GameManager_GameStateChanged); }
+void UIManager::OnEnable() {
+    GameManager::GameStateChanged.Subscribe(this, &UIManager::GameManager_GameStateChanged);
+    PlayerController::HealthChanged.Subscribe(this, &UIManager::PlayerController_HealthChanged);
+}
 
-void UIManager::OnDisable() { GameManager::GameStateChanged.Unsubscribe(this, &UIManager::GameManager_GameStateChanged); }
+void UIManager::OnDisable() {
+    GameManager::GameStateChanged.Unsubscribe(this, &UIManager::GameManager_GameStateChanged);
+    PlayerController::HealthChanged.Unsubscribe(this, &UIManager::PlayerController_HealthChanged);
+}
 
 void UIManager::Start() {
     if (!GameManager::isRestart) {
@@ -86,14 +98,13 @@ void UIManager::Update() {
     UpdateMuteButtons();
     UpdateVibrationButtons();
     VantryGames::ServicesManager* services = Services();
-    if (services != nullptr) {
-        if (const VantryGames::ScoreManager* score = services->ScoreManager()) {
-            SetText(scoreTxt, ClockText(score->Score()));
-            SetText(bestScoreTxt, "BEST: " + ClockText(score->BestScore()));
-        }
-        if (const VantryGames::CoinManager* wallet = services->CoinManager()) {
-            SetText(coinsTxt, std::to_string(wallet->Coins()));
-        }
+    const VantryGames::ScoreManager* score = services != nullptr ? services->ScoreManager() : nullptr;
+    const VantryGames::CoinManager* wallet = services != nullptr ? services->CoinManager() : nullptr;
+    if (SWERVE_EXPECT(score != nullptr && wallet != nullptr,
+                      "screen: the HUD needs the registry's score keeper and wallet; set them in the scene builder")) {
+        SetText(scoreTxt, ClockText(score->Score()));
+        SetText(bestScoreTxt, "BEST: " + ClockText(score->BestScore()));
+        SetText(coinsTxt, std::to_string(wallet->Coins()));
     }
     UpdateDailyRewardButton();
 }
@@ -160,6 +171,10 @@ engine::Routine UIManager::ShowGameOverUI(float delay) {
 
 // --- health bar ----------------------------------------------------------------------------
 
+void UIManager::PlayerController_HealthChanged(HealthChange change) {
+    UpdateHealthBar(change.maxHealth, change.currentHealth);
+}
+
 void UIManager::UpdateHealthBar(float maxHealth, float currentHealth) {
     StartRoutine(AdjustingHealthBar(maxHealth, currentHealth));
 }
@@ -203,13 +218,19 @@ void UIManager::UpgradeBtn() {
 }
 
 void UIManager::SettingBtn() {
-    if (engine::Animator* services = servicesAnim.Get()) services->Play(servicesBtns_Hide);
-    if (engine::Animator* settings = settingAnim.Get()) settings->Play(settingBtns_Show);
+    if (!HasGroupAnimators()) return;
+    servicesAnim->Play(servicesBtns_Hide);
+    settingAnim->Play(settingBtns_Show);
 }
 
 void UIManager::BackBtn() {
-    if (engine::Animator* settings = settingAnim.Get()) settings->Play(settingBtns_Hide);
-    if (engine::Animator* services = servicesAnim.Get()) services->Play(servicesBtns_Show);
+    if (!HasGroupAnimators()) return;
+    settingAnim->Play(settingBtns_Hide);
+    servicesAnim->Play(servicesBtns_Show);
+}
+
+bool UIManager::HasGroupAnimators() const {
+    return SWERVE_EXPECT(settingAnim && servicesAnim, "screen: settingAnim and servicesAnim need the groups' Animators");
 }
 
 void UIManager::ToggleSound() {

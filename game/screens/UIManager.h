@@ -11,7 +11,7 @@
 //   playButton.onClick.AddListener(&ui, &UIManager::PlayBtn);
 //   restartButton.onClick.AddListener(&ui, &UIManager::RestartBtn, 0.5f);  // a bound delay
 //
-// It follows GameManager::GameStateChanged while enabled (HUD on Playing, revive panel 0.5 s
+// It follows GameManager::GameStateChanged and PlayerController::HealthChanged while enabled (HUD on Playing, revive panel 0.5 s
 // after Revive, game-over panel 0.5 s after GameOver) and rewrites every HUD text each frame:
 // the score and best score as clocks (00:01:05, 1.01:00:00; game/screens/HudText.h), the
 // coins, the switches' faces and the daily reward caption ("Grap" when due, else 5:3:9).
@@ -26,6 +26,8 @@
 #include "engine/core/PerEngine.h"
 #include "engine/core/Routine.h"
 #include "game/flow/GameState.h"
+#include "game/flow/SceneNames.h"
+#include "game/player/PlayerController.h"
 
 namespace engine {
 class Animator;
@@ -46,8 +48,8 @@ struct UIManagerStatics {
 
 class UIManager : public engine::Component {
 public:
-    static constexpr const char* kCharacterSceneName = "Character";
-    static constexpr const char* kUpgradeSceneName = "Upgrade";
+    static constexpr const char* kCharacterSceneName = scenes::kCharacter;
+    static constexpr const char* kUpgradeSceneName = scenes::kUpgrade;
     static constexpr float kSceneButtonDelaySeconds = 0.5f;  // before the character or upgrade scene loads
     static constexpr float kPanelDelaySeconds = 0.5f;        // before the revive or game-over panel shows
     static constexpr float kHealthBarSeconds = 0.5f;         // one health bar animation
@@ -88,7 +90,7 @@ public:
     engine::Ref<engine::Animator> servicesAnim;
 
     // Starts a new AdjustingHealthBar routine; earlier ones keep running (each lasts 0.5 s,
-    // so the last call's target remains). The player's car calls it on every health change.
+    // so the last call's target remains). Called on every health change of the player's car.
     void UpdateHealthBar(float maxHealth, float currentHealth);
     // Shows the reward popup after delay seconds and counts coins into the wallet.
     void StartReward(float delay, int coins);
@@ -123,9 +125,11 @@ protected:
 
 private:
     void GameManager_GameStateChanged(GameState obj);
+    void PlayerController_HealthChanged(HealthChange change);
     void UpdateMusicButtons();
     void UpdateMuteButtons();
     void UpdateVibrationButtons();
+    bool HasGroupAnimators() const;  // both groups' animators are wired (asserted)
     void UpdateDailyRewardButton();  // UIManagerRewards.cpp
     void HideLeaderboardView();      // UIManagerRewards.cpp
 

@@ -2,6 +2,7 @@
 // claim through the coin reward popup, the leaderboard view, the rating link and the buttons
 // that carry no action.
 
+#include "engine/core/Expect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/ui/Button.h"
@@ -55,18 +56,21 @@ void UIManager::StartReward(float delay, int coins) { StartRoutine(RewardingCoin
 engine::Routine UIManager::RewardingCoins(float delay, int coins) {
     co_await engine::WaitForSeconds(delay);
     RewardedCoinsController* popup = rewardedCoinsControl.Get();
-    if (popup == nullptr) co_return;
+    if (!SWERVE_EXPECT(popup != nullptr, "screen: rewardedCoinsControl needs the reward popup")) co_return;
     popup->Owner().SetActive(true);
     popup->StartReward(coins);
 }
 
 void UIManager::HideLeaderboardView() {
-    if (LeaderboardViewController* view = leaderboardViewController.Get()) view->Owner().SetActive(false);
+    LeaderboardViewController* view = leaderboardViewController.Get();
+    if (SWERVE_EXPECT(view != nullptr, "screen: leaderboardViewController needs the leaderboard view")) {
+        view->Owner().SetActive(false);
+    }
 }
 
 void UIManager::LeaderboardBtn() {
     LeaderboardViewController* view = leaderboardViewController.Get();
-    if (view == nullptr) return;
+    if (!SWERVE_EXPECT(view != nullptr, "screen: leaderboardViewController needs the leaderboard view")) return;
     view->Owner().SetActive(true);
     view->OnShow();
 }

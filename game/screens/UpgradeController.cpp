@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/player/DataController.h"
-#include "game/screens/SceneRefSetters.h"
+#include "game/services/SceneRefSetters.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/SoundManager.h"

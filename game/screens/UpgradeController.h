@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/flow/SceneNames.h"
 
 namespace engine {
 class Button;
@@ -28,7 +29,7 @@ class Text;
 
 class UpgradeController : public engine::Component {
 public:
-    static constexpr const char* kGameplaySceneName = "Gameplay";
+    static constexpr const char* kGameplaySceneName = scenes::kGameplay;
 
     // Editor: the base prices; from the first frame on, the price of the next level.
     std::int64_t coinToUpgradeHealth = 100;

@@ -1,7 +1,7 @@
 #include "game/services/ServicesManager.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/screens/CharacterManager.h"
+#include "game/services/CharacterManager.h"
 #include "game/services/CoinManager.h"
 #include "game/services/DailyRewardManager.h"
 #include "game/services/LeaderboardManager.h"

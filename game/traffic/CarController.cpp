@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "engine/core/Expect.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -46,8 +47,14 @@ engine::Routine CarController::Reset() {
         }
     }
     GetTransform().SetEulerAngles(engine::Vector3{0.0f});
-    if (engine::MeshCollider* collider = meshCollider.Get()) collider->SetTrigger(true);
-    if (engine::Rigidbody* body = rigid.Get()) body->SetKinematic(true);
+    if (engine::MeshCollider* collider = meshCollider.Get();
+        SWERVE_EXPECT(collider != nullptr, "traffic: a car template needs a MeshCollider beside its CarController")) {
+        collider->SetTrigger(true);
+    }
+    if (engine::Rigidbody* body = rigid.Get();
+        SWERVE_EXPECT(body != nullptr, "traffic: a car template needs a Rigidbody beside its CarController")) {
+        body->SetKinematic(true);
+    }
     isImpact = false;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A traffic car: a pooled object that the game controller places on the road and sets going
+// A traffic car: a pooled object that the traffic spawner places on the road and sets going
 // with StartMoving(speed, minDistance). The car stands still until the player's car is within
 // minDistance, then drives along world +z at speed; it never steers.
 //
@@ -36,7 +36,7 @@ public:
     float minDamage = 5.0f;   // least health one impact costs the player
     float maxDamage = 10.0f;  // most health one impact costs the player (inclusive)
 
-    // Starts the driving routine on this car; the game controller calls it right after it
+    // Starts the driving routine on this car; the traffic spawner calls it right after it
     // activated the car. speed in units per second, minDistance in units.
     void StartMoving(float speed, float minDistance);
 

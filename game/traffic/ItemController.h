@@ -1,6 +1,6 @@
 #pragma once
 // A pickup on the road: the money pack or the health pack. Put it on the pickup template next
-// to a trigger BoxCollider and set itemType; the game controller's pools place and reuse it.
+// to a trigger BoxCollider and set itemType; the traffic spawner's pools place and reuse it.
 //
 //   auto& item = pack.AddComponent<ItemController>();
 //   item.itemType = ItemType::HealthPack;

@@ -1,5 +1,5 @@
 #pragma once
-// One environment of the scenery: the ground piece templates (or, in the game controller's
+// One environment of the scenery: the ground piece templates (or, in the road builder's
 // run-time copy, the pools of ground pieces made from them) of each side of the road, and the
 // colour that the shared ground material blends to while the environment is current.
 

@@ -6,7 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/flow/GameManager.h"
+#include "engine/core/Expect.h"
+#include "game/traffic/TrafficSpawner.h"
 
 void PathController::CreateObjects(int carNumber, float coinFrequency, float healthFrequency) {
     listPos.clear();
@@ -33,6 +34,10 @@ engine::Routine PathController::CreatingObjects(int carNumber, float coinFrequen
                            "the segment stays empty");
         co_return;
     }
+    if (!SWERVE_EXPECT(spawner.Get() != nullptr,
+                       "path: a segment needs its spawner; set PathController::spawner on the template")) {
+        co_return;
+    }
     const float minLength = 3.0f;
     const float maxLength = 0.25f * spotMesh->WorldBounds().Size().z;
     engine::Vector3 spot{0.0f};
@@ -43,17 +48,18 @@ engine::Routine PathController::CreatingObjects(int carNumber, float coinFrequen
         const float d = engine::Random::Range(minLength, maxLength);
         const engine::Vector3 direction = engine::Random::Value() <= 0.5f ? engine::Vector3{0.0f, 0.0f, 1.0f}
                                                                            : engine::Vector3{0.0f, 0.0f, -1.0f};
-        if (GameManager* game = GameManager::Instance()) game->CreateCar(spot + direction * d);
+        // Looked up again after every wait: a spawner destroyed meanwhile places nothing.
+        if (TrafficSpawner* traffic = spawner.Get()) traffic->CreateCar(spot + direction * d);
         co_await engine::NextFrame();
     }
     if (engine::Random::Value() <= coinFrequency) {
         if (!TakeRandomSpot(spot)) co_return;
-        if (GameManager* game = GameManager::Instance()) game->CreateMoneyPack(spot + engine::Vector3{0.0f, 1.0f, 0.0f});
+        if (TrafficSpawner* traffic = spawner.Get()) traffic->CreateMoneyPack(spot + engine::Vector3{0.0f, 1.0f, 0.0f});
         co_await engine::NextFrame();
     }
     if (engine::Random::Value() <= healthFrequency) {
         if (!TakeRandomSpot(spot)) co_return;
-        if (GameManager* game = GameManager::Instance()) game->CreateHealthPack(spot + engine::Vector3{0.0f, 1.0f, 0.0f});
+        if (TrafficSpawner* traffic = spawner.Get()) traffic->CreateHealthPack(spot + engine::Vector3{0.0f, 1.0f, 0.0f});
         co_await engine::NextFrame();
     }
     co_await engine::NextFrame();

@@ -1,39 +1,98 @@
-// The road builder of the game controller: segments laid end to end along +z at pathPos,
-// ground pieces on both sides one and two frames later, lamps on alternating sides, and the
+// The road builder: the first road, segments laid end to end along +z at pathPos, ground
+// pieces on both sides one and two frames later, lamps on alternating sides, and the
 // environments that change every survivingTime points with a blend of the ground colour.
+
+#include "game/world/RoadBuilder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Expect.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/flow/GameManager.h"
-#include "game/world/ObjectPool.h"
+#include "game/services/ObjectPool.h"
+#include "game/services/ScoreManager.h"
+#include "game/services/ServicesManager.h"
+#include "game/traffic/TrafficSpawner.h"
 #include "game/world/PathController.h"
 
-void GameManager::CreateNextPath() {
+namespace {
+
+// The run's state as the game controller holds it; the state of a controller before its
+// start step when there is none.
+GameState RunState() {
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr ? game->GameState() : GameState::GameOver;
+}
+
+int CurrentScore() {
+    const VantryGames::ServicesManager* services = VantryGames::ServicesManager::Instance();
+    const VantryGames::ScoreManager* score = services != nullptr ? services->ScoreManager() : nullptr;
+    return score != nullptr ? score->Score() : 0;
+}
+
+}  // namespace
+
+// --- the first road ------------------------------------------------------------------------
+
+void RoadBuilder::LayFirstRoad() {
+    // Measure the road from the rendered mesh of the first segment's first child.
+    engine::SceneObject* first = firstPath.Get();
+    const engine::MeshRenderer* roadMesh = nullptr;
+    if (first != nullptr && first->GetTransform().ChildCount() > 0) {
+        roadMesh = first->GetTransform().GetChild(0).Owner().GetComponent<engine::MeshRenderer>();
+    }
+    listEnvironment.clear();
+    listEnvironment.resize(listEnvironmentPrefab.size());  // empty pools; their colour is never read
+    if (roadMesh != nullptr) {
+        const engine::Vector3 roadSize = roadMesh->WorldBounds().Size();
+        pathZLength = roadSize.z;
+        pathXLength = roadSize.x * kGroundBesideRoadInRoadWidths;
+        pathPos = first->GetTransform().Position() + engine::Vector3{0.0f, 0.0f, pathZLength};
+        if (PathController* firstSegment = first->GetComponent<PathController>()) listPathControl.emplace_back(firstSegment);
+        for (int i = 0; i < firstPathNumber; ++i) CreateNextPath();
+    } else {
+        // Every segment would land on the same spot: build no road rather than a broken one.
+        engine::Log::Error("road: firstPath needs a first child with a MeshRenderer (the road mesh); no road is built");
+    }
+    StartRoutine(ChangeGroundColor());
+}
+
+void RoadBuilder::StartEnvironmentChanges() { StartRoutine(ChangeEnvironmentIndex()); }
+
+// --- segments ------------------------------------------------------------------------------
+
+PathController* RoadBuilder::GetPathControl() {
+    return pool::TakeFree(listPathControl, pathPrefab.Get(), "road segment");
+}
+
+void RoadBuilder::CreateNextPath() {
     PathController* seg = GetPathControl();
-    if (seg == nullptr) return;
+    if (!SWERVE_EXPECT(seg != nullptr, "road: CreateNextPath needs pathPrefab, a segment template with a PathController")) {
+        return;
+    }
     seg->Owner().SetActive(true);
     seg->GetTransform().SetPosition(pathPos);
-    int carNumber = 0;
-    float coin = 0.0f;
-    float health = 0.0f;
-    if (gameState != ::GameState::Prepare) {
-        carNumber = engine::Random::RangeInclusive(minCarOnOnePath, maxCarOnOnePath);
-        coin = coinFrequency;
-        health = healthFrequency;
+    TrafficSpawner::SegmentFilling filling;  // none while the title menu waits
+    if (RunState() != GameState::Prepare) {
+        const TrafficSpawner* traffic = seg->spawner.Get();
+        if (SWERVE_EXPECT(traffic != nullptr,
+                          "road: the segment template needs its spawner; set PathController::spawner in the scene builder")) {
+            filling = traffic->DrawFilling();
+        }
     }
-    seg->CreateObjects(carNumber, coin, health);
+    seg->CreateObjects(filling.carNumber, filling.coinFrequency, filling.healthFrequency);
     StartRoutine(CreateGrounds(pathPos));
     pathPos = seg->GetTransform().Position() + engine::Vector3{0.0f, 0.0f, pathZLength};
 }
 
-engine::Routine GameManager::CreateGrounds(engine::Vector3 pathPos) {
+engine::Routine RoadBuilder::CreateGrounds(engine::Vector3 pathPos) {
     co_await engine::NextFrame();
     engine::Ref<engine::SceneObject> left = GetLeftGround();
     if (engine::SceneObject* piece = left.Get()) {
@@ -90,26 +149,26 @@ engine::SceneObject* TakeGroundPiece(std::vector<EnvironmentData>& pools, const 
 
 }  // namespace
 
-engine::SceneObject* GameManager::GetLeftGround() {
+engine::SceneObject* RoadBuilder::GetLeftGround() {
     return TakeGroundPiece(listEnvironment, listEnvironmentPrefab, environmentIndex, &EnvironmentData::listLeftGround,
                            "left ground");
 }
 
-engine::SceneObject* GameManager::GetRightGround() {
+engine::SceneObject* RoadBuilder::GetRightGround() {
     return TakeGroundPiece(listEnvironment, listEnvironmentPrefab, environmentIndex, &EnvironmentData::listRightGround,
                            "right ground");
 }
 
-engine::SceneObject* GameManager::GetLeftLamp() { return pool::TakeFree(listLeftLamp, leftLampPrefab.Get(), "left lamp"); }
+engine::SceneObject* RoadBuilder::GetLeftLamp() { return pool::TakeFree(listLeftLamp, leftLampPrefab.Get(), "left lamp"); }
 
-engine::SceneObject* GameManager::GetRightLamp() {
+engine::SceneObject* RoadBuilder::GetRightLamp() {
     return pool::TakeFree(listRightLamp, rightLampPrefab.Get(), "right lamp");
 }
 
 // --- environments --------------------------------------------------------------------------
 
-engine::Routine GameManager::ChangeEnvironmentIndex() {
-    while (gameState == ::GameState::Playing) {
+engine::Routine RoadBuilder::ChangeEnvironmentIndex() {
+    while (RunState() == GameState::Playing) {
         const int s = CurrentScore();
         // A survivingTime below 1 has no multiples to wait for: the environment stays.
         if (survivingTime >= 1 && s != previousScore && s % survivingTime == 0) {
@@ -122,11 +181,14 @@ engine::Routine GameManager::ChangeEnvironmentIndex() {
     }
 }
 
-engine::Routine GameManager::ChangeGroundColor() {
+engine::Routine RoadBuilder::ChangeGroundColor() {
     const auto index = static_cast<std::size_t>(environmentIndex);
     // Held for the blend's length: the scene may hand the controller another material meanwhile.
     const std::shared_ptr<engine::Material> material = groundMaterial;
-    if (material == nullptr || index >= listEnvironmentPrefab.size()) co_return;
+    if (!SWERVE_EXPECT(material != nullptr, "road: the ground colour needs groundMaterial; set it in the scene builder") ||
+        index >= listEnvironmentPrefab.size()) {
+        co_return;
+    }
     float t = 0.0f;
     const engine::Color startColor = material->GetColor();
     const engine::Color endColor = listEnvironmentPrefab[index].groundColor;

@@ -24,6 +24,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/StoreSubsystem.h"
 #include "game/flow/GameManager.h"
+#include "game/traffic/TrafficSpawner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/MeshCollider.h"
 #include "game/player/PlayerController.h"
@@ -48,9 +49,10 @@ void GameplayFrame(benchmark::State& state) {
     content::RegisterScenes(engine);
     engine.LoadSceneNow(content::kGameplaySceneName);
     GameManager& game = *GameManager::Instance();
-    game.minCarOnOnePath = game.maxCarOnOnePath;
-    game.coinFrequency = 1.0f;
-    game.healthFrequency = 1.0f;
+    auto& traffic = dynamic_cast<TrafficSpawner&>(*game.traffic.Get());
+    traffic.minCarOnOnePath = traffic.maxCarOnOnePath;
+    traffic.coinFrequency = 1.0f;
+    traffic.healthFrequency = 1.0f;
     PlayerController& player = *PlayerController::Instance();
     player.minMovingSpeed = 80.0f;
     player.speedIncreasingAmount = 0.0f;

@@ -24,6 +24,7 @@
 #include "engine/platform/PngCodec.h"
 #include "engine/platform/ScreenCapture.h"
 #include "game/flow/GameManager.h"
+#include "game/world/RoadBuilder.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/ShareManager.h"
@@ -74,7 +75,10 @@ void BM_Hitch_FirstDesertAndSnowFrames(benchmark::State& state) {
     if (!game) return;
     auto quickEnvironments = [] {
         // Set again every frame: a restart after a crash brings a new game controller.
-        if (GameManager* controller = GameManager::Instance()) controller->survivingTime = kPointsPerEnvironment;
+        GameManager* controller = GameManager::Instance();
+        if (auto* road = controller != nullptr ? dynamic_cast<RoadBuilder*>(controller->road.Get()) : nullptr) {
+            road->survivingTime = kPointsPerEnvironment;
+        }
     };
     for (int i = 0; i < kWarmUpFrames; ++i) {
         quickEnvironments();

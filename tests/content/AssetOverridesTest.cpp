@@ -32,7 +32,7 @@ TEST_F(AssetOverridesTest, AGltfFileReplacesTheGeneratedModelInTheScene) {
     tests::WriteTriangleGltf(Assets(), "car_bus");
     Open();
     // The third traffic car is the bus.
-    const auto& mesh = Game().carPrefabs.at(2)->GetComponent<engine::MeshRenderer>()->SharedMesh();
+    const auto& mesh = Traffic().carPrefabs.at(2)->GetComponent<engine::MeshRenderer>()->SharedMesh();
     ASSERT_EQ(mesh->Positions().size(), 3u);
     EXPECT_EQ(mesh->Name(), "car_bus");
     // glTF's right-handed x is mirrored into the game's left-handed world; +z stays the front.
@@ -47,8 +47,8 @@ TEST_F(AssetOverridesTest, AGltfFileReplacesTheGeneratedModelInTheScene) {
     EXPECT_GT(front.z, 0.9f);
     EXPECT_GT(glm::dot(front, mesh->Normals()[0]), 0.99f);
     // The other cars keep their generated models.
-    EXPECT_EQ(Game().carPrefabs.at(0)->GetComponent<engine::MeshRenderer>()->SharedMesh()->Name(), "car_saloon");
-    EXPECT_GT(Game().carPrefabs.at(0)->GetComponent<engine::MeshRenderer>()->SharedMesh()->TriangleCount(), 50u);
+    EXPECT_EQ(Traffic().carPrefabs.at(0)->GetComponent<engine::MeshRenderer>()->SharedMesh()->Name(), "car_saloon");
+    EXPECT_GT(Traffic().carPrefabs.at(0)->GetComponent<engine::MeshRenderer>()->SharedMesh()->TriangleCount(), 50u);
 }
 
 TEST_F(AssetOverridesTest, ABrokenGltfFileIsReportedAndTheGeneratedModelKept) {

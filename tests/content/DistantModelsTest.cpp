@@ -86,13 +86,13 @@ TEST_F(DistantModelsInTheScene, TrafficCarsAndDecorationsWearTheirDistantModelsB
     const auto distantOf = [](const engine::SceneObject* object) {
         return object->GetComponent<engine::MeshRenderer>()->DistantMesh();
     };
-    ASSERT_NE(distantOf(Game().carPrefabs.at(0).Get()), nullptr);
-    EXPECT_EQ(distantOf(Game().carPrefabs.at(0).Get())->Name(), "car_saloon_distant");
-    EXPECT_EQ(Game().carPrefabs.at(0)->GetComponent<engine::MeshRenderer>()->DistantMeshFromUnits(),
+    ASSERT_NE(distantOf(Traffic().carPrefabs.at(0).Get()), nullptr);
+    EXPECT_EQ(distantOf(Traffic().carPrefabs.at(0).Get())->Name(), "car_saloon_distant");
+    EXPECT_EQ(Traffic().carPrefabs.at(0)->GetComponent<engine::MeshRenderer>()->DistantMeshFromUnits(),
               content::assets::kDistantModelsFromUnits);
-    EXPECT_EQ(Game().carPrefabs.at(2)->GetComponent<engine::MeshRenderer>()->SharedMesh()->Positions().size(), 3u);
-    EXPECT_EQ(distantOf(Game().carPrefabs.at(2).Get()), nullptr) << "the replaced bus looks the same at every distance";
-    const engine::SceneObject* piece = Game().listEnvironmentPrefab.at(0).listLeftGround.at(0).Get();
+    EXPECT_EQ(Traffic().carPrefabs.at(2)->GetComponent<engine::MeshRenderer>()->SharedMesh()->Positions().size(), 3u);
+    EXPECT_EQ(distantOf(Traffic().carPrefabs.at(2).Get()), nullptr) << "the replaced bus looks the same at every distance";
+    const engine::SceneObject* piece = Road().listEnvironmentPrefab.at(0).listLeftGround.at(0).Get();
     const engine::Transform* decor = piece->GetTransform().Find("Decor");
     ASSERT_NE(decor, nullptr);
     ASSERT_NE(distantOf(&decor->Owner()), nullptr);

@@ -17,7 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderEnvironment.h"
 #include "game/player/CameraController.h"
-#include "game/screens/CharacterManager.h"
+#include "game/services/CharacterManager.h"
 #include "game/services/SoundManager.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -57,23 +57,24 @@ protected:
 
 TEST_F(GameplayContentTest, EveryTemplateTheSceneNamesHasAModelWithBounds) {
     Open();
-    GameManager& game = Game();
-    ExpectDrawn(game.pathPrefab.Get(), "road segment");
-    ExpectDrawn(game.firstPath.Get(), "first segment");
-    ExpectDrawn(game.leftLampPrefab.Get(), "left lamp");
-    ExpectDrawn(game.rightLampPrefab.Get(), "right lamp");
-    ExpectDrawn(game.moneyPackPrefab.Get(), "money pack");
-    ExpectDrawn(game.healthPackPrefab.Get(), "health pack");
-    ASSERT_GE(game.carPrefabs.size(), 3u);
+    RoadBuilder& road = Road();
+    TrafficSpawner& traffic = Traffic();
+    ExpectDrawn(road.pathPrefab.Get(), "road segment");
+    ExpectDrawn(road.firstPath.Get(), "first segment");
+    ExpectDrawn(road.leftLampPrefab.Get(), "left lamp");
+    ExpectDrawn(road.rightLampPrefab.Get(), "right lamp");
+    ExpectDrawn(traffic.moneyPackPrefab.Get(), "money pack");
+    ExpectDrawn(traffic.healthPackPrefab.Get(), "health pack");
+    ASSERT_GE(traffic.carPrefabs.size(), 3u);
     std::vector<std::string> trafficModels;
-    for (const auto& car : game.carPrefabs) {
+    for (const auto& car : traffic.carPrefabs) {
         ExpectDrawn(car.Get(), "traffic car " + car->Name());
         trafficModels.push_back(car->GetComponent<engine::MeshRenderer>()->SharedMesh()->Name());
     }
     EXPECT_NE(trafficModels[0], trafficModels[1]);
     EXPECT_NE(trafficModels[1], trafficModels[2]);
-    ASSERT_EQ(game.listEnvironmentPrefab.size(), static_cast<std::size_t>(content::layout::kEnvironmentCount));
-    for (const EnvironmentData& environment : game.listEnvironmentPrefab) {
+    ASSERT_EQ(road.listEnvironmentPrefab.size(), static_cast<std::size_t>(content::layout::kEnvironmentCount));
+    for (const EnvironmentData& environment : road.listEnvironmentPrefab) {
         EXPECT_GE(environment.listLeftGround.size(), 2u);
         EXPECT_GE(environment.listRightGround.size(), 2u);
         for (const auto& piece : environment.listLeftGround) ExpectDrawn(piece.Get(), "ground " + piece->Name());
@@ -158,7 +159,7 @@ TEST_F(GameplayContentTest, AHeadlessRunKeepsTheFogAndTheHorizonOnTheGroundsColo
     const engine::RenderEnvironment& environment = engine::RenderEnvironment::Of(engine);
     content::art::EnvironmentLook* look = SceneObject::Find("EnvironmentLook")->GetComponent<content::art::EnvironmentLook>();
     ASSERT_NE(look, nullptr);
-    const engine::Color meadowFog = look->FogColorFor(Game().groundMaterial->GetColor());
+    const engine::Color meadowFog = look->FogColorFor(Road().groundMaterial->GetColor());
     EXPECT_EQ(environment.fog.color, meadowFog);
     EXPECT_EQ(environment.sky.horizonColor, meadowFog) << "far road melts into the sky";
     EXPECT_EQ(environment.fog.startDistanceUnits, 60.0f);

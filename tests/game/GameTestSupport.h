@@ -23,29 +23,37 @@
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/traffic/CarController.h"
+#include "game/traffic/TrafficSpawner.h"
 #include "game/world/PathController.h"
+#include "game/world/RoadBuilder.h"
 #include "tests/engine/platform/KeyValueStoreTestSupport.h"
 
+// The run-time state of the game controller's world: the road builder's and the traffic
+// spawner's pools and private getters, reached through the controller that drives them.
 struct GameManagerTestAccess {
-    static const engine::Vector3& PathPos(const GameManager& g) { return g.pathPos; }
-    static float PathZLength(const GameManager& g) { return g.pathZLength; }
-    static float PathXLength(const GameManager& g) { return g.pathXLength; }
-    static int EnvironmentIndex(const GameManager& g) { return g.environmentIndex; }
-    static int LampTurn(const GameManager& g) { return g.lampTurn; }
-    static auto& PathPool(GameManager& g) { return g.listPathControl; }
-    static auto& CarPool(GameManager& g) { return g.listCarControl; }
-    static auto& LeftLampPool(GameManager& g) { return g.listLeftLamp; }
-    static auto& RightLampPool(GameManager& g) { return g.listRightLamp; }
-    static auto& MoneyPackPool(GameManager& g) { return g.listMoneyPack; }
-    static auto& HealthPackPool(GameManager& g) { return g.listHealthPack; }
-    static auto& BurningPool(GameManager& g) { return g.listCarBurningParticle; }
-    static auto& MoneyBurstPool(GameManager& g) { return g.listMoneyExplodeParticle; }
-    static auto& Environments(GameManager& g) { return g.listEnvironment; }
-    static PathController* GetPathControl(GameManager& g) { return g.GetPathControl(); }
-    static CarController* GetCarControl(GameManager& g) { return g.GetCarControl(); }
-    static engine::SceneObject* GetLeftGround(GameManager& g) { return g.GetLeftGround(); }
-    static engine::SceneObject* GetMoneyPack(GameManager& g) { return g.GetMoneyPack(); }
-    static engine::ParticleSystem* GetCarBurningParticle(GameManager& g) { return g.GetCarBurningParticle(); }
+    static RoadBuilder& Road(GameManager& g) { return dynamic_cast<RoadBuilder&>(*g.road.Get()); }
+    static TrafficSpawner& Traffic(GameManager& g) { return dynamic_cast<TrafficSpawner&>(*g.traffic.Get()); }
+    static const engine::Vector3& PathPos(GameManager& g) { return Road(g).pathPos; }
+    static float PathZLength(GameManager& g) { return Road(g).pathZLength; }
+    static float PathXLength(GameManager& g) { return Road(g).pathXLength; }
+    static int EnvironmentIndex(GameManager& g) { return Road(g).environmentIndex; }
+    static int LampTurn(GameManager& g) { return Road(g).lampTurn; }
+    static auto& PathPool(GameManager& g) { return Road(g).listPathControl; }
+    static auto& CarPool(GameManager& g) { return Traffic(g).listCarControl; }
+    static auto& CarPool(TrafficSpawner& spawner) { return spawner.listCarControl; }  // any spawner's
+    static auto& LeftLampPool(GameManager& g) { return Road(g).listLeftLamp; }
+    static auto& RightLampPool(GameManager& g) { return Road(g).listRightLamp; }
+    static auto& MoneyPackPool(GameManager& g) { return Traffic(g).listMoneyPack; }
+    static auto& MoneyPackPool(TrafficSpawner& spawner) { return spawner.listMoneyPack; }
+    static auto& HealthPackPool(GameManager& g) { return Traffic(g).listHealthPack; }
+    static auto& BurningPool(GameManager& g) { return Traffic(g).listCarBurningParticle; }
+    static auto& MoneyBurstPool(GameManager& g) { return Traffic(g).listMoneyExplodeParticle; }
+    static auto& Environments(GameManager& g) { return Road(g).listEnvironment; }
+    static PathController* GetPathControl(GameManager& g) { return Road(g).GetPathControl(); }
+    static CarController* GetCarControl(GameManager& g) { return Traffic(g).GetCarControl(); }
+    static engine::SceneObject* GetLeftGround(GameManager& g) { return Road(g).GetLeftGround(); }
+    static engine::SceneObject* GetMoneyPack(GameManager& g) { return Traffic(g).GetMoneyPack(); }
+    static engine::ParticleSystem* GetCarBurningParticle(GameManager& g) { return Traffic(g).GetCarBurningParticle(); }
 };
 
 namespace gametest {
@@ -75,6 +83,8 @@ protected:
     }
 
     GameManager& Game() { return *GameManager::Instance(); }
+    RoadBuilder& Road() { return GameManagerTestAccess::Road(Game()); }
+    TrafficSpawner& Traffic() { return GameManagerTestAccess::Traffic(Game()); }
     PlayerController& Player() { return *PlayerController::Instance(); }
     VantryGames::ScoreManager& Score() { return *VantryGames::ServicesManager::Instance()->ScoreManager(); }
     int MusicPlays() const { return CountMusic(engine::AudioCallKind::Play); }

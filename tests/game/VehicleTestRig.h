@@ -2,10 +2,10 @@
 // A small gameplay fixture for the vehicle and traffic tests: the registry with score keeper,
 // wallet, sounds (named silent clips, recorded) and share service; the player's car built by the
 // gameplay scene's own builder (content::MakePlayerCar), wearing a skin of the rig's so that its
-// own colour and texture tell apart from the crash flash's white; a game controller without a
-// road; and the main camera where the gameplay scene places it (layout::kCameraBehindCar behind
-// and kCameraHeight above the car). The constructor runs the first frame (the start steps);
-// Play() starts the run.
+// own colour and texture tell apart from the crash flash's white; a game controller with the
+// effects' spawner and without a road; and the main camera where the gameplay scene places it
+// (layout::kCameraBehindCar behind and kCameraHeight above the car). The constructor runs the
+// first frame (the start steps); Play() starts the run.
 //
 // The screen is 1080 x 1920 pixels, so x = 540 is the exact middle.
 
@@ -47,6 +47,7 @@
 #include "game/services/ServicesManager.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SoundManager.h"
+#include "game/traffic/TrafficSpawner.h"
 #include "tests/engine/platform/KeyValueStoreTestSupport.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -115,7 +116,7 @@ public:
     }
 
     engine::testing::TemporaryFolder folder;
-    engine::LogCapture logs;  // the controller's "no road" line stays out of the output
+    engine::LogCapture logs;  // the game's log lines stay out of the output
     RecordingFrameSource frames;
     engine::ScopedFramePixelsSource framesInstalled{frames};
     engine::Engine engine;
@@ -124,6 +125,7 @@ public:
 
     PlayerController* player = nullptr;
     GameManager* game = nullptr;
+    TrafficSpawner* traffic = nullptr;  // the effects' pools; the rig has no road
     engine::MeshRenderer* carRenderer = nullptr;
     engine::Rigidbody* carBody = nullptr;
     engine::MeshCollider* carCollider = nullptr;
@@ -168,11 +170,14 @@ private:
     }
 
     void BuildGameController() {
-        game = &engine::SceneObject::Create("GameManager").AddComponent<GameManager>();
+        engine::SceneObject& hub = engine::SceneObject::Create("GameManager");
+        game = &hub.AddComponent<GameManager>();
+        traffic = &hub.AddComponent<TrafficSpawner>();
+        game->traffic = *traffic;
         engine::SceneObject& fire = engine::SceneObject::CreateTemplate("Fire");
-        game->carBurningParticlePrefab = fire.AddComponent<engine::ParticleSystem>();
+        traffic->carBurningParticlePrefab = fire.AddComponent<engine::ParticleSystem>();
         engine::SceneObject& burst = engine::SceneObject::CreateTemplate("MoneyBurst");
-        game->moneyExplodeParticlePrefab = burst.AddComponent<engine::ParticleSystem>();
+        traffic->moneyExplodeParticlePrefab = burst.AddComponent<engine::ParticleSystem>();
     }
 
     void BuildCamera() {

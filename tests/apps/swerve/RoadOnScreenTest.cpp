@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/flow/GameManager.h"
+#include "game/traffic/TrafficSpawner.h"
 #include "game/player/PlayerController.h"
 #include "game/world/ObjectReseter.h"
 
@@ -122,10 +123,11 @@ TEST_F(RoadOnScreenTest, TheBottomFifthShowsRoadInTheFramesAfterEverySegmentChan
     player.speedIncreasingAmount = 0.0f;
     player.GetComponent<engine::MeshCollider>()->SetEnabled(false);
     // An empty road from the next segments on: nothing stands between the camera and the road.
-    GameManager::Instance()->minCarOnOnePath = 0;
-    GameManager::Instance()->maxCarOnOnePath = 0;
-    GameManager::Instance()->coinFrequency = 0.0f;
-    GameManager::Instance()->healthFrequency = 0.0f;
+    auto& traffic = dynamic_cast<TrafficSpawner&>(*GameManager::Instance()->traffic.Get());
+    traffic.minCarOnOnePath = 0;
+    traffic.maxCarOnOnePath = 0;
+    traffic.coinFrequency = 0.0f;
+    traffic.healthFrequency = 0.0f;
     const engine::SceneObject* recyclerObject = engine::SceneObject::Find("ObjectReseter");
     ASSERT_NE(recyclerObject, nullptr);
     const ObjectReseter* recycler = recyclerObject->GetComponent<ObjectReseter>();

@@ -32,6 +32,21 @@ TEST_F(PlayerHealth, TheCarStartsWithTheUpgradeLevelsMaximumAndEffectsHidden) {
     EXPECT_FALSE(burning->ActiveSelf());
 }
 
+// The rig has no screen: the car only announces its health, whoever listens.
+TEST_F(PlayerHealth, EveryChangeOfHealthIsAnnouncedWithTheMaximumAndTheHealthLeft) {
+    std::vector<HealthChange> announced;
+    PlayerController::HealthChanged.Subscribe([&](HealthChange change) { announced.push_back(change); });
+    player->TakeDamage(7.0f);
+    player->TakeDamage(1.0f);  // locked out: no change, nothing announced
+    driver.RunSeconds(0.6);
+    player->IncreaseHealth();
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced[0].maxHealth, 30.0f);
+    EXPECT_EQ(announced[0].currentHealth, 23.0f);
+    EXPECT_EQ(announced[1].maxHealth, 30.0f);
+    EXPECT_EQ(announced[1].currentHealth, 28.0f);
+}
+
 TEST_F(PlayerHealth, AHitLocksDamageAndHealingOutForHalfASecond) {
     player->TakeDamage(7.0f);
     EXPECT_EQ(player->CurrentHealth(), 23.0f);

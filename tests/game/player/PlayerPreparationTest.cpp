@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/platform/KeyValueStore.h"
-#include "game/screens/CharacterInfo.h"
-#include "game/screens/CharacterManager.h"
+#include "game/services/CharacterInfo.h"
+#include "game/services/CharacterManager.h"
 #include "tests/game/VehicleTestRig.h"
 
 namespace {

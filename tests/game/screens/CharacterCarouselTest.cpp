@@ -6,8 +6,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
-#include "game/screens/CharacterInfo.h"
-#include "game/screens/CharacterManager.h"
+#include "game/services/CharacterInfo.h"
+#include "game/services/CharacterManager.h"
 #include "game/screens/CharacterScroller.h"
 #include "tests/game/screens/ScreenScenario.h"
 

@@ -54,9 +54,9 @@ TEST_F(Endurance, TenMinutesAtEightyUnitsPerSecondKeepTheRoadAheadAndThePoolsFla
     Player().GetComponent<engine::MeshCollider>()->SetEnabled(false);
     // Every segment fully populated: the pools reach the most members ever in use at once
     // early, so a plateau is a property of the code, not of a lucky draw.
-    Game().minCarOnOnePath = Game().maxCarOnOnePath;
-    Game().coinFrequency = 1.0f;
-    Game().healthFrequency = 1.0f;
+    Traffic().minCarOnOnePath = Traffic().maxCarOnOnePath;
+    Traffic().coinFrequency = 1.0f;
+    Traffic().healthFrequency = 1.0f;
     driver.RunFrames(1);
     Game().PlayingGame();
 

@@ -46,11 +46,11 @@ TEST_F(ObjectPools, TheScenesOwnFirstSegmentIsReusedBeforeLaterClones) {
     auto& pool = Access::PathPool(Game());
     ASSERT_GE(pool.size(), 3u);
     pool[2]->Owner().SetActive(false);
-    Game().firstPath->SetActive(false);
-    EXPECT_EQ(&Access::GetPathControl(Game())->Owner(), Game().firstPath.Get());
+    Road().firstPath->SetActive(false);
+    EXPECT_EQ(&Access::GetPathControl(Game())->Owner(), Road().firstPath.Get());
 
     // A segment under an inactive parent counts as free too.
-    Game().firstPath->SetActive(true);
+    Road().firstPath->SetActive(true);
     SceneObject& holder = SceneObject::Create("Holder");
     holder.SetActive(false);
     pool[1]->GetTransform().SetParent(&holder.GetTransform());
@@ -67,9 +67,9 @@ TEST_F(ObjectPools, PlacedCarsStartMovingAndANewCarReseedsTheSharedGenerator) {
         // The draw after a clone continues the sequence seeded with the tick count.
         const float next = engine::Random::Value();
         engine::Random::InitState(tick);
-        const std::int32_t index = engine::Random::Range(0, static_cast<std::int32_t>(Game().carPrefabs.size()));
+        const std::int32_t index = engine::Random::Range(0, static_cast<std::int32_t>(Traffic().carPrefabs.size()));
         EXPECT_EQ(engine::Random::Value(), next);
-        EXPECT_EQ(car->Owner().Name(), Game().carPrefabs[static_cast<std::size_t>(index)]->Name());
+        EXPECT_EQ(car->Owner().Name(), Traffic().carPrefabs[static_cast<std::size_t>(index)]->Name());
         car->Owner().SetActive(true);  // taken; the next request clones again
     }
     EXPECT_EQ(Access::CarPool(Game()).size(), 6u);
@@ -114,7 +114,7 @@ TEST_F(ObjectPools, AFireEffectRidesOnItsCarAndIsFreedWithIt) {
 
 TEST_F(ObjectPools, AMoneyBurstIsRetiredAfterItsStartLifetime) {
     Open();
-    Game().moneyExplodeParticlePrefab->Main().startLifetimeSeconds = engine::ParticleRange::Constant(1.0f);
+    Traffic().moneyExplodeParticlePrefab->Main().startLifetimeSeconds = engine::ParticleRange::Constant(1.0f);
     Game().PlayMoneyExplodeParticle({0.0f, 1.5f, 30.0f});
     auto& bursts = Access::MoneyBurstPool(Game());
     ASSERT_EQ(bursts.size(), 1u);
@@ -134,9 +134,9 @@ TEST_F(ObjectPools, AMoneyBurstIsRetiredAfterItsStartLifetime) {
 
 TEST_F(ObjectPools, MissingTemplatesAreReportedInsteadOfIndexedOrCloned) {
     engine.LoadSceneNow(content::kGameplaySceneName);
-    Game().carPrefabs.clear();
-    Game().listEnvironmentPrefab[0].listLeftGround.clear();
-    Game().healthPackPrefab = nullptr;
+    Traffic().carPrefabs.clear();
+    Road().listEnvironmentPrefab[0].listLeftGround.clear();
+    Traffic().healthPackPrefab = nullptr;
     engine::LogCapture log;
     driver.RunFrames(3);  // the start step's segments get no left ground
     EXPECT_TRUE(log.Contains("pool: no template for the left ground pool"));

@@ -130,7 +130,7 @@ TEST_F(Recycler, WhilePlayingEachRetiredSegmentIsReplacedByOneAhead) {
         EXPECT_FLOAT_EQ(PathPosZ(), lastZ + length) << "second " << second;
     }
     // The scene's own segment was retired behind the car and, first in the pool, laid again ahead.
-    EXPECT_GT(Game().firstPath->GetTransform().Position().z, 0.0f);
+    EXPECT_GT(Road().firstPath->GetTransform().Position().z, 0.0f);
 }
 
 }  // namespace

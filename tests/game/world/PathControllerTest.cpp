@@ -10,7 +10,7 @@
 #include "content/GameplayLayout.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/world/ObjectPool.h"
+#include "game/services/ObjectPool.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -26,7 +26,7 @@ protected:
         Open();
         // Far behind, so that the placed cars wait where they were put.
         Player().GetTransform().SetPosition(engine::Vector3{0.0f, 0.0f, -1000.0f});
-        segment = Game().firstPath->GetComponent<PathController>();
+        segment = Road().firstPath->GetComponent<PathController>();
         for (const auto& spot : segment->paths) spots.push_back(spot->GetTransform().Position());
     }
 
@@ -169,6 +169,31 @@ TEST_F(PathFilling, ARespawnContactRetiresTheSegmentAndStopsItsFilling) {
     respawn.SetActive(true);
     driver.RunFrames(5);
     EXPECT_TRUE(root.ActiveSelf());
+}
+
+TEST_F(PathFilling, ASegmentFillsThroughTheSpawnerItWasHandedNotThroughTheController) {
+    // Every segment of the road, cloned from the template or the scene's own, shares the
+    // controller's spawner.
+    for (const auto& pooled : Access::PathPool(Game())) EXPECT_EQ(pooled->spawner.Get(), &Traffic());
+
+    // A second spawner with the same templates but its own speed: the segment's cars are its own.
+    TrafficSpawner& other = SceneObject::Create("OtherTraffic").AddComponent<TrafficSpawner>();
+    other.carPrefabs = Traffic().carPrefabs;
+    other.moneyPackPrefab = Traffic().moneyPackPrefab;
+    other.carSpeed = 30.0f;
+    other.minCarDistance = 5000.0f;  // drives at once
+    segment->spawner = other;
+    const std::size_t controllerCars = Cars().size();
+    segment->CreateObjects(1, 1.0f, 0.0f);
+    driver.RunFrames(3);
+    EXPECT_EQ(Cars().size(), controllerCars);
+    EXPECT_TRUE(MoneyPacks().empty());
+    std::vector<Vector3> cars = ActivePositions(Access::CarPool(other));
+    ASSERT_EQ(cars.size(), 1u);
+    EXPECT_EQ(ActivePositions(Access::MoneyPackPool(other)).size(), 1u);
+    const float z = cars[0].z;
+    driver.RunFrames(60);
+    EXPECT_NEAR(ActivePositions(Access::CarPool(other))[0].z - z, 30.0f, 1.0f) << "one second at the spawner's speed";
 }
 
 }  // namespace

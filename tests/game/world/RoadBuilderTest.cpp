@@ -50,8 +50,8 @@ TEST_F(RoadBuilder, TheStartStepLaysFiveSegmentsEndToEndAndMeasuresTheRoad) {
     EXPECT_FLOAT_EQ(Access::PathXLength(Game()), content::layout::kRoadWidth * 2.5f);
     auto& pool = Access::PathPool(Game());
     ASSERT_EQ(pool.size(), 6u);
-    EXPECT_EQ(&pool[0]->Owner(), Game().firstPath.Get());  // the scene's own segment comes first
-    const Vector3 origin = Game().firstPath->GetTransform().Position();
+    EXPECT_EQ(&pool[0]->Owner(), Road().firstPath.Get());  // the scene's own segment comes first
+    const Vector3 origin = Road().firstPath->GetTransform().Position();
     for (std::size_t i = 1; i < pool.size(); ++i) {
         EXPECT_EQ(pool[i]->GetTransform().Position(), (origin + Vector3{0.0f, 0.0f, length * static_cast<float>(i)}));
         EXPECT_TRUE(pool[i]->Owner().ActiveInHierarchy());
@@ -95,10 +95,10 @@ TEST_F(RoadBuilder, GroundComesOneFrameAfterItsSegmentOnTheLeftAndTwoOnTheRightW
 
 TEST_F(RoadBuilder, SegmentsPlacedInPrepareAreEmptyWhateverTheCarRangeSays) {
     engine.LoadSceneNow(content::kGameplaySceneName);
-    Game().minCarOnOnePath = 2;
-    Game().maxCarOnOnePath = 2;
-    Game().coinFrequency = 1.0f;
-    Game().healthFrequency = 1.0f;
+    Traffic().minCarOnOnePath = 2;
+    Traffic().maxCarOnOnePath = 2;
+    Traffic().coinFrequency = 1.0f;
+    Traffic().healthFrequency = 1.0f;
     driver.RunFrames(1);
     Game().CreateNextPath();  // still Prepare
     driver.RunFrames(10);
@@ -166,15 +166,15 @@ TEST_F(RoadBuilder, AfterAChangeNewPiecesComeFromTheNewEnvironmentsTemplates) {
 TEST_F(RoadBuilder, TheColourBlendEndsExactlyOnTheEnvironmentsColour) {
     engine.LoadSceneNow(content::kGameplaySceneName);
     const engine::Color start{0.1f, 0.7f, 0.3f, 0.9f};
-    Game().groundMaterial->SetColor(start);
-    const engine::Color end = Game().listEnvironmentPrefab[0].groundColor;
+    Road().groundMaterial->SetColor(start);
+    const engine::Color end = Road().listEnvironmentPrefab[0].groundColor;
     driver.RunFrames(1);  // the start step: the first colour at once
-    EXPECT_NE(Game().groundMaterial->GetColor(), start);
+    EXPECT_NE(Road().groundMaterial->GetColor(), start);
     // 2 s of 1/60 s frames: frame 120, or 121 if the float sum of the durations falls short.
     int firstFrameAtEnd = 0;
     for (int frame = 1; frame <= 200 && firstFrameAtEnd == 0; ++frame) {
         if (frame > 1) driver.RunFrames(1);
-        if (Game().groundMaterial->GetColor() == end) firstFrameAtEnd = frame;
+        if (Road().groundMaterial->GetColor() == end) firstFrameAtEnd = frame;
     }
     EXPECT_GE(firstFrameAtEnd, 120);
     EXPECT_LE(firstFrameAtEnd, 121);
@@ -183,7 +183,7 @@ TEST_F(RoadBuilder, TheColourBlendEndsExactlyOnTheEnvironmentsColour) {
     Game().PlayingGame();
     Score().AddScore(30 - Score().Score());
     driver.RunSeconds(2.1);
-    EXPECT_EQ(Game().groundMaterial->GetColor(), Game().listEnvironmentPrefab[1].groundColor);
+    EXPECT_EQ(Road().groundMaterial->GetColor(), Road().listEnvironmentPrefab[1].groundColor);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/screens/CharacterInfo.h"
+#include "game/services/CharacterInfo.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/player/AutoplayDriver.h"
+#include "game/screens/AutoplayDriver.h"
 
 #include <algorithm>
 #include <cctype>

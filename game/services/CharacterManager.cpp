@@ -1,4 +1,4 @@
-#include "game/screens/CharacterManager.h"
+#include "game/services/CharacterManager.h"
 
 #include <algorithm>
 #include <string>

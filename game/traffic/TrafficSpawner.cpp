@@ -1,21 +1,23 @@
-// The game controller's pools and the placement operations on top of them: traffic cars,
-// pickups, road segments and the two particle effects. Every getter follows the pool rule of
-// game/world/ObjectPool.h; the differences are noted where they are.
+// The traffic spawner's pools and the placement operations on top of them: traffic cars,
+// pickups and the two particle effects. Every getter follows the pool rule of
+// game/services/ObjectPool.h; the differences are noted where they are.
+
+#include "game/traffic/TrafficSpawner.h"
 
 #include <cstdint>
 
 #include "engine/core/Random.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/flow/GameManager.h"
+#include "game/services/ObjectPool.h"
 #include "game/traffic/CarController.h"
-#include "game/world/ObjectPool.h"
-#include "game/world/PathController.h"
 
-PathController* GameManager::GetPathControl() {
-    return pool::TakeFree(listPathControl, pathPrefab.Get(), "road segment");
+TrafficSpawner::SegmentFilling TrafficSpawner::DrawFilling() const {
+    return {engine::Random::RangeInclusive(minCarOnOnePath, maxCarOnOnePath), coinFrequency, healthFrequency};
 }
 
-CarController* GameManager::GetCarControl() {
+// --- pools ---------------------------------------------------------------------------------
+
+CarController* TrafficSpawner::GetCarControl() {
     if (CarController* free = pool::FindFree(listCarControl)) return free;  // whatever its template
     // A new car: the shared generator is reseeded from the clock before the template is picked.
     engine::Random::InitState(engine::Random::TickCount());
@@ -27,21 +29,21 @@ CarController* GameManager::GetCarControl() {
     return pool::TakeFree(listCarControl, carPrefabs[index].Get(), "traffic car");
 }
 
-engine::SceneObject* GameManager::GetMoneyPack() {
+engine::SceneObject* TrafficSpawner::GetMoneyPack() {
     return pool::TakeFree(listMoneyPack, moneyPackPrefab.Get(), "money pack");
 }
 
-engine::SceneObject* GameManager::GetHealthPack() {
+engine::SceneObject* TrafficSpawner::GetHealthPack() {
     return pool::TakeFree(listHealthPack, healthPackPrefab.Get(), "health pack");
 }
 
 // The particle pools clone the template effect's whole object and keep its effect.
-engine::ParticleSystem* GameManager::GetCarBurningParticle() {
+engine::ParticleSystem* TrafficSpawner::GetCarBurningParticle() {
     const engine::ParticleSystem* effect = carBurningParticlePrefab.Get();
     return pool::TakeFree(listCarBurningParticle, effect != nullptr ? &effect->Owner() : nullptr, "car burning particle");
 }
 
-engine::ParticleSystem* GameManager::GetMoneyExplodeParticle() {
+engine::ParticleSystem* TrafficSpawner::GetMoneyExplodeParticle() {
     const engine::ParticleSystem* effect = moneyExplodeParticlePrefab.Get();
     return pool::TakeFree(listMoneyExplodeParticle, effect != nullptr ? &effect->Owner() : nullptr,
                           "money explode particle");
@@ -49,7 +51,7 @@ engine::ParticleSystem* GameManager::GetMoneyExplodeParticle() {
 
 // --- placement -----------------------------------------------------------------------------
 
-void GameManager::CreateCar(const engine::Vector3& pos) {
+void TrafficSpawner::CreateCar(const engine::Vector3& pos) {
     CarController* car = GetCarControl();
     if (car == nullptr) return;
     car->GetTransform().SetPosition(pos);
@@ -57,14 +59,14 @@ void GameManager::CreateCar(const engine::Vector3& pos) {
     car->StartMoving(carSpeed, minCarDistance);
 }
 
-void GameManager::CreateMoneyPack(const engine::Vector3& pos) {
+void TrafficSpawner::CreateMoneyPack(const engine::Vector3& pos) {
     engine::SceneObject* pack = GetMoneyPack();
     if (pack == nullptr) return;
     pack->GetTransform().SetPosition(pos);
     pack->SetActive(true);
 }
 
-void GameManager::CreateHealthPack(const engine::Vector3& pos) {
+void TrafficSpawner::CreateHealthPack(const engine::Vector3& pos) {
     engine::SceneObject* pack = GetHealthPack();
     if (pack == nullptr) return;
     pack->GetTransform().SetPosition(pos);
@@ -74,7 +76,7 @@ void GameManager::CreateHealthPack(const engine::Vector3& pos) {
 // --- effects -------------------------------------------------------------------------------
 
 // No timer ends the fire: it is freed when its car takes it off, or with its car.
-void GameManager::PlayCarBurningParticle(const engine::Vector3& pos, engine::Transform& parent) {
+void TrafficSpawner::PlayCarBurningParticle(const engine::Vector3& pos, engine::Transform& parent) {
     engine::ParticleSystem* fx = GetCarBurningParticle();
     if (fx == nullptr) return;
     engine::Transform& transform = fx->GetTransform();
@@ -84,7 +86,7 @@ void GameManager::PlayCarBurningParticle(const engine::Vector3& pos, engine::Tra
     fx->Play();
 }
 
-void GameManager::PlayMoneyExplodeParticle(const engine::Vector3& pos) {
+void TrafficSpawner::PlayMoneyExplodeParticle(const engine::Vector3& pos) {
     engine::ParticleSystem* fx = GetMoneyExplodeParticle();
     if (fx == nullptr) return;
     fx->GetTransform().SetPosition(pos);
@@ -92,7 +94,7 @@ void GameManager::PlayMoneyExplodeParticle(const engine::Vector3& pos) {
     StartRoutine(PlayParticle(fx));
 }
 
-engine::Routine GameManager::PlayParticle(engine::Ref<engine::ParticleSystem> par) {
+engine::Routine TrafficSpawner::PlayParticle(engine::Ref<engine::ParticleSystem> par) {
     if (engine::ParticleSystem* fx = par.Get()) fx->Play();
     co_await engine::WaitForSeconds(par ? par->Main().StartLifetimeMultiplier() : 0.0f);
     if (engine::ParticleSystem* fx = par.Get()) fx->Owner().SetActive(false);

@@ -1,4 +1,4 @@
-#include "game/world/ObjectPool.h"
+#include "game/services/ObjectPool.h"
 
 #include <string>
 

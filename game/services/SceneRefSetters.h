@@ -1,6 +1,6 @@
 #pragma once
 // Setters through scene references that may be empty (the scene builder left the object out,
-// or it is gone): they do nothing then. Shared by the screens and the player's car.
+// or it is gone): they do nothing then. Shared by the screens and the player's car, below both.
 //
 //   SetShown(gameOverUI, true);            // a scene object
 //   SetShown(unlockButton, false);         // a component: its object

@@ -1,10 +1,11 @@
 #pragma once
-// The pool rule shared by every pool of the game controller. A pool is an ordered list that
-// only grows; a member is free when its scene object is not active in the scene (inactive
-// itself or under an inactive parent). TakeFree hands out the first free member in list
-// order, or clones the template at the origin with no rotation and no parent, makes the clone
-// inactive and appends it. The member is returned as it was left and is not reserved: the
-// caller activates it before it asks the same pool again.
+// The pool rule shared by every pool of the game: the road builder's, the traffic spawner's and
+// the leaderboard view's rows. A pool is an ordered list that only grows; a member is free when
+// its scene object is not active in the scene (inactive itself or under an inactive parent).
+// TakeFree hands out the first free member in list order, or clones the template at the origin
+// with no rotation and no parent, makes the clone inactive and appends it. The member is
+// returned as it was left and is not reserved: the caller activates it before it asks the same
+// pool again.
 //
 //   engine::SceneObject* lamp = pool::TakeFree(listLeftLamp, leftLampPrefab.Get(), "left lamp");
 //   CarController* car = pool::TakeFree(listCarControl, chosenTemplate, "traffic car");

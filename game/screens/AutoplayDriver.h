@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in player for demos, tests and benchmarks (swerve --autoplay): it presses Play when
 // the title menu waits, steers the car around the traffic ahead, and after a game over starts
-// the next run. It drives through the primary pointer, exactly as a finger would: held on the
+// the next run. It plays through the buttons, the car and the traffic alike, so it sits with
+// the screens at the top of the game. It drives through the primary pointer, exactly as a finger would: held on the
 // left or right half of the screen to turn, let go to keep the heading.
 //
 //   SceneObject& object = SceneObject::Create("AutoplayDriver");
