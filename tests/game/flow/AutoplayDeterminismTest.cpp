@@ -24,7 +24,7 @@
 #include "engine/platform/StoreSubsystem.h"
 #include "engine/ui/UiInput.h"
 #include "game/flow/GameManager.h"
-#include "game/player/AutoplayDriver.h"
+#include "game/screens/AutoplayDriver.h"
 #include "game/player/PlayerController.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ScoreManager.h"
