@@ -3,6 +3,9 @@
 //   - frame time of the gameplay scene with the autoplay driver against the same game showing
 //     the "Empty" scene (clear and present only): median, 99th percentile and worst frame after
 //     warm-up, the gameplay/empty ratio of the medians, and the most draw calls of a frame;
+//   - heap allocations per frame at malloc level (AllocationCounter.h): the engine's and game's
+//     over every measured frame (restarts' scene loads included), over the frames of steady play
+//     (playing before and after the frame), and every thread's, the GL driver's included;
 //   - process start to the first presented frame of the swerve binary against the bare SDL2 +
 //     GL ES program (bare/BareSdlGlProgram.cpp), both spawned in turn, median of each;
 //   - peak resident memory of the binary playing autoplay against it showing the empty scene
@@ -10,7 +13,8 @@
 // Vsync and the frame limiter are off in-process, so the frame times are the frame's cost.
 // Targets: gameplay median at most 2 ms above the empty one on this machine's cores and at most
 // 4 ms on two (run it under taskset -c 0,1 too), no frame over 50 ms after warm-up, at most 60
-// draw calls, first frame within 2 x the bare program's, at most 40 MiB above the bare program.
+// draw calls, first frame within 2 x the bare program's, at most 40 MiB above the bare program,
+// no allocation of the engine and game in a frame of steady play.
 // The machine's other load stretches the medians; cpu_mean_ms moves less with it.
 
 #include <benchmark/benchmark.h>
@@ -35,6 +39,7 @@
 #include "apps/swerve/GameStartup.h"
 #include "engine/core/Random.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "game/flow/GameManager.h"
 #include "tests/bench/AllocationCounter.h"
 #include "tests/bench/OfflineBenchFolder.h"
 
@@ -98,9 +103,19 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     double waitedMilliseconds = 0.0;
     const std::uint64_t allocationsBefore = bench::AllocationCount();
     const double cpuBefore = ProcessCpuMilliseconds();
+    const std::uint64_t allAllocationsBefore = bench::AllAllocationCount();
+    std::uint64_t steadyFrames = 0;
+    std::uint64_t steadyAllocations = 0;
+    auto playing = [] { return GameManager::Instance() != nullptr && GameManager::Instance()->GameState() == GameState::Playing; };
     for (auto _ : state) {
+        const bool playingBefore = playing();
+        const std::uint64_t frameAllocationsBefore = bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         game->RunFrames(1);
+        if (playingBefore && playing()) {
+            ++steadyFrames;
+            steadyAllocations += bench::AllocationCount() - frameAllocationsBefore;
+        }
         frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         const engine::RenderFrameStats& drawn = game->Renderer()->LastFrameStats();
         mostDrawCalls = std::max(mostDrawCalls, drawn.drawCalls);
@@ -111,6 +126,12 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     const auto allocations = static_cast<double>(bench::AllocationCount() - allocationsBefore);
     std::sort(frameMilliseconds.begin(), frameMilliseconds.end());
     state.counters["allocs/frame"] = allocations / static_cast<double>(frameMilliseconds.size());
+    state.counters["allocs/frame all threads"] =
+        static_cast<double>(bench::AllAllocationCount() - allAllocationsBefore) / static_cast<double>(frameMilliseconds.size());
+    if (steadyFrames > 0) {
+        state.counters["allocs/steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames);
+        state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+    }
     const double median = Percentile(frameMilliseconds, 0.5);
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = Percentile(frameMilliseconds, 0.99);

@@ -3,9 +3,10 @@
 // of warm-up so that every pool has reached its plateau. The player's car drives under its
 // own controller (speed steps off, so it stays at 80) and the traffic it comes near drives
 // too; the car's collider is off so that it passes through traffic and pickups, which keeps
-// the run going and every frame alike. Reports the time per frame, heap allocations per
-// frame, how many frames in the measured stretch made one or more, and how many traffic cars
-// moved during it.
+// the run going and every frame alike. Reports the time per frame, heap allocations per frame
+// at malloc level (AllocationCounter.h: the engine's and game's, and every thread's), how many
+// frames in the measured stretch made one or more, and how many traffic cars moved during it.
+// Target: no allocation at all.
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +74,7 @@ void GameplayFrame(benchmark::State& state) {
 
     std::uint64_t framesWithAllocations = 0;
     const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const std::uint64_t allAllocationsBefore = bench::AllAllocationCount();
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();
         engine.RunFrame(1.0 / 60.0);
@@ -80,6 +82,8 @@ void GameplayFrame(benchmark::State& state) {
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames;
+    state.counters["allocs/frame all threads"] =
+        static_cast<double>(bench::AllAllocationCount() - allAllocationsBefore) / frames;
     state.counters["frames with allocs"] = static_cast<double>(framesWithAllocations) / frames;
     int carsMoved = 0;
     for (const auto& [car, z] : carsBefore) carsMoved += car && car->GetTransform().Position().z != z ? 1 : 0;
