@@ -101,6 +101,9 @@ public:
     void RequestSceneLoad(const std::string& name);
 
     std::size_t LiveComponentCount() const;
+    // Counts changes of parent in the engine's scenes, so that what a cache derived from the
+    // hierarchy (the physics world's collider-to-body links) knows when to look again.
+    std::uint64_t HierarchyRevision() const { return hierarchyRevision_; }
 
     // Per-engine state of the modules above the core (EngineState.h).
     template <class T>
@@ -160,6 +163,7 @@ private:
     std::vector<Component*> components_;    // creation order; destroyed ones are skipped
     std::vector<Component*> startQueue_;    // awaiting Start, in creation order
     std::uint64_t nextCreationSequence_ = 1;
+    std::uint64_t hierarchyRevision_ = 0;
     int deferActivation_ = 0;
     bool runningStartSteps_ = false;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;

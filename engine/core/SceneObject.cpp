@@ -298,6 +298,7 @@ void SceneObject::Reparent(SceneObject* parent, bool keepWorldPlacement) {
 
     std::unique_ptr<SceneObject> owned = DetachFromOwner();
     assert(owned && "SetParent: the object has no owner");
+    if (Engine::HasCurrent()) ++Engine::Current().hierarchyRevision_;
     if (parent != nullptr) {
         scene_ = nullptr;
         isTemplateRoot_ = false;

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRuntime.h"
 #include "engine/physics/Rigidbody.h"
@@ -82,6 +83,8 @@ bool PairFilter::IsEmptyCompound(const ProxyOwner& owner) {
 
 namespace {
 
+constexpr std::size_t kPartsReserved = 4;
+
 struct Pose {
     Vector3 position{0.0f};
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -121,6 +124,28 @@ void EraseItem(std::vector<T*>& list, T& item) {
 // --- set-up ----------------------------------------------------------------------------------
 
 namespace {
+std::unique_ptr<btDefaultCollisionConfiguration> MakeConfiguration() {
+    // The first Bullet object of the process: Bullet's allocator is chosen before it.
+    physics_detail::UsePooledBulletMemory();
+    return std::make_unique<btDefaultCollisionConfiguration>();
+}
+
+// Bullet's solver keeps its working arrays from step to step and grows them when a step has
+// more moving bodies or contacts than any before. Sized for a pile-up on the road up front, so
+// that the first big crash of a run does not allocate.
+class PresizedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    PresizedSolver() {
+        constexpr int kBodies = 256;
+        constexpr int kContacts = 256;
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(kContacts);
+    }
+};
+
 std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // Boxes of moving objects are stretched by half their size in the direction they move, so a
@@ -132,10 +157,10 @@ std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(MakeConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(MakeBroadphase()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<PresizedSolver>()),
       pairFilter_(std::make_unique<physics_detail::PairFilter>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())) {
@@ -197,9 +222,13 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     if (!body.runtime_) {
         body.runtime_ = std::make_unique<BodyRuntime>();
         body.runtime_->compound = std::make_unique<btCompoundShape>();
+        // Room for the usual few solid parts: a trigger turning solid in play (a car that is
+        // hit) then joins its body without allocating.
+        body.runtime_->parts.reserve(kPartsReserved);
     }
     BodyRuntime& runtime = *body.runtime_;
     assert(runtime.world == nullptr && "physics: a rigid body joined a world twice");
+    ++bodyRegistrations_;
     runtime.world = this;
     runtime.owner.body = &body;
     runtime.hasWritten = false;
@@ -233,6 +262,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (!body.runtime_ || body.runtime_->world != this) return;
     BodyRuntime& runtime = *body.runtime_;
+    ++bodyRegistrations_;
     RemoveBodyFromBullet(body);
     runtime.world = nullptr;  // from here on the body is gone: its riders must not rebuild it
     EraseItem(bodies_, body);
@@ -496,14 +526,22 @@ void PhysicsWorld::FixedStep(float stepSeconds) {
 
 void PhysicsWorld::CatchUpWithScene() {
     // Parents change, bodies appear above a collider, scales and meshes change: a collider
-    // whose Bullet form no longer fits is rebuilt.
+    // whose Bullet form no longer fits is rebuilt. Each collider's body is looked up again only
+    // after a body joined or left or a parent changed.
+    const std::uint64_t hierarchyRevision = Engine::HasCurrent() ? Engine::Current().HierarchyRevision() : 0;
+    const bool bodiesMayHaveChanged = !hasCaughtUp_ || bodyRegistrations_ != caughtUpBodyRegistrations_ ||
+                                      hierarchyRevision != caughtUpHierarchyRevision_;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider& collider = *colliders_[i];
-        Rigidbody* body = FindBodyInWorld(collider);
+        Rigidbody* body = bodiesMayHaveChanged ? FindBodyInWorld(collider) : collider.runtime_->Body();
         if (!NeedsRebuild(collider, body)) continue;
         Detach(collider);
         Attach(collider, body);
     }
+    // Rebuilding registers no body, so what was looked up stays true.
+    hasCaughtUp_ = true;
+    caughtUpBodyRegistrations_ = bodyRegistrations_;
+    caughtUpHierarchyRevision_ = hierarchyRevision;
 }
 
 void PhysicsWorld::SyncPosesToBullet(float stepSeconds) {

@@ -110,6 +110,12 @@ private:
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     std::vector<Collider*> colliders_;  // registered, by creation sequence
     std::vector<Rigidbody*> bodies_;    // registered, by creation sequence
+    // A collider's body can only change when a body joins or leaves or a parent changes: while
+    // neither count has moved since the last catch-up, each collider keeps the body it has.
+    std::uint64_t bodyRegistrations_ = 0;
+    std::uint64_t caughtUpBodyRegistrations_ = 0;
+    std::uint64_t caughtUpHierarchyRevision_ = 0;
+    bool hasCaughtUp_ = false;
     physics_detail::TriggerContacts contacts_;
     // Scratch lists kept between uses so that steps and pooled objects switching on and off
     // allocate nothing once they have grown; each use takes the list out while it runs, so a

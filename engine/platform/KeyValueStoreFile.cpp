@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStoreSetAside.h"
+#include "engine/platform/SqliteMemory.h"
 
 #include <sqlite3.h>
 
@@ -122,6 +123,7 @@ KeyValueStoreFile::OpenAttempt KeyValueStoreFile::TryOpen(const std::filesystem:
                                                           std::chrono::milliseconds busyTimeout,
                                                           StoredValueMap& entries,
                                                           UnreadableEntryMap& unreadable) {
+    UsePooledSqliteMemory();  // SQLite's allocator is chosen before its first use
     sqlite3* rawDb = nullptr;
     int rc = sqlite3_open_v2(filePath.c_str(), &rawDb,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);

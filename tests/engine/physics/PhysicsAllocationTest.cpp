@@ -1,60 +1,16 @@
-// Steady-state physics allocates nothing of its own: steps with trigger pairs starting and
-// ending, and pooled objects switched off and on. Counted through the sanitizer's allocation
-// hook, so only in the debug (sanitizer) build; what Bullet allocates inside itself (through its
-// own allocator, wrapped here) is counted apart.
-#include <LinearMath/btAlignedAllocator.h>
+// Steady-state physics allocates nothing, Bullet included: steps with trigger pairs starting
+// and ending, and pooled objects switched off and on. Counted through the sanitizer's
+// allocation hook, so only in the debug (sanitizer) build.
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <vector>
 
 #include "tests/engine/physics/PhysicsTestSupport.h"
+#include "tests/support/AllocationCount.h"
 
 namespace engine::testing {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-// Declared by hand: GCC's sanitizer headers leave it out, the runtime exports it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
-                                                         void (*freeHook)(const volatile void*));
-
-struct AllocationTally {
-    int ours = 0;    // the runtime's (and the standard library's on its behalf)
-    int bullet = 0;  // made by Bullet through btAlignedAlloc
-};
-bool isCounting = false;
-bool isInsideBullet = false;
-AllocationTally tally;
-
-void CountAllocation(const volatile void*, std::size_t) {
-    if (isCounting) ++(isInsideBullet ? tally.bullet : tally.ours);
-}
-void IgnoreFree(const volatile void*) {}
-void* BulletAllocate(std::size_t size) {
-    isInsideBullet = true;
-    void* memory = std::malloc(size);
-    isInsideBullet = false;
-    return memory;
-}
-void BulletFree(void* memory) { std::free(memory); }
-
-bool StartCounting() {
-    // Bullet's default allocator is malloc and free too, so memory it took before this runs is
-    // freed correctly afterwards.
-    static const bool installed = [] {
-        btAlignedAllocSetCustom(BulletAllocate, BulletFree);
-        return __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
-    }();
-    tally = {};
-    isCounting = installed;
-    return installed;
-}
-AllocationTally StopCounting() {
-    isCounting = false;
-    return tally;
-}
-#endif
 
 // Counts the trigger enters its object hears, without allocating.
 class EnterCounter : public Component {
@@ -109,26 +65,25 @@ struct SlidingTraffic {
 };
 
 TEST(PhysicsAllocations, stepsWithTriggerPairsStartingAndEndingAllocateNothingOnceWarm) {
-#if defined(__SANITIZE_ADDRESS__)
+    if (!CountedAllocations::IsAvailable()) GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
     SlidingTraffic traffic;
     for (int i = 0; i < 80; ++i) traffic.Step();  // two periods: every buffer at its largest
     const int entersBefore = traffic.Enters();
 
-    ASSERT_TRUE(StartCounting());
-    for (int i = 0; i < 80; ++i) traffic.Step();
-    const AllocationTally counted = StopCounting();
+    int counted = 0;
+    {
+        const CountedAllocations allocations;
+        for (int i = 0; i < 80; ++i) traffic.Step();
+        counted = allocations.Count();
+    }
 
     EXPECT_GT(traffic.Enters() - entersBefore, 8) << "pairs must keep starting while counting";
     EXPECT_GT(traffic.world.TouchingPairCount(), 0u);
-    EXPECT_EQ(counted.ours, 0);
-    EXPECT_EQ(counted.bullet, 0);
-#else
-    GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
-#endif
+    EXPECT_EQ(counted, 0);
 }
 
-TEST(PhysicsAllocations, aPooledCarSwitchedOffAndOnAllocatesNothingOfTheRuntimesOwn) {
-#if defined(__SANITIZE_ADDRESS__)
+TEST(PhysicsAllocations, aPooledCarSwitchedOffAndOnAllocatesNothing) {
+    if (!CountedAllocations::IsAvailable()) GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
     PhysicsFixture fixture;
     PhysicsWorld& world = PhysicsWorld::Of(fixture.engine);
     SceneObject& road = SceneObject::Create("Road");
@@ -151,17 +106,17 @@ TEST(PhysicsAllocations, aPooledCarSwitchedOffAndOnAllocatesNothingOfTheRuntimes
     for (int i = 0; i < 3; ++i) cycle();
     const int entersBefore = enters.enters;
 
-    ASSERT_TRUE(StartCounting());
-    for (int i = 0; i < 20; ++i) cycle();
-    const AllocationTally counted = StopCounting();
+    int counted = 0;
+    {
+        const CountedAllocations allocations;
+        for (int i = 0; i < 20; ++i) cycle();
+        counted = allocations.Count();
+    }
 
     EXPECT_EQ(enters.enters - entersBefore, 20) << "each reactivation reports a fresh enter with the road";
-    EXPECT_EQ(counted.ours, 0);
-    // Bullet itself still takes a broadphase proxy and tree nodes for each object that joins its
-    // world (six blocks a cycle here); those go through its own allocator, not operator new.
-#else
-    GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
-#endif
+    // Bullet takes a new broadphase proxy and tree nodes for each object that joins its world:
+    // the blocks freed when the car left are reused.
+    EXPECT_EQ(counted, 0);
 }
 
 }  // namespace
