@@ -61,6 +61,9 @@ public:
 
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
+    // Room for this many children, so that attaching them later (a pooled effect riding on a
+    // pooled object in play) allocates nothing.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     Scene* GetScene() const;  // the scene that holds its root
 
     // --- components

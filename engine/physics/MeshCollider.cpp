@@ -37,6 +37,7 @@ Collider::BuiltShape MeshCollider::BuildShape(const Vector3& scale, bool mustBeC
         // (kinematic or not) is the hull of its points.
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vector3& position : mesh_->Positions()) hull->addPoint(ToBullet(position * scale), false);
+        hull->setMargin(kHullMarginUnits);
         hull->recalcLocalAabb();
         if (mesh_->Positions().size() > kHullPointsWorthOptimizing) hull->optimizeConvexHull();
         built.shape = std::move(hull);

@@ -5,8 +5,12 @@
 //   shell.SetTrigger(true);
 //
 // On an object with a rigid body (kinematic included), or when SetConvex(true), the collider is
-// the convex hull of the mesh's points; a static mesh collider is the exact triangle mesh.
-// Changing the mesh's geometry later is noticed at the next physics step.
+// the convex hull of the mesh's points, rounded kHullMarginUnits outside them (Bullet's margin);
+// a static mesh collider is the exact triangle mesh. Changing the mesh's geometry later is
+// noticed at the next physics step.
+//
+// A box's hull is costly for what it is: a BoxCollider of the box's size plus 2 x
+// kHullMarginUnits touches where the hull does, and Bullet tests boxes against boxes directly.
 
 #include <memory>
 
@@ -18,6 +22,8 @@ class Mesh;
 
 class MeshCollider final : public Collider {
 public:
+    static constexpr float kHullMarginUnits = 0.04f;  // outside the hull's points, in world units
+
     explicit MeshCollider(std::shared_ptr<const Mesh> mesh = nullptr);
     MeshCollider(const MeshCollider& other) = default;  // shares the mesh
 

@@ -50,7 +50,10 @@ void ParticleMainModule::SetStartLifetimeMultiplier(float seconds) {
 
 // --- life ------------------------------------------------------------------------------------
 
-void ParticleSystem::OnEnable() { run_->awaitingPlayOnAwake = true; }
+void ParticleSystem::OnEnable() {
+    run_->awaitingPlayOnAwake = true;
+    FitPoolToSettings();  // sized as the object is set up, not in a frame of its play
+}
 
 void ParticleSystem::OnDisable() { Stop(true); }
 

@@ -10,7 +10,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -31,14 +30,18 @@ constexpr float kImpactForcePerSpeed = 0.75f;    // impulse per unit of the play
 
 void CarController::StartMoving(float speed, float minDistance) { StartRoutine(Moving(speed, minDistance)); }
 
-void CarController::OnEnable() { StartRoutine(Reset()); }
+// The look-ups, the car's own material and the capture of its colour and texture happen when
+// the pool makes the car (or, for a car put together after its controller, at its first
+// reset), and serve every later reuse; so does the room for the fire that rides on it after an
+// impact.
+void CarController::Awake() {
+    LookUpParts();
+    Owner().ReserveChildren(1);
+}
 
-// The look-ups and the capture of the car's own colour and texture happen on its first
-// activation only and serve every later reuse from the pool.
-engine::Routine CarController::Reset() {
-    co_await engine::NextFrame();
+void CarController::LookUpParts() {
     if (!rigid) rigid = GetComponent<engine::Rigidbody>();
-    if (!meshCollider) meshCollider = GetComponent<engine::MeshCollider>();
+    if (!collider_) collider_ = GetComponent<engine::Collider>();
     if (!render) {
         render = GetComponent<engine::MeshRenderer>();
         if (engine::Material* material = CarMaterial()) {
@@ -46,9 +49,16 @@ engine::Routine CarController::Reset() {
             mainTexture = material->MainTexture();
         }
     }
+}
+
+void CarController::OnEnable() { StartRoutine(Reset()); }
+
+engine::Routine CarController::Reset() {
+    co_await engine::NextFrame();
+    LookUpParts();
     GetTransform().SetEulerAngles(engine::Vector3{0.0f});
-    if (engine::MeshCollider* collider = meshCollider.Get();
-        SWERVE_EXPECT(collider != nullptr, "traffic: a car template needs a MeshCollider beside its CarController")) {
+    if (engine::Collider* collider = collider_.Get();
+        SWERVE_EXPECT(collider != nullptr, "traffic: a car template needs a collider beside its CarController")) {
         collider->SetTrigger(true);
     }
     if (engine::Rigidbody* body = rigid.Get();
@@ -96,7 +106,7 @@ void CarController::OnTriggerEnter(engine::Collider& other) {
     if (other.Owner().CompareTag("Player") && !isImpact) {
         isImpact = true;
         if (engine::Rigidbody* body = rigid.Get()) body->SetKinematic(false);
-        if (engine::MeshCollider* collider = meshCollider.Get()) collider->SetTrigger(false);
+        if (engine::Collider* collider = collider_.Get()) collider->SetTrigger(false);
         StartRoutine(HandleImpact(engine::Ref<engine::SceneObject>(other.Owner())));
         StartRoutine(Flashing());
         const GameManager* game = GameManager::Instance();
@@ -143,7 +153,7 @@ engine::Routine CarController::Flashing() {
 
     ShowOwnLook(CarMaterial(), mainTexture, originalColor);
     if (GameManager* game = GameManager::Instance()) {
-        const engine::MeshCollider* collider = meshCollider.Get();
+        const engine::Collider* collider = collider_.Get();
         const engine::Vector3 centre = collider != nullptr ? collider->Bounds().center : GetTransform().Position();
         game->PlayCarBurningParticle(centre, GetTransform());
     }

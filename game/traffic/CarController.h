@@ -23,7 +23,7 @@
 
 namespace engine {
 class Material;
-class MeshCollider;
+class Collider;
 class MeshRenderer;
 class Rigidbody;
 class SceneObject;
@@ -43,11 +43,13 @@ public:
     bool IsImpact() const { return isImpact; }
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    void LookUpParts();  // once each: its body, collider, renderer and own look
     engine::Routine Reset();
     engine::Routine Moving(float speed, float minDistance);
     engine::Routine HandleImpact(engine::Ref<engine::SceneObject> player);
@@ -56,7 +58,7 @@ private:
     engine::Material* CarMaterial();  // the renderer's own material instance, or nullptr
 
     engine::Ref<engine::Rigidbody> rigid;
-    engine::Ref<engine::MeshCollider> meshCollider;
+    engine::Ref<engine::Collider> collider_;  // the car's own shape, whatever its kind
     engine::Ref<engine::MeshRenderer> render;
     std::shared_ptr<engine::Texture> mainTexture;
     engine::Color originalColor{1.0f, 1.0f, 1.0f, 1.0f};
