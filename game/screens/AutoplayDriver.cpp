@@ -79,7 +79,7 @@ void AutoplayDriver::Update() {
     const GameState state = game != nullptr ? game->GameState() : GameState::Prepare;
     if (game != nullptr && state == GameState::Playing) {
         waitingSinceRealSeconds_ = -1.0;
-        DrivePlaying();
+        DrivePlaying(*game);
     } else if (game != nullptr && state == GameState::Prepare) {
         PressOrCall("Play", false);
     } else if (game != nullptr && state == GameState::GameOver) {
@@ -97,7 +97,7 @@ void AutoplayDriver::Update() {
 
 // --- steering ------------------------------------------------------------------------------
 
-void AutoplayDriver::DrivePlaying() {
+void AutoplayDriver::DrivePlaying(const GameManager& game) {
     const PlayerController* player = PlayerController::Instance();
     if (player == nullptr || player->PlayerState() != PlayerState::Living) {
         HoldSteer(0);
@@ -107,12 +107,14 @@ void AutoplayDriver::DrivePlaying() {
     const float yaw = YawDegrees(player->MovingDirection());
     const float slope = std::tan(yaw * (3.14159265f / 180.0f));  // sideways units per unit ahead
 
-    static thread_local std::vector<CarController*> cars;
-    cars.clear();
-    CollectActive(cars);
+    // The game controller's own list of the cars it placed, rather than a scan of every
+    // object: every traffic car comes from its pool, in the order of the scene's roots, so the
+    // nearest threat (the first one on a tie) is the same as a scan would find.
     const CarController* threat = nullptr;
     float threatAhead = 0.0f;
-    for (const CarController* car : cars) {
+    for (const engine::Ref<CarController>& ref : game.TrafficCars()) {
+        const CarController* car = ref.Get();
+        if (car == nullptr || !car->Owner().ActiveInHierarchy()) continue;  // pooled, or destroyed
         if (car->IsImpact()) continue;  // already knocked away
         const engine::Vector3 carPosition = car->Owner().GetTransform().Position();
         const float ahead = carPosition.z - position.z;

@@ -9,11 +9,12 @@
 //   object.AddComponent<AutoplayDriver>().roadHalfWidthUnits = 6.0f;
 //   SceneObject::DontDestroyOnLoad(object);       // one driver for every gameplay scene
 //
-// Each frame step it picks the traffic car nearest ahead within lookAheadUnits whose lane
-// overlaps the car's, aims beside it on the side away from it (towards the road's middle
-// when the car sits dead ahead), and steers until the heading points at that aim. Buttons are
-// pressed with a tap at their screen centre when UiInput finds them on top there; with no
-// such button the driver calls the game controller directly, after waitForButtonSeconds.
+// Each frame step it picks, of the game controller's traffic cars (GameManager::TrafficCars),
+// the one nearest ahead within lookAheadUnits whose lane overlaps the car's, aims beside it on
+// the side away from it (towards the road's middle when the car sits dead ahead), and steers
+// until the heading points at that aim. Buttons are pressed with a tap at their screen centre
+// when UiInput finds them on top there; with no such button the driver calls the game
+// controller directly, after waitForButtonSeconds.
 //
 // Its pointer goes in through a small subsystem (added on first use) whose PollInput runs after
 // the window's, so the window's own pointer does not overwrite it; while the driver has
@@ -24,6 +25,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+class GameManager;
 
 namespace engine {
 class Button;
@@ -58,7 +61,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void DrivePlaying();
+    void DrivePlaying(const GameManager& game);
     void PressOrCall(std::string_view buttonWord, bool restart);
     void HoldSteer(int direction);  // -1 left, +1 right, 0 let go
     static engine::Button* FindPressableButton(std::string_view nameWord, engine::Vector2& centrePixels);
