@@ -30,6 +30,7 @@
 // does not steer until it is released: a tap on a HUD button is not a turn.
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -88,7 +89,7 @@ public:
     engine::Ref<engine::SceneObject> carBurningEffect;  // fire on the dead car
     engine::Ref<engine::SceneObject> leftTrailTrans;    // anchor of the left trail (a child of the car)
     engine::Ref<engine::SceneObject> rightTrailTrans;   // anchor of the right trail
-    engine::Ref<engine::SceneObject> trailPrefab;       // cloned at each anchor when steering starts
+    engine::Ref<engine::SceneObject> trailPrefab;       // placed at each anchor when steering starts (pooled)
 
     ::PlayerState PlayerState() const { return playerState; }
     float MovingSpeed() const { return movingSpeed_; }  // units per second along movingDirection
@@ -131,6 +132,7 @@ private:
     void Steer(bool towardsRight);
     void LayTrails();
     void DetachTrails();
+    engine::SceneObject* TakeTrail(const engine::SceneObject& prefab, const engine::Vector3& position);
     float Yaw() const;              // -180 < yaw <= 180, positive to the right
     void SetYaw(float yawDegrees);  // keeps the other two Euler angles
     engine::Routine FixingNegativeRotation();
@@ -151,6 +153,7 @@ private:
     float movingSpeed_ = 0.0f;
     engine::Ref<engine::SceneObject> leftTrail;
     engine::Ref<engine::SceneObject> rightTrail;
+    std::vector<engine::Ref<engine::SceneObject>> trails_;  // every trail made; the inactive ones are free
     engine::Ref<engine::Rigidbody> rigid;
     engine::Ref<engine::MeshCollider> meshCollider;
     engine::Ref<engine::MeshRenderer> render;

@@ -15,6 +15,7 @@
 #include "game/player/PlayerController.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
+#include "game/world/ObjectPool.h"
 
 namespace {
 
@@ -110,13 +111,19 @@ void PlayerController::LayTrails() {
     const engine::SceneObject* leftAnchor = leftTrailTrans.Get();
     const engine::SceneObject* rightAnchor = rightTrailTrans.Get();
     if (prefab == nullptr || leftAnchor == nullptr || rightAnchor == nullptr) return;  // a scene without trails
-    const engine::Quaternion noRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    engine::SceneObject& left = engine::SceneObject::Instantiate(*prefab, leftAnchor->GetTransform().Position(), noRotation);
-    engine::SceneObject& right = engine::SceneObject::Instantiate(*prefab, rightAnchor->GetTransform().Position(), noRotation);
-    left.GetTransform().SetParent(&GetTransform(), true);
-    right.GetTransform().SetParent(&GetTransform(), true);
-    leftTrail = left;
-    rightTrail = right;
+    leftTrail = TakeTrail(*prefab, leftAnchor->GetTransform().Position());
+    rightTrail = TakeTrail(*prefab, rightAnchor->GetTransform().Position());
+}
+
+// A trail that has faded is put away by its TrailRemover (made inactive) and taken again here,
+// so steering makes new trail objects only while more are on the road than ever before.
+engine::SceneObject* PlayerController::TakeTrail(const engine::SceneObject& prefab, const engine::Vector3& position) {
+    engine::SceneObject* trail = pool::TakeFree(trails_, &prefab, "trail");
+    if (trail == nullptr) return nullptr;
+    trail->GetTransform().SetPositionAndRotation(position, engine::Quaternion{1.0f, 0.0f, 0.0f, 0.0f});
+    trail->SetActive(true);  // a fresh ribbon: activation clears the points it had
+    trail->GetTransform().SetParent(&GetTransform(), true);
+    return trail;
 }
 
 // Detached trails stay where they are in the world.

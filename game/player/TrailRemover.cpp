@@ -3,6 +3,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/TrailRenderer.h"
 
+void TrailRemover::OnEnable() {
+    wasAttached_ = false;
+    if (!stoppedEmitting_) return;
+    stoppedEmitting_ = false;
+    if (engine::TrailRenderer* trail = GetComponent<engine::TrailRenderer>()) trail->emitting = true;
+}
+
 void TrailRemover::LateUpdate() {
     if (GetTransform().Parent() != nullptr) {
         wasAttached_ = true;
@@ -11,6 +18,9 @@ void TrailRemover::LateUpdate() {
     if (!wasAttached_) return;
     engine::TrailRenderer* trail = GetComponent<engine::TrailRenderer>();
     // Left behind, the trail no longer moves: it stops recording so that its points can run out.
-    if (trail != nullptr && trail->emitting) trail->emitting = false;
-    if (trail == nullptr || trail->Points().empty()) engine::SceneObject::Destroy(Owner());
+    if (trail != nullptr && trail->emitting) {
+        trail->emitting = false;
+        stoppedEmitting_ = true;
+    }
+    if (trail == nullptr || trail->Points().empty()) Owner().SetActive(false);
 }

@@ -77,9 +77,24 @@ TEST_F(PlayerSteering, ReleasingKeepsTheCarTurnedAndLeavesTheTrailsBehindInTheWo
     EXPECT_LT(CarPosition().x, before.x);  // still diagonal, to the left
     EXPECT_GT(CarPosition().z, before.z);
     EXPECT_EQ(left->GetTransform().Position(), trailAtRelease);
-    // Once its points have faded, a trail left behind removes itself.
+    // Once its points have faded, a trail left behind is put away, and the next steering start
+    // takes it again, recording afresh from the car.
     driver.RunSeconds(5.0);
-    EXPECT_FALSE(left);
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(left->ActiveInHierarchy());
+    driver.HoldPointer(kLeftHalf);
+    driver.RunFrames(20);
+    ASSERT_NE(player->LeftTrail(), nullptr);
+    EXPECT_TRUE(player->LeftTrail() == left.Get() || player->RightTrail() == left.Get())
+        << "a faded trail is reused rather than a new one made";
+    EXPECT_TRUE(left->ActiveInHierarchy());
+    EXPECT_EQ(left->GetTransform().Parent(), &player->GetTransform());
+    const auto* ribbon = left->GetComponent<engine::TrailRenderer>();
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_TRUE(ribbon->emitting);
+    ASSERT_FALSE(ribbon->Points().empty());
+    EXPECT_LT(glm::distance(ribbon->Points().back().position, left->GetTransform().Position()), 1.0f)
+        << "the reused trail starts at the car, not where it faded";
 }
 
 TEST_F(PlayerSteering, PointerInputOutsidePlayingIsIgnored) {
