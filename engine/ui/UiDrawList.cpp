@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/Input.h"
 #include "engine/core/SceneObject.h"
@@ -61,7 +60,7 @@ bool ClipFor(const UiNode& node, float canvasScale, const ItemFrame& frame, std:
 }
 
 // Each button's tint by the graphic it colours, for the buttons of one canvas.
-using TintByImage = std::unordered_map<const Image*, Color>;
+using TintByImage = UiDrawList::TintByImage;
 
 // What the pointer routing says about this frame, read once for every canvas and label.
 struct PointerFocus {
@@ -85,14 +84,30 @@ struct PointerFocus {
     }
 };
 
+const Color* FindTint(const TintByImage& tints, const Image* image) {
+    for (const auto& [graphic, tint] : tints) {
+        if (graphic == image) return &tint;
+    }
+    return nullptr;
+}
+
+// The last button met sets a graphic's tint, in walk order.
 void CollectTints(Canvas& canvas, const Component* pressed, TintByImage& tints) {
     UiTraversal::Walk(canvas, [&](const UiNode& node) {
-        std::vector<Button*> buttons;
-        node.object->GetComponents(buttons);
-        for (Button* button : buttons) {
-            if (!button->IsActiveAndEnabled()) continue;
-            if (const Image* graphic = button->TargetGraphic()) {
-                tints[graphic] = button->TintFor(button->interactable && node.interactable, button == pressed);
+        const SceneObject& object = *node.object;
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            Component& component = object.GetComponentAt(i);
+            if (!component.IsAlive()) continue;
+            auto* button = dynamic_cast<Button*>(&component);
+            if (button == nullptr || !button->IsActiveAndEnabled()) continue;
+            const Image* graphic = button->TargetGraphic();
+            if (graphic == nullptr) continue;
+            const Color tint = button->TintFor(button->interactable && node.interactable, button == pressed);
+            auto known = std::find_if(tints.begin(), tints.end(), [&](const auto& entry) { return entry.first == graphic; });
+            if (known != tints.end()) {
+                known->second = tint;
+            } else {
+                tints.emplace_back(graphic, tint);
             }
         }
     });
@@ -102,7 +117,7 @@ void AddImage(const UiNode& node, const Image& image, const TintByImage& tints, 
               std::vector<UiDrawItem>& items) {
     UiQuad quad;
     quad.color = image.color;
-    if (auto tint = tints.find(&image); tint != tints.end()) quad.color = Times(quad.color, tint->second);
+    if (const Color* tint = FindTint(tints, &image)) quad.color = Times(quad.color, *tint);
     quad.color.a *= node.alpha;
 
     UiRect local = node.placement.localRect;
@@ -204,16 +219,16 @@ void UiDrawList::Rebuild() {
     items_.clear();
     struct Pass {
         PointerFocus focus;
-        TintByImage tints;
+        TintByImage* tints;
         float canvasScale = 1.0f;
         std::vector<UiDrawItem>* items;
         std::optional<UiNode> focusRingNode;  // drawn once the canvas's own items are
-    } pass{PointerFocus::Now(), {}, 1.0f, &items_, std::nullopt};
+    } pass{PointerFocus::Now(), &tints_, 1.0f, &items_, std::nullopt};
     UiTraversal::CanvasesInDrawOrder(canvases_);
     for (Canvas* canvas : canvases_) {
         pass.canvasScale = canvas->ScaleFactor();
-        pass.tints.clear();
-        CollectTints(*canvas, pass.focus.pressed, pass.tints);
+        tints_.clear();
+        CollectTints(*canvas, pass.focus.pressed, tints_);
         // One reference captured: std::function holds it in place, with no allocation a frame.
         UiTraversal::Walk(*canvas, [&pass](const UiNode& node) {
             if (!node.hasRect) return;
@@ -223,7 +238,7 @@ void UiDrawList::Rebuild() {
                 Component& component = object.GetComponentAt(i);
                 if (!component.IsAlive() || !component.IsActiveAndEnabled()) continue;
                 if (const auto* image = dynamic_cast<const Image*>(&component)) {
-                    AddImage(node, *image, pass.tints, pass.canvasScale, *pass.items);
+                    AddImage(node, *image, *pass.tints, pass.canvasScale, *pass.items);
                 } else if (const auto* label = dynamic_cast<const Text*>(&component)) {
                     AddText(node, *label, pass.focus, pass.canvasScale, *pass.items);
                 }

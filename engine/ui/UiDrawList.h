@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,7 @@
 namespace engine {
 
 class Canvas;
+class Image;
 
 struct UiQuad {
     UiRect rectPixels;                  // already cut to a Filled image's fill amount
@@ -68,9 +70,13 @@ public:
     void Rebuild();  // replaces the items with this frame's
     const std::vector<UiDrawItem>& Items() const { return items_; }
 
+    // The tint each button gives its graphic, for one canvas: few, so a list searched in order.
+    using TintByImage = std::vector<std::pair<const Image*, Color>>;
+
 private:
     std::vector<UiDrawItem> items_;
     std::vector<Canvas*> canvases_;  // kept between frames for its room
+    TintByImage tints_;              // likewise
 };
 
 }  // namespace engine

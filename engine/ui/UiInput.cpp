@@ -92,9 +92,11 @@ bool TopmostTargetAt(const std::vector<RaycastTarget>& targets, Canvas& canvas, 
 }  // namespace
 
 UiInput::Hit UiInput::HitAt(Vector2 screenPixels) {
-    std::vector<Canvas*> canvases;
+    // Kept between calls for their room: play tests the pointer against the UI at every touch.
+    // Nothing called from here comes back into HitAt.
+    static thread_local std::vector<Canvas*> canvases;
+    static thread_local std::vector<RaycastTarget> targets;
     UiTraversal::CanvasesInDrawOrder(canvases);
-    std::vector<RaycastTarget> targets;
     Hit hit;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         CollectRaycastTargets(**canvas, targets);

@@ -12,6 +12,7 @@
 // (TextRasterizer.cpp), stb_truetype in the browser (web/TextRasterizerStb.cpp). Both take a
 // size as SDL_ttf does, the em in pixels, and lay lines out on the same whole-pixel boxes.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -52,7 +53,11 @@ public:
     // The string's image at that pixel size, or nullptr when the font cannot be loaded (logged
     // once). Multi-line text aligns its lines by alignX.
     const TextImage* Rasterize(std::string_view utf8, float sizePixels, bool bold, TextAlignX alignX);
+    // The widest line by the lines' height, pixels. The last kMeasuredKept strings measured are
+    // remembered: text shrunk to fit is measured every frame it is drawn, and measuring with the
+    // font back end allocates.
     Vector2 Measure(std::string_view utf8, float sizePixels, bool bold);
+    static constexpr std::size_t kMeasuredKept = 64;
 
     // Drops strings unused for kKeepUnusedTicks ticks; the renderer ticks once per frame.
     void Tick();
@@ -64,6 +69,17 @@ private:
     std::map<ImageKey, TextImage, std::less<>> images_;
     std::unique_ptr<TextFonts> fonts_;
     std::uint64_t tick_ = 0;
+    // A fixed set of slots, the least recently used one taken for a new string, so that a new
+    // measurement allocates nothing once a slot's string has room for it.
+    struct MeasuredText {
+        std::string utf8;
+        int size = 0;
+        bool bold = false;
+        bool isUsed = false;
+        Vector2 measured{0.0f};
+        std::uint64_t lastUsedTick = 0;
+    };
+    std::array<MeasuredText, kMeasuredKept> measured_;
 };
 
 }  // namespace engine

@@ -45,8 +45,23 @@ const TextImage* TextRasterizer::Rasterize(std::string_view utf8, float sizePixe
 
 Vector2 TextRasterizer::Measure(std::string_view utf8, float sizePixels, bool bold) {
     const int size = UsableSize(sizePixels);
-    if (!fonts_->Has(size, bold) || utf8.empty()) return Vector2(0.0f);
-    return fonts_->Measure(utf8, size, bold);
+    if (utf8.empty()) return Vector2(0.0f);
+    MeasuredText* oldest = &measured_.front();
+    for (MeasuredText& slot : measured_) {
+        if (slot.isUsed && slot.size == size && slot.bold == bold && slot.utf8 == utf8) {
+            slot.lastUsedTick = tick_;
+            return slot.measured;
+        }
+        if (!slot.isUsed || (oldest->isUsed && slot.lastUsedTick < oldest->lastUsedTick)) oldest = &slot;
+    }
+    if (!fonts_->Has(size, bold)) return Vector2(0.0f);
+    oldest->utf8.assign(utf8);
+    oldest->size = size;
+    oldest->bold = bold;
+    oldest->isUsed = true;
+    oldest->measured = fonts_->Measure(utf8, size, bold);
+    oldest->lastUsedTick = tick_;
+    return oldest->measured;
 }
 
 void TextRasterizer::Tick() {
