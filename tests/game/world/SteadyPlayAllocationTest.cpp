@@ -1,0 +1,118 @@
+// Steady play on the real gameplay scene makes no heap allocation of any kind (Bullet's and
+// SQLite's included) but in the frames where a pool takes a new member: a minute of driving
+// straight into the traffic at 80 units/s, through environment changes, impacts, pickups and
+// score saves, and the same again after a restart. Knocked-about cars make the peaks of the
+// game's pools and of Bullet's memory a matter of luck, so a frame in which the scene holds
+// more components than ever before, or Bullet's block pool takes more from the heap, is set
+// apart rather than expected to allocate nothing. Counted through the sanitizer's allocation
+// hook (debug build only).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/Time.h"
+#include "engine/physics/BulletMemory.h"
+#include "game/traffic/CarController.h"
+#include "tests/game/GameTestSupport.h"
+#include "tests/support/AllocationCount.h"
+
+namespace {
+
+using Access = GameManagerTestAccess;
+
+constexpr int kFramesPerSecond = 60;
+
+std::int32_t FrameClockTick() { return static_cast<std::int32_t>(engine::Time::FrameCount() * 16u); }
+
+class SteadyPlayAllocations : public gametest::GameScenario {
+protected:
+    // A run at a steady 80 in the middle lane with every segment fully populated: the car hits
+    // whatever traffic it meets, which costs it nothing, and the environment changes every
+    // four points.
+    void StartRun() {
+        Player().minMovingSpeed = 80.0f;
+        Player().speedIncreasingAmount = 0.0f;
+        Game().minCarOnOnePath = Game().maxCarOnOnePath;
+        Game().coinFrequency = 1.0f;
+        Game().healthFrequency = 1.0f;
+        Game().survivingTime = 4;
+        driver.RunFrames(1);
+        // After the first game over a new scene starts playing by itself.
+        if (Game().GameState() != GameState::Playing) Game().PlayingGame();
+    }
+
+    int ImpactedCars() {
+        int impacted = 0;
+        for (const engine::Ref<CarController>& ref : Game().TrafficCars()) {
+            if (const CarController* car = ref.Get(); car != nullptr && car->IsImpact()) ++impacted;
+        }
+        return impacted;
+    }
+
+    struct Stretch {
+        int allocations = 0;  // outside the frames where a pool grew (the game's or Bullet's)
+        int framesWherePoolsGrew = 0;
+        int impacts = 0;
+        int environmentChanges = 0;
+    };
+
+    // Runs `seconds` of play, counting allocations if asked.
+    Stretch Play(int seconds, bool count) {
+        Stretch stretch;
+        int environment = Access::EnvironmentIndex(Game());
+        std::optional<CountedAllocations> counted;
+        if (count) counted.emplace();
+        std::size_t mostComponents = engine.LiveComponentCount();
+        for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
+            for (const engine::Ref<CarController>& ref : Game().TrafficCars()) {
+                if (CarController* car = ref.Get()) car->minDamage = car->maxDamage = 0.0f;
+            }
+            const int impactedBefore = ImpactedCars();
+            const int allocationsBefore = counted ? counted->Count() : 0;
+            const std::size_t bulletHeapBefore = engine::physics_detail::PooledBulletMemoryHeapAllocations();
+            driver.RunFrames(1);
+            audio->ClearCalls();  // the recording keeps its room; only the last frame's calls matter
+            const int allocations = (counted ? counted->Count() : 0) - allocationsBefore;
+            const bool bulletPoolGrew = engine::physics_detail::PooledBulletMemoryHeapAllocations() != bulletHeapBefore;
+            if (engine.LiveComponentCount() > mostComponents || bulletPoolGrew) {
+                mostComponents = std::max(mostComponents, engine.LiveComponentCount());
+                ++stretch.framesWherePoolsGrew;
+            } else {
+                stretch.allocations += allocations;
+            }
+            stretch.impacts += std::max(0, ImpactedCars() - impactedBefore);
+            if (Access::EnvironmentIndex(Game()) != environment) {
+                ++stretch.environmentChanges;
+                environment = Access::EnvironmentIndex(Game());
+            }
+        }
+        return stretch;
+    }
+};
+
+TEST_F(SteadyPlayAllocations, AMinuteOfPlayThroughImpactsAndEnvironmentChangesAllocatesNothingButForPoolsGrowingBeforeAndAfterARestart) {
+    if (!CountedAllocations::IsAvailable()) GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
+    engine::Random::SetTickSourceForTesting(&FrameClockTick);
+    Open();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "after a restart");
+        StartRun();
+        Play(180, false);  // every pool at or near its peak
+        const Stretch steady = Play(60, true);
+        EXPECT_EQ(steady.allocations, 0) << "the first allocations' stacks are printed above (pools growing included)";
+        EXPECT_LT(steady.framesWherePoolsGrew, kFramesPerSecond) << "the pools must have nearly reached their peak";
+        EXPECT_GT(steady.impacts, 0) << "the car must keep hitting traffic while counting";
+        EXPECT_GE(steady.environmentChanges, 2);
+        EXPECT_EQ(Game().GameState(), GameState::Playing);
+
+        // Game over and the scene again, as the Restart button does.
+        Game().GameOver();
+        Game().LoadScene(engine::SceneManager::ActiveSceneName(), 0.0f);
+        driver.RunFrames(2);
+    }
+}
+
+}  // namespace
