@@ -1,6 +1,7 @@
 #include "engine/render/TrailRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -9,6 +10,14 @@ namespace engine {
 
 float TrailRenderer::PointAgeSeconds(const TrailPoint& point) const {
     return static_cast<float>(Time::GameTime() - point.createdGameTimeSeconds);
+}
+
+void TrailRenderer::OnEnable() {
+    Clear();
+    // Room for a full trail at up to 120 frames a second (one point a frame at most), made as
+    // the object is set up rather than a few points at a time in frames of play.
+    const double lifeSeconds = std::isfinite(timeSeconds) ? std::clamp(static_cast<double>(timeSeconds), 0.0, 60.0) : 0.0;
+    points_.reserve(std::min<std::size_t>(kMaxPoints, static_cast<std::size_t>(lifeSeconds * 120.0) + 2));
 }
 
 void TrailRenderer::Record() {

@@ -47,7 +47,7 @@ public:
     void Record();
 
 protected:
-    void OnEnable() override { Clear(); }
+    void OnEnable() override;
     void LateUpdate() override { Record(); }
 
 private:
