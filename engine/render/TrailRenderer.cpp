@@ -17,7 +17,7 @@ void TrailRenderer::OnEnable() {
     // Room for a full trail at up to 120 frames a second (one point a frame at most), made as
     // the object is set up rather than a few points at a time in frames of play.
     const double lifeSeconds = std::isfinite(timeSeconds) ? std::clamp(static_cast<double>(timeSeconds), 0.0, 60.0) : 0.0;
-    points_.reserve(std::min<std::size_t>(kMaxPoints, static_cast<std::size_t>(lifeSeconds * 120.0) + 2));
+    points_->reserve(std::min<std::size_t>(kMaxPoints, static_cast<std::size_t>(lifeSeconds * 120.0) + 2));
 }
 
 void TrailRenderer::Record() {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace engine::testing {
