@@ -81,9 +81,6 @@ public:
 
     // --- placement and effects, forwarded to the traffic spawner; pos is a world position
     void CreateCar(const engine::Vector3& pos);
-    // Every traffic car this controller has made, in the order it made them (which is their
-    // order among the scene's roots); the pooled ones are inactive.
-    const std::vector<engine::Ref<CarController>>& TrafficCars() const { return listCarControl; }
     void CreateMoneyPack(const engine::Vector3& pos);
     void CreateHealthPack(const engine::Vector3& pos);
     void PlayCarBurningParticle(const engine::Vector3& pos, engine::Transform& parent);  // rides on parent

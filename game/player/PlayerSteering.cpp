@@ -15,7 +15,7 @@
 #include "game/player/PlayerController.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
-#include "game/world/ObjectPool.h"
+#include "game/services/ObjectPool.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/traffic/CarController.h"
+#include "game/traffic/TrafficSpawner.h"
 
 namespace {
 
@@ -107,12 +108,14 @@ void AutoplayDriver::DrivePlaying(const GameManager& game) {
     const float yaw = YawDegrees(player->MovingDirection());
     const float slope = std::tan(yaw * (3.14159265f / 180.0f));  // sideways units per unit ahead
 
-    // The game controller's own list of the cars it placed, rather than a scan of every
+    // The traffic spawner's own list of the cars it placed, rather than a scan of every
     // object: every traffic car comes from its pool, in the order of the scene's roots, so the
     // nearest threat (the first one on a tie) is the same as a scan would find.
     const CarController* threat = nullptr;
     float threatAhead = 0.0f;
-    for (const engine::Ref<CarController>& ref : game.TrafficCars()) {
+    const TrafficSpawner* spawner = TrafficSpawner::Of(game);
+    if (spawner == nullptr) return;
+    for (const engine::Ref<CarController>& ref : spawner->TrafficCars()) {
         const CarController* car = ref.Get();
         if (car == nullptr || !car->Owner().ActiveInHierarchy()) continue;  // pooled, or destroyed
         if (car->IsImpact()) continue;  // already knocked away

@@ -9,7 +9,7 @@
 //   object.AddComponent<AutoplayDriver>().roadHalfWidthUnits = 6.0f;
 //   SceneObject::DontDestroyOnLoad(object);       // one driver for every gameplay scene
 //
-// Each frame step it picks, of the game controller's traffic cars (GameManager::TrafficCars),
+// Each frame step it picks, of the game controller's traffic cars (TrafficSpawner::TrafficCars),
 // the one nearest ahead within lookAheadUnits whose lane overlaps the car's, aims beside it on
 // the side away from it (towards the road's middle when the car sits dead ahead), and steers
 // until the heading points at that aim. Buttons are pressed with a tap at their screen centre

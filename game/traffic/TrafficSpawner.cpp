@@ -4,6 +4,8 @@
 
 #include "game/traffic/TrafficSpawner.h"
 
+#include "game/flow/GameManager.h"
+
 #include <cstdint>
 
 #include "engine/core/Random.h"
@@ -99,3 +101,5 @@ engine::Routine TrafficSpawner::PlayParticle(engine::Ref<engine::ParticleSystem>
     co_await engine::WaitForSeconds(par ? par->Main().StartLifetimeMultiplier() : 0.0f);
     if (engine::ParticleSystem* fx = par.Get()) fx->Owner().SetActive(false);
 }
+
+TrafficSpawner* TrafficSpawner::Of(const GameManager& game) { return dynamic_cast<TrafficSpawner*>(game.traffic.Get()); }

@@ -22,6 +22,7 @@ class ParticleSystem;
 }
 
 class CarController;
+class GameManager;
 struct GameManagerTestAccess;
 
 class TrafficSpawner : public TrafficSpawning {
@@ -55,6 +56,12 @@ public:
     void CreateHealthPack(const engine::Vector3& pos) override;
     void PlayCarBurningParticle(const engine::Vector3& pos, engine::Transform& parent) override;
     void PlayMoneyExplodeParticle(const engine::Vector3& pos) override;
+
+    // Every traffic car this spawner has made, in the order it made them (which is their order
+    // among the scene's roots); the pooled ones are inactive.
+    const std::vector<engine::Ref<CarController>>& TrafficCars() const { return listCarControl; }
+    // The spawner a game controller forwards to, or nullptr (a rig without traffic).
+    static TrafficSpawner* Of(const GameManager& game);
 
 private:
     friend struct GameManagerTestAccess;

@@ -10,8 +10,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "game/player/AutoplayDriver.h"
+#include "game/screens/AutoplayDriver.h"
 #include "game/traffic/CarController.h"
+#include "game/traffic/TrafficSpawner.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::vector<const CarController*> ScannedCars(engine::Engine& engine) {
 
 std::vector<const CarController*> ListedCars(const GameManager& game) {
     std::vector<const CarController*> listed;
-    for (const engine::Ref<CarController>& ref : game.TrafficCars()) {
+    for (const engine::Ref<CarController>& ref : TrafficSpawner::Of(game)->TrafficCars()) {
         const CarController* car = ref.Get();
         if (car != nullptr && car->Owner().ActiveInHierarchy()) listed.push_back(car);
     }

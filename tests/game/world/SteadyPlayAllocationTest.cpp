@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMemory.h"
 #include "game/traffic/CarController.h"
+#include "game/traffic/TrafficSpawner.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/AllocationCount.h"
 
@@ -35,10 +36,10 @@ protected:
     void StartRun() {
         Player().minMovingSpeed = 80.0f;
         Player().speedIncreasingAmount = 0.0f;
-        Game().minCarOnOnePath = Game().maxCarOnOnePath;
-        Game().coinFrequency = 1.0f;
-        Game().healthFrequency = 1.0f;
-        Game().survivingTime = 4;
+        TrafficSpawner::Of(Game())->minCarOnOnePath = TrafficSpawner::Of(Game())->maxCarOnOnePath;
+        TrafficSpawner::Of(Game())->coinFrequency = 1.0f;
+        TrafficSpawner::Of(Game())->healthFrequency = 1.0f;
+        Road().survivingTime = 4;
         driver.RunFrames(1);
         // After the first game over a new scene starts playing by itself.
         if (Game().GameState() != GameState::Playing) Game().PlayingGame();
@@ -46,7 +47,7 @@ protected:
 
     int ImpactedCars() {
         int impacted = 0;
-        for (const engine::Ref<CarController>& ref : Game().TrafficCars()) {
+        for (const engine::Ref<CarController>& ref : TrafficSpawner::Of(Game())->TrafficCars()) {
             if (const CarController* car = ref.Get(); car != nullptr && car->IsImpact()) ++impacted;
         }
         return impacted;
@@ -67,7 +68,7 @@ protected:
         if (count) counted.emplace();
         std::size_t mostComponents = engine.LiveComponentCount();
         for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
-            for (const engine::Ref<CarController>& ref : Game().TrafficCars()) {
+            for (const engine::Ref<CarController>& ref : TrafficSpawner::Of(Game())->TrafficCars()) {
                 if (CarController* car = ref.Get()) car->minDamage = car->maxDamage = 0.0f;
             }
             const int impactedBefore = ImpactedCars();
