@@ -1,3 +1,6 @@
+// The roadside pieces of the three environments. Sections (search for "// ---"):
+//   meadow | desert | snow    each environment's props and its piece
+//   pieces                    the named pieces the road builder places
 #include "content/art/EnvironmentModels.h"
 
 #include <cmath>
@@ -277,6 +280,7 @@ void SnowField(MeshBuilder& m, PieceFrame& f, Scatter& s, int variant) {
 
 }  // namespace
 
+// --- pieces --------------------------------------------------------------------------------------
 std::string EnvironmentAssetName(Environment environment) {
     switch (environment) {
         case Environment::Meadow: return "meadow";

@@ -1,5 +1,7 @@
 // LoadGltfMesh: a drop-in glTF model read into one mesh, every read confined to the model's
 // folder and every count bounded (AssetOverrides.h says what is refused and why).
+// Sections (search for "// ---"): glTF reading | limits on what one model may make the loader do |
+// the cost of walking the scene, counted first | tinygltf's file access, confined to the folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

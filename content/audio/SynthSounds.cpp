@@ -1,3 +1,7 @@
+// The game's sounds, synthesised. Sections (search for "// ---"):
+//   synthesis     sine table, noise, envelopes, the track writer
+//   the music     drums, bass and chords, lead, the loop
+//   one-shots     button, coin, healing, hit, reward, unlock, tick
 #include "content/audio/SynthSounds.h"
 
 #include <algorithm>
@@ -29,6 +33,7 @@ private:
     std::array<float, kSize> values_{};
 };
 
+// --- synthesis -----------------------------------------------------------------------------------
 const SineTable& Sines() {
     static const SineTable table;
     return table;
@@ -258,6 +263,7 @@ engine::AudioClipRef MakeMusicLoop() {
     return track.ToClip("background", 0.8f);
 }
 
+// --- one-shots -----------------------------------------------------------------------------------
 engine::AudioClipRef MakeButtonSound() {
     Track track(0.08f, false);
     Noise noise;

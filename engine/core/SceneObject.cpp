@@ -1,3 +1,8 @@
+// Scene objects. Sections (search for "// ---"):
+//   creation and destruction   roots, templates, Instantiate's clone, Destroy, finding
+//   activity                   active flags and the call-backs they cause
+//   hierarchy                  detaching and re-parenting
+//   components                 attaching
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The key-value store's SQLite file. Sections (search for "// ---"):
+//   SQL helpers   the schema, single-value queries, bounded waits, binding
+//   opening       statements, opening and checking the file, read-only and locked stores
+//   commits       writing a frame's changes, syncing, failures logged once
 #include "engine/platform/KeyValueStoreFile.h"
 
 #include "engine/core/Log.h"
@@ -17,6 +21,8 @@ constexpr std::int64_t kApplicationId = 0x53575256;  // "SWRV" in the file heade
 constexpr std::int64_t kSchemaVersion = 1;
 
 // The value column has no declared type, so SQLite keeps integers as integers and texts as texts.
+
+// --- SQL helpers ---------------------------------------------------------------------------------
 std::string CreateSchemaSql() {
     return "CREATE TABLE key_values(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
            "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
@@ -77,6 +83,7 @@ KeyValueStoreFile::KeyValueStoreFile(std::filesystem::path filePath, sqlite3* db
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
+// --- opening -------------------------------------------------------------------------------------
 KeyValueStoreFile::~KeyValueStoreFile() {
     FinalizeStatements();
     sqlite3_close(db_);
@@ -313,6 +320,7 @@ std::unique_ptr<KeyValueStoreFile> KeyValueStoreFile::Open(const std::filesystem
     return std::move(fresh.file);
 }
 
+// --- commits -------------------------------------------------------------------------------------
 bool KeyValueStoreFile::RunStatement(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);

@@ -1,3 +1,9 @@
+// The SDL2_mixer sound device. Sections (search for "// ---"):
+//   helpers       volumes, the device ids, ALSA's messages held back, one attempt to open
+//   opening       the worker thread that opens the device, waiting for it, closing
+//   sources       sources, their channels and chunks
+//   playback      play, pause, stop, one-shots, mute and volume, the output paused
+//   clips         loading a clip
 #include "engine/audio/sdl/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
@@ -23,6 +29,7 @@ namespace engine {
 namespace {
 int instanceCount = 0;
 
+// --- helpers -------------------------------------------------------------------------------------
 int MixerVolume(bool muted, float level) {
     return muted ? 0 : static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -129,6 +136,7 @@ struct SdlMixerAudioBackend::Opening {
     std::vector<std::pair<LogLevel, std::string>> lines;  // logged by the main thread once open
 };
 
+// --- opening -------------------------------------------------------------------------------------
 SdlMixerAudioBackend::SdlMixerAudioBackend() : opening_(std::make_unique<Opening>()) {
     assert(instanceCount == 0 && "one SdlMixerAudioBackend at a time: the mixer is process-wide");
     ++instanceCount;
@@ -253,6 +261,7 @@ std::string SdlMixerAudioBackend::DriverName() const {
     return name != nullptr ? name : "";
 }
 
+// --- sources -------------------------------------------------------------------------------------
 SdlMixerAudioBackend::Source* SdlMixerAudioBackend::Find(AudioSourceId source) {
     auto found = sources_.find(source);
     return found == sources_.end() ? nullptr : &found->second;
@@ -394,6 +403,7 @@ bool SdlMixerAudioBackend::StartStream(AudioSourceId id, const Source& source, c
     return true;
 }
 
+// --- playback ------------------------------------------------------------------------------------
 void SdlMixerAudioBackend::Play(AudioSourceId id, const AudioClipRef& clip, bool loop) {
     WaitUntilOpen();
     Source* source = Find(id);
@@ -471,6 +481,7 @@ void SdlMixerAudioBackend::SetOutputPaused(bool paused) {
     if (open_ && device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
+// --- clips ---------------------------------------------------------------------------------------
 AudioClipRef SdlMixerAudioBackend::LoadClip(const std::filesystem::path& file) {
     WaitUntilOpen();
     if (!open_) return AudioBackend::LoadClip(file);

@@ -1,3 +1,7 @@
+// The browser's sound device: OpenAL on Web Audio. Sections (search for "// ---"):
+//   the context   making and closing it, its state
+//   voices        sources, their voices and buffers, gains
+//   playback      play, pause, stop, one-shots, mute and volume, the output paused, advancing
 #include "engine/audio/web/OpenAlAudioBackend.h"
 
 #include <algorithm>
@@ -31,6 +35,7 @@ std::string AlErrorName(ALenum error) {
 
 }  // namespace
 
+// --- the context ---------------------------------------------------------------------------------
 OpenAlAudioBackend::OpenAlAudioBackend() {
     assert(instanceCount == 0 && "one OpenAlAudioBackend at a time: the AL context and gesture hooks are the page's");
     ++instanceCount;
@@ -90,6 +95,7 @@ int OpenAlAudioBackend::BusyVoiceCount() const {
         std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.owner != kNoAudioSource; }));
 }
 
+// --- voices --------------------------------------------------------------------------------------
 OpenAlAudioBackend::Source* OpenAlAudioBackend::Find(AudioSourceId source) {
     auto found = sources_.find(source);
     return found == sources_.end() ? nullptr : &found->second;
@@ -220,6 +226,7 @@ void OpenAlAudioBackend::EndClipVoice(AudioSourceId id, Source& source) {
     source.clipVoice = -1;
 }
 
+// --- playback ------------------------------------------------------------------------------------
 void OpenAlAudioBackend::Play(AudioSourceId id, const AudioClipRef& clip, bool loop) {
     Source* source = Find(id);
     if (source == nullptr || !open_) return;

@@ -1,3 +1,5 @@
+// Text rasterised with stb_truetype. Sections (search for "// ----"): reading a font file |
+// FreeType's rounding | laying out a line | the rasteriser.
 #include "engine/render/gl/StbTextRasterizer.h"
 
 #include <stb_truetype.h>
@@ -239,6 +241,8 @@ void AddCoverage(const std::vector<std::uint8_t>& glyph, int glyphWidth, int gly
 
 StbTextRasterizer::StbTextRasterizer() = default;
 StbTextRasterizer::~StbTextRasterizer() = default;
+
+// ---- The rasteriser -----------------------------------------------------------------------------
 
 std::string StbTextRasterizer::LoadFont(bool bold, const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
