@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/platform/StoreSubsystem.h"
@@ -14,6 +15,8 @@ int loggedHealthLevel = 0;
 int loggedHealingLevel = 0;
 
 }  // namespace
+
+DataController::UpgradeBases& DataController::Bases() { return engine::Engine::Current().State<UpgradeBases>(); }
 
 int DataController::GetLevel(std::string_view key, int maxLevel, int& lastLoggedLevel) {
     engine::KeyValueStore& store = engine::PlayerStore();
@@ -53,8 +56,14 @@ float DataController::ValueAtLevel(int level, int original, int max) {
 int DataController::Get_Health_Level() { return GetLevel(Health_Level_PPK, Max_Health_Level, loggedHealthLevel); }
 int DataController::Get_Healing_Level() { return GetLevel(Healing_Level_PPK, Max_Healing_Level, loggedHealingLevel); }
 
-float DataController::Get_Health_Value() { return ValueAtLevel(Get_Health_Level(), originalHealth, maxHealth); }
-float DataController::Get_Healing_Value() { return ValueAtLevel(Get_Healing_Level(), originalHealing, maxHealing); }
+float DataController::Get_Health_Value() {
+    const UpgradeBases& bases = Bases();
+    return ValueAtLevel(Get_Health_Level(), bases.originalHealth, bases.maxHealth);
+}
+float DataController::Get_Healing_Value() {
+    const UpgradeBases& bases = Bases();
+    return ValueAtLevel(Get_Healing_Level(), bases.originalHealing, bases.maxHealing);
+}
 
 void DataController::Increase_Health_Level(int increaseAmount) {
     IncreaseLevel(Health_Level_PPK, Get_Health_Level(), increaseAmount);
