@@ -9,6 +9,8 @@
 // the game controller with its templates and environments, the road's first segment, the
 // recycler and the main camera. The shared ground material is made once per registration, so
 // its colour carries over from one gameplay scene to the next, as the road builder expects.
+// A tuning installed on the engine before registration (content/tuning/SceneTuning.h) is put
+// onto each scene's editor values as it is built.
 
 #include "engine/core/Engine.h"
 #include "game/flow/SceneNames.h"
