@@ -86,6 +86,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "scripts/start-leaderboard.sh)");
     app.add_option("--screenshot", options.screenshotFile,
                    "Write the last frame to this PNG file (a new name or a regular file) and exit");
+    app.add_option("--tuning", options.tuningFile,
+                   "Tuning file to try instead of tuning.json in the data folder's assets folder (the README's Tuning "
+                   "table lists its keys)");
     app.add_option("--scene", options.sceneName, "Scene to open after start-up: Boot, Gameplay, Character, Upgrade, Empty");
     app.add_option("--window", windowSize, "Window size in pixels, WIDTHxHEIGHT (default 540x960, portrait)");
     app.add_flag("--fullscreen", options.fullScreen, "Full screen at the desktop's resolution");
@@ -110,6 +113,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!ParseWindowSize(windowSize, options.windowWidthPixels, options.windowHeightPixels)) {
         return UsageError("--window wants WIDTHxHEIGHT in pixels from 1 to 16384, such as 540x960; got " + Quoted(windowSize));
     }
+    if (app.count("--tuning") > 0 && options.tuningFile.empty()) return UsageError("--tuning wants a file, got ''");
     if (app.count("--data-dir") > 0) options.cacheFolder = options.dataFolder / "cache";
     return line;
 }

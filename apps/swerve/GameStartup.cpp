@@ -15,6 +15,7 @@
 #include "content/GameplayLayout.h"
 #include "content/assets/AssetOverrides.h"
 #include "content/Scenes.h"
+#include "content/tuning/SceneTuning.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
@@ -155,8 +156,26 @@ std::unique_ptr<Game> Game::Start(const GameOptions& options, std::string* error
     if (folderCreated) engine::Log::Info("swerve: created the data folder " + options.dataFolder.string());
 
     std::unique_ptr<Game> game(new Game(options));
+    if (!game->InstallTuning(error, exitCode)) return nullptr;
     if (!game->AddSubsystems(error, exitCode) || !game->OpenFirstScene(error, exitCode)) return nullptr;
     return game;
+}
+
+// Before the window opens, as a bad --config is: a named file that cannot be read is refused.
+bool Game::InstallTuning(std::string* error, int* exitCode) {
+    if (options_.tuningFile.empty()) {
+        content::tuning::InstallTuning(*engine_, content::tuning::LoadAssetsTuning(options_.dataFolder / "assets"));
+        return true;
+    }
+    std::string why;
+    std::optional<content::tuning::Tuning> tuning = content::tuning::LoadTuningFile(options_.tuningFile, &why);
+    if (!tuning) {
+        SetError(error, exitCode, kUsageExitCode, "swerve: --tuning cannot read " + why + "; name a regular file of at most " +
+                                                      std::to_string(content::tuning::kMaxTuningFileBytes) + " bytes");
+        return false;
+    }
+    content::tuning::InstallTuning(*engine_, std::move(*tuning));
+    return true;
 }
 
 bool Game::AddSubsystems(std::string* error, int* exitCode) {

@@ -16,7 +16,9 @@
 //   (windowed), and the screenshot grabber. With autoplay an AutoplayDriver object that
 //   survives scene loads drives the car. Physics joins by itself when a scene first needs it.
 //
-// Replacement models and sounds are read from dataFolder/assets (content/assets/AssetOverrides.h).
+// Replacement models and sounds are read from dataFolder/assets (content/assets/AssetOverrides.h),
+// and so is a tuning file, tuning.json, that overrides the scenes' editor values
+// (content/tuning/); options.tuningFile names another one instead.
 //
 // Scenes: the game's own (content::RegisterScenes) plus "Empty", which holds nothing and so
 // costs a clear and a present: the baseline of the frame-time figures. --scene opens Boot or
@@ -59,6 +61,7 @@ struct GameOptions {
     std::filesystem::path cacheFolder;       // the screenshot's folder; empty: the default
     std::filesystem::path leaderboardConfig; // settings file; empty: the default leaderboard.json
     std::filesystem::path screenshotFile;    // the last frame as PNG; empty: none (windowed only)
+    std::filesystem::path tuningFile;        // editor values to override; empty: dataFolder/assets/tuning.json if there
     std::string sceneName = "Boot";
     int windowWidthPixels = 540;
     int windowHeightPixels = 960;
@@ -96,6 +99,7 @@ public:
 
 private:
     explicit Game(const GameOptions& options);
+    bool InstallTuning(std::string* error, int* exitCode);
     bool AddSubsystems(std::string* error, int* exitCode);
     bool OpenFirstScene(std::string* error, int* exitCode);
     int RunToTheEnd();
