@@ -9,6 +9,8 @@
 #include "game/flow/GameManager.h"
 #include "game/screens/UpgradeController.h"
 #include "game/services/ServicesManager.h"
+#include "game/traffic/TrafficSpawner.h"
+#include "game/world/RoadBuilder.h"
 
 namespace content::tuning {
 namespace {
@@ -55,6 +57,8 @@ void TuneGameplayScene(const engine::Scene& scene) {
     if (tuning == nullptr) return;
     TuningTargets targets;
     targets.game = FindOnRoots<GameManager>(scene);
+    targets.road = FindOnRoots<RoadBuilder>(scene);
+    targets.traffic = FindOnRoots<TrafficSpawner>(scene);
     // A later gameplay scene's registry gives way to the first one, which was tuned when it
     // was built; tuning the newcomer as well does no harm.
     if (const VantryGames::ServicesManager* services = FindOnRoots<VantryGames::ServicesManager>(scene)) {

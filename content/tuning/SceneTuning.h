@@ -25,8 +25,8 @@ const Tuning* InstalledTuning();
 // Writes the set keys onto `targets`, whichever of them are there.
 void ApplyTuning(const Tuning& tuning, TuningTargets targets);
 
-// The installed tuning onto the gameplay scene just built (game controller, daily reward, the
-// roster's characters), onto the upgrade scene's shop, or onto the shared ground material as it
+// The installed tuning onto the gameplay scene just built (game controller, road builder,
+// traffic spawner, daily reward, the roster's characters), onto the upgrade scene's shop, or onto the shared ground material as it
 // is made. The scene's components are found by type among its roots. Nothing without an
 // installed tuning.
 void TuneGameplayScene(const engine::Scene& scene);

@@ -7,10 +7,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "game/flow/GameManager.h"
-#include "game/screens/CharacterInfo.h"
-#include "game/screens/CharacterManager.h"
+#include "game/services/CharacterInfo.h"
+#include "game/services/CharacterManager.h"
 #include "game/screens/UpgradeController.h"
 #include "game/services/DailyRewardManager.h"
+#include "game/traffic/TrafficSpawner.h"
+#include "game/world/RoadBuilder.h"
 
 namespace content::tuning {
 namespace {
@@ -24,6 +26,10 @@ template <class Owner>
 Owner* Target(const TuningTargets& targets);
 template <>
 GameManager* Target<GameManager>(const TuningTargets& targets) { return targets.game; }
+template <>
+RoadBuilder* Target<RoadBuilder>(const TuningTargets& targets) { return targets.road; }
+template <>
+TrafficSpawner* Target<TrafficSpawner>(const TuningTargets& targets) { return targets.traffic; }
 template <>
 VantryGames::DailyRewardManager* Target<VantryGames::DailyRewardManager>(const TuningTargets& targets) {
     return targets.dailyReward;
@@ -90,8 +96,8 @@ TuningKey ColourField(std::string_view name, std::array<double, 3> defaultValue,
 
 template <std::size_t Environment>
 void ApplyGroundColour(TuningTargets& targets, const TuningValue& value) {
-    if (targets.game != nullptr && Environment < targets.game->listEnvironmentPrefab.size()) {
-        targets.game->listEnvironmentPrefab[Environment].groundColor = value.colour;
+    if (targets.road != nullptr && Environment < targets.road->listEnvironmentPrefab.size()) {
+        targets.road->listEnvironmentPrefab[Environment].groundColor = value.colour;
     }
     // The shared material starts in the first environment's colour.
     if (Environment == 0 && targets.groundMaterial != nullptr) targets.groundMaterial->SetColor(value.colour);
@@ -99,8 +105,8 @@ void ApplyGroundColour(TuningTargets& targets, const TuningValue& value) {
 
 template <std::size_t Environment>
 std::optional<TuningValue> ReadGroundColour(const TuningTargets& targets) {
-    if (targets.game == nullptr || Environment >= targets.game->listEnvironmentPrefab.size()) return std::nullopt;
-    return ValueOf(targets.game->listEnvironmentPrefab[Environment].groundColor);
+    if (targets.road == nullptr || Environment >= targets.road->listEnvironmentPrefab.size()) return std::nullopt;
+    return ValueOf(targets.road->listEnvironmentPrefab[Environment].groundColor);
 }
 
 template <std::size_t Environment>
@@ -139,22 +145,22 @@ std::vector<TuningKey> MakeKeys() {
     using U = DataController::UpgradeBases;
     using Reward = VantryGames::DailyRewardManager;
     return {
-        // The game controller's Gameplay Config block.
-        Field<&GameManager::firstPathNumber>("firstPathNumber", 5, 1, 20,
+        // The gameplay settings: the road builder's, the traffic spawner's, the game controller's.
+        Field<&RoadBuilder::firstPathNumber>("firstPathNumber", 5, 1, 20,
                                              "road segments (60 units each) laid ahead of the first one when a run starts"),
-        Field<&GameManager::minCarOnOnePath>("minCarOnOnePath", 1, 0, 6,
+        Field<&TrafficSpawner::minCarOnOnePath>("minCarOnOnePath", 1, 0, 6,
                                              "fewest traffic cars on a segment (a segment has 6 spots; a pickup takes one too)"),
-        Field<&GameManager::maxCarOnOnePath>("maxCarOnOnePath", 3, 0, 6,
+        Field<&TrafficSpawner::maxCarOnOnePath>("maxCarOnOnePath", 3, 0, 6,
                                              "most traffic cars on a segment; below minCarOnOnePath, minCarOnOnePath is used"),
-        Field<&GameManager::carSpeed>("carSpeed", 15.0, 0, 80, "speed of the traffic cars, units per second (the player: 40 to 80)"),
-        Field<&GameManager::minCarDistance>("minCarDistance", 50.0, 0, 1000,
+        Field<&TrafficSpawner::carSpeed>("carSpeed", 15.0, 0, 80, "speed of the traffic cars, units per second (the player: 40 to 80)"),
+        Field<&TrafficSpawner::minCarDistance>("minCarDistance", 50.0, 0, 1000,
                                             "units: a placed traffic car waits until the player is this close, then drives"),
-        Field<&GameManager::survivingTime>("survivingTime", 30, 1, 100000,
+        Field<&RoadBuilder::survivingTime>("survivingTime", 30, 1, 100000,
                                            "the environment length: points scored between two changes of scenery"),
-        Field<&GameManager::groundColorLerpTime>("groundColorLerpTime", 2.0, 0, 60,
+        Field<&RoadBuilder::groundColorLerpTime>("groundColorLerpTime", 2.0, 0, 60,
                                                  "seconds the ground takes to blend into the next environment's colour"),
-        Field<&GameManager::coinFrequency>("coinFrequency", 0.5, 0, 1, "chance of a money pack on a segment with traffic"),
-        Field<&GameManager::healthFrequency>("healthFrequency", 0.15, 0, 1, "chance of a health pack on a segment with traffic"),
+        Field<&TrafficSpawner::coinFrequency>("coinFrequency", 0.5, 0, 1, "chance of a money pack on a segment with traffic"),
+        Field<&TrafficSpawner::healthFrequency>("healthFrequency", 0.15, 0, 1, "chance of a health pack on a segment with traffic"),
         Field<&GameManager::reviveWaitTime>("reviveWaitTime", 4.0, 0, 60, "seconds the revive offer counts down after a crash"),
         ColourField<&GameManager::carFlashingColor>("carFlashingColor", {1.0, 1.0, 1.0},
                                                     "the colour a crashed car flashes in, 0.1 s at a time, turn about with carBurningColor"),

@@ -8,7 +8,7 @@
 //   const TuningKey* key = FindTuningKey("carSpeed");   // nullptr for a name not in the list
 //   key->apply(targets, TuningValue{30.0});             // onto whichever targets are there
 //
-// Keys in the list's order: the game controller's Gameplay Config block, the upgrade bases,
+// Keys in the list's order: the gameplay settings (road, traffic, game controller), the upgrade bases,
 // the upgrade and character prices, the daily reward, the environments' ground colours.
 
 #include <array>
@@ -21,6 +21,8 @@
 #include "game/player/DataController.h"
 
 class GameManager;
+class RoadBuilder;
+class TrafficSpawner;
 class UpgradeController;
 namespace engine {
 class Material;
@@ -47,6 +49,8 @@ struct TuningValue {
 // The components of the scene being tuned; each key writes to the ones it needs that are there.
 struct TuningTargets {
     GameManager* game = nullptr;
+    RoadBuilder* road = nullptr;
+    TrafficSpawner* traffic = nullptr;
     VantryGames::DailyRewardManager* dailyReward = nullptr;
     VantryGames::CharacterManager* roster = nullptr;   // its characters' templates
     UpgradeController* upgradeShop = nullptr;

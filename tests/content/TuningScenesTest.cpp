@@ -12,7 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Text.h"
 #include "game/player/DataController.h"
-#include "game/screens/CharacterManager.h"
+#include "game/services/CharacterManager.h"
 #include "game/screens/UpgradeController.h"
 #include "game/services/DailyRewardManager.h"
 #include "tests/game/screens/ScreenScenario.h"
@@ -41,6 +41,8 @@ protected:
         VantryGames::ServicesManager& services = *VantryGames::ServicesManager::Instance();
         TuningTargets gameplay;
         gameplay.game = GameManager::Instance();
+        gameplay.road = &Road();
+        gameplay.traffic = &Traffic();
         gameplay.dailyReward = services.DailyRewardManager();
         gameplay.roster = services.CharacterManager();
         gameplay.upgradeBases = &DataController::Bases();
@@ -149,10 +151,10 @@ TEST_F(TuningScenesTest, TheGroundStartsInTheTunedFirstColourAndBlendsIntoTheNex
     Install(content::tuning::ParseTuning(R"({"groundColor.0": [0.5, 0.25, 0.125], "groundColor.1": [0, 0, 1]})", "t.json"));
     Open();
     const engine::Color first{0.5f, 0.25f, 0.125f, 1.0f};
-    EXPECT_EQ(Game().groundMaterial->GetColor(), first);
-    EXPECT_EQ(Game().listEnvironmentPrefab.at(1).groundColor, (engine::Color{0.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(Road().groundMaterial->GetColor(), first);
+    EXPECT_EQ(Road().listEnvironmentPrefab.at(1).groundColor, (engine::Color{0.0f, 0.0f, 1.0f, 1.0f}));
     driver.RunSeconds(3.0);
-    EXPECT_EQ(Game().groundMaterial->GetColor(), first) << "the start's blend to the first colour keeps it";
+    EXPECT_EQ(Road().groundMaterial->GetColor(), first) << "the start's blend to the first colour keeps it";
 }
 
 }  // namespace

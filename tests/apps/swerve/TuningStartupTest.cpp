@@ -21,11 +21,7 @@ namespace {
 
 class TuningStartupTest : public ::testing::Test {
 protected:
-    TuningStartupTest() {
-        gametest::ResetGameStatics();
-        std::filesystem::create_directories(Data() / "assets");
-    }
-    ~TuningStartupTest() override { gametest::ResetGameStatics(); }
+    TuningStartupTest() { std::filesystem::create_directories(Data() / "assets"); }
 
     std::filesystem::path Data() { return folder.File("data"); }
 
