@@ -29,6 +29,21 @@ RecordingAudioBackend& AudioSubsystem::AddRecording(Engine& engine) {
 
 void AudioSubsystem::EndFrame() { backend_->Advance(Time::UnscaledDeltaTime()); }
 
-void AudioSubsystem::OnApplicationPause(bool paused) { backend_->SetOutputPaused(paused); }
+void AudioSubsystem::OnApplicationPause(bool paused) {
+    applicationPaused_ = paused;
+    ApplyOutputHold();
+}
+
+void AudioSubsystem::SetHeldByGame(bool held) {
+    heldByGame_ = held;
+    ApplyOutputHold();
+}
+
+void AudioSubsystem::ApplyOutputHold() {
+    const bool held = applicationPaused_ || heldByGame_;
+    if (held == outputHeld_) return;
+    outputHeld_ = held;
+    backend_->SetOutputPaused(held);
+}
 
 }  // namespace engine

@@ -31,6 +31,9 @@ public:
     // back signal (as Escape is), so mark only a button whose screen does not answer that too.
     bool primary = false;
     bool cancel = false;
+    // False keeps the gamepad's focus (and its ring) off this button: one a pad reaches by a
+    // button of its own, such as a HUD's pause button during play (B is the back signal).
+    bool gamepadFocusable = true;
 
     // Interactable, active and enabled, and no CanvasGroup above forbids interaction.
     bool IsInteractable() const;

@@ -90,7 +90,7 @@ void GamepadFocus::CollectPressableButtons() {
             buttons.clear();
             node.object->GetComponents(buttons);
             for (Button* button : buttons) {
-                if (!button->interactable || !button->IsActiveAndEnabled()) continue;
+                if (!button->interactable || !button->gamepadFocusable || !button->IsActiveAndEnabled()) continue;
                 const Vector2 centre = node.placement.LocalToCanvas(node.placement.localRect.Center()) * scale;
                 if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= width || centre.y >= height) continue;
                 pressable_.push_back({button, centre});

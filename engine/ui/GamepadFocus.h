@@ -7,7 +7,8 @@
 //
 //   UiInput::Current()->GamepadFocusedButton();   // the focused button, or null
 //
-// A button can be pressed now when it is active, enabled and interactable and its centre lies
+// A button can be pressed now when it is active, enabled, interactable and focusable
+// (Button::gamepadFocusable) and its centre lies
 // on the screen with that very button on top there (UiInput::HitAt), so hidden panels, groups
 // slid off the screen and controls under another panel are never focused. The focus stays while
 // its button can be pressed. When the button is slid away, covered or hidden, the focus moves to

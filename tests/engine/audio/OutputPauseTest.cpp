@@ -101,6 +101,31 @@ TEST_F(OutputPause, WhatSourcesDoWhilePausedTakesEffectButSoundsOnlyAfterTheRetu
     EXPECT_NEAR(State(effects).positionSeconds, 0.2, 1e-6);
 }
 
+// The game's pause panel holds the output too; leaving the window and coming back while the
+// panel is up must not let the sound out, nor closing the panel while the window is away.
+TEST_F(OutputPause, TheGamesHoldAndTheApplicationsPauseEachKeepTheOutputHeldUntilBothAreOver) {
+    AudioSubsystem& subsystem = AudioSubsystem::Of(engine);
+    music.Play();
+    driver.RunFrames(2);
+    audio.ClearCalls();
+    struct Step {
+        bool gameHold;
+        bool applicationPaused;
+        bool outputHeld;
+    };
+    for (const Step step : {Step{true, false, true}, Step{true, true, true}, Step{true, false, true}, Step{false, false, false},
+                            Step{false, true, true}, Step{true, true, true}, Step{false, true, true}, Step{false, false, false}}) {
+        subsystem.SetHeldByGame(step.gameHold);
+        engine.SetApplicationPaused(step.applicationPaused);
+        EXPECT_EQ(audio.OutputPaused(), step.outputHeld) << "held by the game " << step.gameHold << ", paused " << step.applicationPaused;
+        driver.RunFrames(1);
+    }
+    // Only the four real changes reached the back end, and the music moved only in the frames
+    // it was let out: two before, and one after each release.
+    EXPECT_EQ(audio.CountOf(AudioCallKind::SetOutputPaused), 4);
+    EXPECT_NEAR(State(music).positionSeconds, 0.4, 1e-6);
+}
+
 TEST(OutputPauseHeadless, AnAudioSubsystemAddedWhileTheApplicationIsPausedStartsHeld) {
     Engine engine;
     engine.SetApplicationPaused(true);

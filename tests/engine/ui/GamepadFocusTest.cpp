@@ -120,6 +120,24 @@ TEST_F(GamepadFocusTest, TheDpadMovesToTheNearestButtonInItsDirectionAndAClicksT
     EXPECT_EQ(clicks["Play"], 1);
 }
 
+TEST_F(GamepadFocusTest, AButtonKeptFromTheFocusIsNeverFocusedNorClickedByAAndAloneLeavesNoFocus) {
+    buttons["Middle"]->gamepadFocusable = false;
+    PlugIn();
+    driver.PressGamepadButton(GamepadButton::DpadDown);
+    EXPECT_NE(Focused(), "Middle");
+    EXPECT_NE(Focused(), "Play") << "the move still goes down, past the button kept out";
+    driver.PressGamepadButton(GamepadButton::DpadRight);
+    EXPECT_EQ(Focused(), "Right");
+    driver.PressGamepadButton(GamepadButton::DpadLeft);
+    EXPECT_EQ(Focused(), "Left") << "straight over it to the next one";
+    driver.PressGamepadButton(GamepadButton::A);
+    EXPECT_EQ(clicks["Middle"], 0);
+
+    for (const char* name : {"Back", "Play", "Left", "Right"}) buttons[name]->Owner().SetActive(false);
+    driver.RunFrames(1);
+    EXPECT_EQ(Focused(), "none") << "a screen whose only button is kept out has no focus and no ring";
+}
+
 TEST_F(GamepadFocusTest, BClicksTheCancelButtonWhileItCanBePressedWhereverTheFocusIs) {
     PlugIn();
     driver.PressGamepadButton(GamepadButton::B);
