@@ -1,6 +1,6 @@
 // The gameplay screen's layout on a 1080 x 1920 portrait canvas, centre origin, y up.
-// Sections: helpers / HUD / menu panel with its two button groups / revive panel / reward popup /
-// the screen itself / services.
+// Sections: helpers / HUD with the pause button / first-run hint / menu panel with its two button
+// groups / revive panel / pause panel / reward popup / the screen itself / services.
 
 #include "content/GameplayUi.h"
 
@@ -18,7 +18,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/screens/PauseController.h"
 #include "game/screens/RewardedCoinsController.h"
+#include "game/screens/SteerHint.h"
 #include "game/screens/UIManager.h"
 #include "game/services/DailyRewardManager.h"
 #include "game/services/LeaderboardManager.h"
@@ -245,6 +247,41 @@ void BuildHud(UIManager& ui, Transform& canvas) {
     ui.coinsTxt = coins;
 }
 
+// The pause button: the one HUD control that takes presses, in the top-right corner under the
+// coin pill, so the canvas's widening on a wide window only moves it further from the score.
+void BuildPauseButton(PauseController& pause, Transform& hud) {
+    engine::RectTransform& rect = MakeRect("PauseBtn", hud, kTopRight, Vector2{-24.0f, -150.0f}, Vector2{120.0f, 120.0f});
+    AddImage(rect, UiSprites::Get().button, kNeutral);
+    AddImage(MakeCentred("Icon", rect.GetTransform(), Vector2{0.0f, 5.0f}, Vector2{72.0f}), UiSprites::Get().pause, kWhite)
+        .raycastTarget = false;
+    // No click sound: the pause holds the sound at once, so the click would only be heard on RESUME.
+    auto& button = rect.Owner().AddComponent<engine::Button>();
+    button.onClick.AddListener(&pause, &PauseController::PauseBtn);
+    button.gamepadFocusable = false;  // a pad pauses with B; A and the d-pad stay the car's during a run
+    pause.pauseBtn = rect.Owner();
+}
+
+// --- first-run hint ------------------------------------------------------------------------
+
+void BuildSteerHint(SteerHint& hint, Transform& canvas) {
+    engine::RectTransform& group = MakeStretched("SteerHintUI", canvas);
+    hint.hintUI = group.Owner();
+    Transform& root = group.GetTransform();
+    const UiSprites& sprites = UiSprites::Get();
+    // Nothing here takes presses: the finger that reads the hint steers through it.
+    AddImage(MakeCentred("SteerHintBack", root, Vector2{0.0f, -170.0f}, Vector2{960.0f, 120.0f}), sprites.roundedPanel, kHudBack)
+        .raycastTarget = false;
+    AddLabel(MakeCentred("SteerHintTxt", root, Vector2{0.0f, -170.0f}, Vector2{920.0f, 110.0f}), SteerHint::kText, 52.0f);
+    for (const float side : {-1.0f, 1.0f}) {
+        engine::RectTransform& pad = MakeCentred(side < 0.0f ? "SteerLeftHint" : "SteerRightHint", root, Vector2{side * 270.0f, -370.0f},
+                                                 Vector2{220.0f, 220.0f});
+        AddImage(pad, sprites.circle, kHudBack).raycastTarget = false;
+        AddImage(MakeCentred("Arrow", pad.GetTransform(), Vector2{0.0f}, Vector2{140.0f}), side < 0.0f ? sprites.back : sprites.steerRight,
+                 kWhite)
+            .raycastTarget = false;
+    }
+}
+
 // --- menu panel ----------------------------------------------------------------------------
 
 void BuildServicesGroup(UIManager& ui, Transform& menu) {
@@ -303,6 +340,16 @@ void BuildSettingsGroup(UIManager& ui, Transform& menu) {
     ui.musicOffBtn = musicOff.button.Owner();
     ui.vibrationOnBtn = vibrationOn.button.Owner();
     ui.vibrationOffBtn = vibrationOff.button.Owner();
+    // The reduce-flashing switch says what it does, so it takes the bottom row's width.
+    const Vector2 wide{600.0f, 140.0f};
+    constexpr float kWideFont = 34.0f;
+    CaptionedButton calmOn = MakeIconButton("ReduceFlashingOnBtn", root, Vector2{-140.0f, -75.0f}, wide, kGood,
+                                            "REDUCE FLASHING: ON", kWideFont, sprites.calmFlashing, IconPlace::BeforeCaption, kIcon);
+    CaptionedButton calmOff = MakeIconButton("ReduceFlashingOffBtn", root, Vector2{-140.0f, -75.0f}, wide, kBad,
+                                             "REDUCE FLASHING: OFF", kWideFont, sprites.flashing, IconPlace::BeforeCaption, kIcon);
+    for (engine::Button* face : {&calmOn.button, &calmOff.button}) Bind(*face, ui, &UIManager::ToggleReduceFlashing);
+    ui.reduceFlashingOnBtn = calmOn.button.Owner();
+    ui.reduceFlashingOffBtn = calmOff.button.Owner();
     engine::Button& back = make("BackBtn", Vector2{320.0f, -75.0f}, kNeutral, "BACK", sprites.back).button;
     Bind(back, ui, &UIManager::BackBtn);
     back.cancel = true;  // a gamepad's B; nothing on this screen answers the back signal
@@ -374,6 +421,26 @@ void BuildRevivePanel(UIManager& ui, Transform& canvas) {
          &UIManager::SkipBtn);
 }
 
+// --- pause panel ---------------------------------------------------------------------------
+
+void BuildPausePanel(PauseController& pause, UIManager& ui, Transform& canvas) {
+    engine::RectTransform& panel = MakeStretched("PauseUI", canvas);
+    pause.pauseUI = panel.Owner();
+    Transform& root = panel.GetTransform();
+    AddShade(root);
+    AddLabel(MakeCentred("PauseTitle", root, Vector2{0.0f, 420.0f}, Vector2{900.0f, 160.0f}), "PAUSED", 120.0f);
+    const UiSprites& sprites = UiSprites::Get();
+    CaptionedButton resume = MakeIconButton("ResumeBtn", root, Vector2{0.0f, 80.0f}, Vector2{560.0f, 200.0f}, kPrimary, "RESUME", 80.0f,
+                                            sprites.resume, IconPlace::BeforeCaption, 110.0f);
+    resume.button.onClick.AddListener(&ui, &UIManager::PlayButtonSound);
+    resume.button.onClick.AddListener(&pause, &PauseController::ResumeBtn);
+    resume.button.primary = true;  // the back signal is RESUME too (PauseController), so no cancel button
+    CaptionedButton home = MakeIconButton("HomeBtn", root, Vector2{0.0f, -180.0f}, Vector2{440.0f, 150.0f}, kNeutral, "HOME", 64.0f,
+                                          sprites.home, IconPlace::BeforeCaption, 90.0f);
+    home.button.onClick.AddListener(&ui, &UIManager::PlayButtonSound);
+    home.button.onClick.AddListener(&pause, &PauseController::HomeBtn);
+}
+
 // --- reward popup --------------------------------------------------------------------------
 
 void BuildRewardPopup(UIManager& ui, Transform& canvas) {
@@ -411,9 +478,14 @@ UIManager& BuildGameplayUi() {
     auto& ui = canvasObject.AddComponent<UIManager>();
     Transform& canvas = canvasObject.GetTransform();
     // Later siblings draw above and are hit first: the HUD at the bottom, the leaderboard on top.
+    auto& pause = canvasObject.AddComponent<PauseController>();
+    auto& hint = canvasObject.AddComponent<SteerHint>();
     BuildHud(ui, canvas);
+    BuildPauseButton(pause, ui.gameplayUI.Get()->GetTransform());
+    BuildSteerHint(hint, canvas);
     BuildMenuPanel(ui, canvas);
     BuildRevivePanel(ui, canvas);
+    BuildPausePanel(pause, ui, canvas);
     BuildRewardPopup(ui, canvas);
     BuildLeaderboardSlot(ui, canvas);
     return ui;

@@ -6,15 +6,18 @@
 //   AddScreenServices(registry, services);           // inside the registry's builder
 //   UIManager& ui = BuildGameplayUi();               // after the game controller
 //
-// Object names (tests find them by name): "GameplayCanvas" (the
-// UIManager), "GameplayUI" (HUD: "HealthBar", "CurrentHealthTxt", "MaxHealthTxt", "ScoreTxt",
-// "CoinsTxt"), "GameOverUI" (menu panel: "GameNameTxt", "BestScoreTxt", "PlayBtn", "RestartBtn",
+// Object names (tests find them by name): "GameplayCanvas" (the UIManager, the PauseController
+// and the SteerHint), "GameplayUI" (HUD: "HealthBar", "CurrentHealthTxt", "MaxHealthTxt",
+// "ScoreTxt", "CoinsTxt", "PauseBtn"), "SteerHintUI" (the first-run hint: "SteerHintTxt",
+// "SteerLeftHint", "SteerRightHint"), "GameOverUI" (menu panel: "GameNameTxt", "BestScoreTxt",
+// "PlayBtn", "RestartBtn",
 // "DailyRewardBtn" with "DailyRewardText", the group "ServicesBtns" with "UpgradeBtn",
 // "CharacterBtn", "LeaderboardBtn", "RateAppBtn", "TwitterBtn", "FacebookBtn", "FreeCoinsBtn", "SettingBtn", and
 // the group "SettingBtns" with "SoundOnBtn", "SoundOffBtn", "MusicOnBtn", "MusicOffBtn",
-// "VibrationOnBtn", "VibrationOffBtn", "BackBtn"), "ReviveUI" ("ReviveBtn" under "ReviveCover",
-// "SkipBtn"), "RewardedCoins" (the popup: "Sunburst", "RewardCoinTxt") and "LeaderboardViewSlot", the parent of the leaderboard
-// view. The restart button reloads the scene kRestartDelaySeconds after its click.
+// "VibrationOnBtn", "VibrationOffBtn", "ReduceFlashingOnBtn", "ReduceFlashingOffBtn",
+// "BackBtn"), "ReviveUI" ("ReviveBtn" under "ReviveCover", "SkipBtn"), "PauseUI" ("ResumeBtn",
+// "HomeBtn"), "RewardedCoins" (the popup: "Sunburst", "RewardCoinTxt") and
+// "LeaderboardViewSlot", the parent of the leaderboard view. The restart button reloads the scene kRestartDelaySeconds after its click.
 
 #include "engine/core/SceneObject.h"
 

@@ -74,6 +74,12 @@ UiSprites Make() {
     sprites.musicOff = icon(UiIcon::MusicOff);
     sprites.vibrationOn = icon(UiIcon::VibrationOn);
     sprites.vibrationOff = icon(UiIcon::VibrationOff);
+    sprites.flashing = icon(UiIcon::Flashing);
+    sprites.calmFlashing = icon(UiIcon::CalmFlashing);
+    sprites.pause = icon(UiIcon::Pause);
+    sprites.resume = icon(UiIcon::Resume);
+    sprites.home = icon(UiIcon::Home);
+    sprites.steerRight = icon(UiIcon::SteerRight);
     sprites.settings = icon(UiIcon::Settings);
     sprites.leaderboard = icon(UiIcon::Leaderboard);
     sprites.rate = icon(UiIcon::Rate);

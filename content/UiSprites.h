@@ -29,6 +29,12 @@ struct UiSprites {
     engine::Sprite musicOff;
     engine::Sprite vibrationOn;
     engine::Sprite vibrationOff;
+    engine::Sprite flashing;
+    engine::Sprite calmFlashing;
+    engine::Sprite pause;
+    engine::Sprite resume;
+    engine::Sprite home;
+    engine::Sprite steerRight;
     engine::Sprite settings;
     engine::Sprite leaderboard;
     engine::Sprite rate;

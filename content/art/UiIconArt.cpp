@@ -171,6 +171,20 @@ float BackArrow(Vector2 p) {
     return Union(head, shaft) - 0.05f;
 }
 
+float Bolt(Vector2 p) {
+    return Polygon(p, {{0.22f, 0.8f}, {-0.42f, -0.08f}, {-0.02f, -0.08f}, {-0.2f, -0.8f}, {0.44f, 0.12f}, {0.04f, 0.12f}});
+}
+
+float PauseBars(Vector2 p) {
+    return Union(Box(p, {-0.5f, -0.66f}, {-0.14f, 0.66f}, 0.08f), Box(p, {0.14f, -0.66f}, {0.5f, 0.66f}, 0.08f));
+}
+
+float House(Vector2 p) {
+    const float roof = Polygon(p, {{-0.82f, 0.04f}, {0.0f, 0.76f}, {0.82f, 0.04f}});
+    const float walls = Box(p, {-0.56f, -0.72f}, {0.56f, 0.1f}, 0.04f);
+    return Cut(Union(roof, walls), Box(p, {-0.16f, -0.8f}, {0.16f, -0.22f}, 0.04f));
+}
+
 float Car(Vector2 p) {
     const Vector2 rearWheel{-0.46f, -0.36f};
     const Vector2 frontWheel{0.46f, -0.36f};
@@ -206,6 +220,12 @@ float MaskDistance(UiIcon icon, Vector2 p) {
         case UiIcon::Back: return BackArrow(p);
         case UiIcon::Heart: return Heart(p);
         case UiIcon::Healing: return Union(Box(p, {-0.26f, -0.76f}, {0.26f, 0.76f}, 0.12f), Box(p, {-0.76f, -0.26f}, {0.76f, 0.26f}, 0.12f));
+        case UiIcon::Flashing: return Bolt(p);
+        case UiIcon::CalmFlashing: return Struck(Bolt(p), p);
+        case UiIcon::Pause: return PauseBars(p);
+        case UiIcon::Resume: return Polygon(p, {{-0.5f, 0.7f}, {0.7f, 0.0f}, {-0.5f, -0.7f}}) - 0.04f;
+        case UiIcon::Home: return House(p);
+        case UiIcon::SteerRight: return BackArrow(Vector2{-p.x, p.y});
         case UiIcon::Coin: return Circle(p, {0.0f, 0.0f}, 0.9f);
     }
     return 1.0f;

@@ -31,6 +31,12 @@ enum class UiIcon {
     Back,         // an arrow pointing left
     Heart,        // the health icon
     Healing,      // a plus sign with rounded arms
+    Flashing,     // a lightning bolt: the wreck flashes
+    CalmFlashing, // the bolt struck through: the wreck fades instead
+    Pause,        // two upright bars
+    Resume,       // a triangle pointing right
+    Home,         // a house with a door
+    SteerRight,   // an arrow pointing right (the back arrow mirrored)
     Coin,         // painted: gold disc, darker rim and an embossed inner ring (not a mask)
 };
 

@@ -4,7 +4,10 @@
 // it its own look back (ShowOwnLook); after that the car turns between the game controller's
 // flashing and burning colours, 0.1 s each (FlashingAndBurning). Each 0.2 s cycle takes only
 // one frame time off a 0.1 budget: seven cycles at 60 frames per second, three at 30. The car
-// ends in the burning colour.
+// ends in the burning colour. With the player's "Reduce flashing" switch on
+// (game/services/FlashingSwitch.h) the same cycles make one fade, frame by frame, from the
+// colour the car had when they began to the burning colour, so nothing alternates and every
+// wait (the screenshot's frame, the end) falls where it would have.
 //
 //   ShowFlashWhite(CarMaterial());
 //   co_await engine::WaitForSeconds(0.15);

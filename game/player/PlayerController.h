@@ -93,6 +93,7 @@ public:
 
     ::PlayerState PlayerState() const { return playerState; }
     float MovingSpeed() const { return movingSpeed_; }  // units per second along movingDirection
+    bool HasSteered() const { return hasSteered_; }     // a finger, key or pad has turned this car
     const engine::Vector3& MovingDirection() const { return movingDirection; }
     float CurrentHealth() const { return currentHealth; }
     bool IsAdjustingHealth() const { return isAdjustingHealth; }  // damage and healing locked out
@@ -169,4 +170,5 @@ private:
     bool isAdjustingHealth = false;
     bool pressBeganOverUi_ = false;  // the present press started on a UI control: no steering
     bool padSteeredLastFrame_ = false;
+    bool hasSteered_ = false;
 };

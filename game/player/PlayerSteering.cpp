@@ -68,6 +68,7 @@ void PlayerController::Update() {
 // The clamp acts on the frame after the limit is passed, so the yaw may exceed the limit by
 // one frame's step for one frame before it is set back to exactly the limit.
 void PlayerController::Steer(bool towardsRight) {
+    hasSteered_ = true;
     LayTrails();
     const float yaw = Yaw();
     const float limit = static_cast<float>(limitTurningAngle);

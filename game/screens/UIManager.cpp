@@ -18,6 +18,7 @@
 #include "game/screens/RewardedCoinsController.h"
 #include "game/services/SceneRefSetters.h"
 #include "game/services/CoinManager.h"
+#include "game/services/FlashingSwitch.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/SoundManager.h"
@@ -97,6 +98,7 @@ void UIManager::Update() {
     UpdateMusicButtons();
     UpdateMuteButtons();
     UpdateVibrationButtons();
+    UpdateFlashingButtons();
     VantryGames::ServicesManager* services = Services();
     const VantryGames::ScoreManager* score = services != nullptr ? services->ScoreManager() : nullptr;
     const VantryGames::CoinManager* wallet = services != nullptr ? services->CoinManager() : nullptr;
@@ -129,6 +131,12 @@ void UIManager::UpdateVibrationButtons() {
     const bool on = VantryGames::IsVibrationOn();
     SetShown(vibrationOnBtn, on);
     SetShown(vibrationOffBtn, !on);
+}
+
+void UIManager::UpdateFlashingButtons() {
+    const bool calm = VantryGames::IsReduceFlashingOn();
+    SetShown(reduceFlashingOnBtn, calm);
+    SetShown(reduceFlashingOffBtn, !calm);
 }
 
 // --- panels --------------------------------------------------------------------------------
@@ -242,6 +250,8 @@ void UIManager::ToggleMusic() {
 }
 
 void UIManager::ToggleVibration() { VantryGames::ToggleVibration(); }
+
+void UIManager::ToggleReduceFlashing() { VantryGames::ToggleReduceFlashing(); }
 
 void UIManager::SkipBtn() {
     SetShown(reviveUI, false);

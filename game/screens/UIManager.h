@@ -2,8 +2,8 @@
 // The gameplay screen: the one interface component of the gameplay scene, reached through
 // UIManager::Instance(). It owns the panels around a run (the HUD with health bar, score clock
 // and coins; the menu panel, title menu at first open and game-over panel after a run; the
-// revive panel with its countdown; the settings and services groups; the sound, music and
-// vibration switches; the daily reward button) and carries the handlers of their buttons.
+// revive panel with its countdown; the settings and services groups; the sound, music,
+// vibration and reduce-flashing switches; the daily reward button) and carries the handlers of their buttons.
 //
 //   auto& ui = canvasObject.AddComponent<UIManager>();
 //   ui.gameplayUI = hud;  ui.healthBarImg = bar;  ...          // every field is set by the scene
@@ -79,6 +79,8 @@ public:
     engine::Ref<engine::SceneObject> musicOffBtn;
     engine::Ref<engine::SceneObject> vibrationOnBtn;   // face shown while the crash vibrates
     engine::Ref<engine::SceneObject> vibrationOffBtn;
+    engine::Ref<engine::SceneObject> reduceFlashingOnBtn;   // face shown while the wreck fades
+    engine::Ref<engine::SceneObject> reduceFlashingOffBtn;  // face shown while the wreck flashes
     engine::Ref<LeaderboardViewController> leaderboardViewController;  // hidden child view
     engine::Ref<RewardedCoinsController> rewardedCoinsControl;         // hidden child view
     // Animation state names (the clips' names) of the two groups.
@@ -104,6 +106,7 @@ public:
     void ToggleSound();
     void ToggleMusic();
     void ToggleVibration();           // game/services/VibrationSwitch.h
+    void ToggleReduceFlashing();      // game/services/FlashingSwitch.h
     void UpgradeBtn();                // "Upgrade" after 0.5 s
     void BackBtn();                   // settings group out, services group in
     void SkipBtn();                   // hides the revive panel (ending its countdown), then GameOver()
@@ -129,6 +132,7 @@ private:
     void UpdateMusicButtons();
     void UpdateMuteButtons();
     void UpdateVibrationButtons();
+    void UpdateFlashingButtons();
     bool HasGroupAnimators() const;  // both groups' animators are wired (asserted)
     void UpdateDailyRewardButton();  // UIManagerRewards.cpp
     void HideLeaderboardView();      // UIManagerRewards.cpp

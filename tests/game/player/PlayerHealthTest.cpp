@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
+#include "engine/platform/StoreSubsystem.h"
 #include "engine/platform/Vibration.h"
 #include "game/player/DataController.h"
+#include "game/services/FlashingSwitch.h"
 #include "game/services/VibrationSwitch.h"
 #include "tests/game/VehicleTestRig.h"
 
@@ -163,6 +169,67 @@ TEST_P(PlayerFlashing, TheNumberOfCyclesFollowsTheFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, PlayerFlashing, ::testing::Values(std::pair{60, 7}, std::pair{30, 3}));
+
+// The most flashes (pairs of opposing changes of brightness, as photosensitivity guidelines
+// count them) in any one second of a series of frames' colours.
+int MostFlashesInOneSecond(const std::vector<Color>& colors, int framesPerSecond) {
+    std::vector<int> turns;  // the frame of each change whose direction differs from the last one's
+    int lastDirection = 0;
+    for (std::size_t i = 1; i < colors.size(); ++i) {
+        const auto brightness = [](const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+        const float change = brightness(colors[i]) - brightness(colors[i - 1]);
+        const int direction = change > 1e-4f ? 1 : change < -1e-4f ? -1 : 0;
+        if (direction != 0 && direction != lastDirection) turns.push_back(static_cast<int>(i));
+        if (direction != 0) lastDirection = direction;
+    }
+    int most = 0;
+    for (std::size_t first = 0; first < turns.size(); ++first) {
+        const auto end = std::lower_bound(turns.begin(), turns.end(), turns[first] + framesPerSecond);
+        most = std::max(most, static_cast<int>(end - (turns.begin() + static_cast<long>(first))) / 2);
+    }
+    return most;
+}
+
+TEST(PlayerCrash, WithReduceFlashingTheWreckFadesToBurntWithoutFlashingAndTheScreenshotKeepsItsFrame) {
+    for (const int framesPerSecond : {60, 30}) {
+        std::optional<std::uint64_t> screenshotFrameWhenFlashing;
+        for (const bool calm : {false, true}) {
+            SCOPED_TRACE(std::to_string(framesPerSecond) + (calm ? " fps, reduce flashing on" : " fps, off"));
+            vehicletest::VehicleRig rig(1.0 / framesPerSecond);
+            if (calm) engine::PlayerStore().SetInt(VantryGames::kReduceFlashingPrefKey, VantryGames::kReduceFlashingOn);
+            ASSERT_EQ(VantryGames::IsReduceFlashingOn(), calm);
+            rig.Play();
+            rig.driver.RunSeconds(1.0);
+            const std::uint64_t crashFrame = engine::Time::FrameCount();
+            std::vector<Color> colors{rig.carRenderer->DrawnMaterial()->GetColor()};
+            rig.player->TakeDamage(40.0f);
+            for (int frame = 0; frame < 3 * framesPerSecond; ++frame) {
+                rig.driver.RunFrames(1);
+                colors.push_back(rig.carRenderer->DrawnMaterial()->GetColor());
+            }
+            EXPECT_EQ(colors.back(), rig.game->carBurningColor);
+            ASSERT_EQ(rig.frames.readFrames.size(), 1u);
+            const std::uint64_t screenshotFrame = rig.frames.readFrames[0] - crashFrame;
+            EXPECT_EQ(rig.frames.colorsAtRead, (std::vector<Color>{vehicletest::VehicleRig::kCarColor}));
+            const int flashes = MostFlashesInOneSecond(colors, framesPerSecond);
+            if (!calm) {
+                EXPECT_GT(flashes, 3) << "the default flashing is the fast alternation";
+                screenshotFrameWhenFlashing = screenshotFrame;
+            } else {
+                EXPECT_LE(flashes, 3);
+                EXPECT_EQ(screenshotFrame, screenshotFrameWhenFlashing);
+                // After the screenshot's frame the car only grows darker, a little each frame.
+                const auto shot = colors.begin() + static_cast<long>(screenshotFrame);
+                for (auto it = shot + 1; it != colors.end(); ++it) {
+                    EXPECT_LE(it->r + it->g + it->b, (it - 1)->r + (it - 1)->g + (it - 1)->b + 1e-5f);
+                }
+                EXPECT_GT(std::count_if(shot + 1, colors.end(), [&](const Color& c) { return !(c == *shot) && !(c == rig.game->carBurningColor); }),
+                          framesPerSecond / 10)
+                    << "a fade passes through colours between, frame by frame";
+            }
+        }
+    }
+}
 
 TEST(PlayerCrash, TheCrashVibratesOnceUnlessThePlayerSwitchedVibrationOff) {
     struct Case {

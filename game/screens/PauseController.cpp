@@ -1,0 +1,65 @@
+#include "game/screens/PauseController.h"
+
+#include "engine/audio/AudioSubsystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/KeyboardInput.h"
+#include "game/flow/GameManager.h"
+#include "game/screens/SceneRefSetters.h"
+
+namespace {
+
+bool RunIsPlaying() {
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->GameState() == GameState::Playing;
+}
+
+}  // namespace
+
+void PauseController::Start() { SetShown(pauseUI, false); }
+
+void PauseController::Update() {
+    const bool back = engine::KeyboardInput::BackPressedThisFrame();
+    if (paused_) {
+        if (back) {
+            ResumeBtn();
+            return;
+        }
+        // Focus came back (the window set the time scale it had before it went): hold again.
+        if (engine::Time::TimeScale() != 0.0f) engine::Time::SetTimeScale(0.0f);
+        return;
+    }
+    if (back || engine::Engine::Current().ApplicationPaused()) PauseBtn();
+}
+
+void PauseController::OnDisable() {
+    if (paused_) Hold(false);
+    paused_ = false;
+}
+
+void PauseController::PauseBtn() {
+    if (paused_ || !RunIsPlaying()) return;
+    paused_ = true;
+    SetShown(pauseUI, true);
+    Hold(true);
+}
+
+void PauseController::ResumeBtn() {
+    if (!paused_) return;
+    paused_ = false;
+    SetShown(pauseUI, false);
+    Hold(false);
+}
+
+void PauseController::HomeBtn() {
+    if (!paused_) return;
+    ResumeBtn();
+    if (GameManager* game = GameManager::Instance()) game->GameOver();
+}
+
+void PauseController::Hold(bool held) {
+    // While the window is out of sight its own pause keeps the time scale at 0 and gives back
+    // what it had; the panel only ever closes from a press, with the window in sight.
+    engine::Time::SetTimeScale(held ? 0.0f : 1.0f);
+    if (engine::AudioSubsystem* audio = engine::AudioSubsystem::Find()) audio->SetHeldByGame(held);
+}
