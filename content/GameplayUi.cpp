@@ -269,9 +269,9 @@ void BuildSteerHint(SteerHint& hint, Transform& canvas) {
     Transform& root = group.GetTransform();
     const UiSprites& sprites = UiSprites::Get();
     // Nothing here takes presses: the finger that reads the hint steers through it.
-    AddImage(MakeCentred("SteerHintBack", root, Vector2{0.0f, -170.0f}, Vector2{960.0f, 120.0f}), sprites.roundedPanel, kHudBack)
+    AddImage(MakeCentred("SteerHintBack", root, Vector2{0.0f, 60.0f}, Vector2{960.0f, 120.0f}), sprites.roundedPanel, kHudBack)
         .raycastTarget = false;
-    AddLabel(MakeCentred("SteerHintTxt", root, Vector2{0.0f, -170.0f}, Vector2{920.0f, 110.0f}), SteerHint::kText, 52.0f);
+    AddLabel(MakeCentred("SteerHintTxt", root, Vector2{0.0f, 60.0f}, Vector2{920.0f, 110.0f}), SteerHint::kText, 52.0f);
     for (const float side : {-1.0f, 1.0f}) {
         engine::RectTransform& pad = MakeCentred(side < 0.0f ? "SteerLeftHint" : "SteerRightHint", root, Vector2{side * 270.0f, -370.0f},
                                                  Vector2{220.0f, 220.0f});

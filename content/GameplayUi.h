@@ -17,7 +17,8 @@
 // "VibrationOnBtn", "VibrationOffBtn", "ReduceFlashingOnBtn", "ReduceFlashingOffBtn",
 // "BackBtn"), "ReviveUI" ("ReviveBtn" under "ReviveCover", "SkipBtn"), "PauseUI" ("ResumeBtn",
 // "HomeBtn"), "RewardedCoins" (the popup: "Sunburst", "RewardCoinTxt") and
-// "LeaderboardViewSlot", the parent of the leaderboard view. The restart button reloads the scene kRestartDelaySeconds after its click.
+// "LeaderboardViewSlot", the parent of the leaderboard view. The restart button reloads the
+// scene kRestartDelaySeconds after its click.
 
 #include "engine/core/SceneObject.h"
 

@@ -1,6 +1,7 @@
 // swerve-shots: the README's screenshots, taken from the real game (swerve::Game) on SDL's
-// offscreen driver. Each moment is set up directly, the way a test would: the environment
-// through the game controller's index and ground colour, the crash by damage dealt to the
+// offscreen driver. Each moment is set up directly, the way a test would: the first run's
+// steering hint on the fresh data folder, the environment through the game controller's index
+// and ground colour, the pause panel through its controller, the crash by damage dealt to the
 // player's car, the game-over panel after the crash. Nothing here is reachable from the
 // shipped binary's command line.
 //
@@ -23,11 +24,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SdlWindowSurface.h"
+#include "engine/platform/StoreSubsystem.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "game/screens/PauseController.h"
+#include "game/screens/SteerHint.h"
 #include "game/services/CoinManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/world/RoadBuilder.h"
@@ -98,6 +102,11 @@ void Swipe(swerve::Game& game, int fromX, int toX, int y) {
     }
 }
 
+PauseController* FindPauseController() {
+    engine::SceneObject* canvas = engine::SceneObject::Find("GameplayCanvas");
+    return canvas != nullptr ? canvas->GetComponent<PauseController>() : nullptr;
+}
+
 // A fresh gameplay scene whose road is laid in the given environment.
 void OpenGameplayIn(swerve::Game& game, int environmentIndex) {
     game.Engine().LoadSceneNow(content::kGameplaySceneName);
@@ -114,6 +123,13 @@ bool Shoot(swerve::Game& game, const std::filesystem::path& folder) {
     OpenGameplayIn(game, 0);
     ok &= Capture(game, kSettleFrames, folder / "shot-title.png");
 
+    // The first run of the install: PLAY pressed, nobody steering yet, so the hint shows.
+    if (GameManager* manager = GameManager::Instance()) manager->PlayingGame();
+    RunForSeconds(game, 1.0f);
+    ok &= Capture(game, 1, folder / "shot-hint.png");
+    // The runs below are a player's who has steered before: the hint stays out of them.
+    engine::PlayerStore().SetInt(SteerHint::kSeenKey, 1);
+
     // The runs: the autoplay driver presses Play and steers around the traffic.
     game.EnableAutoplay();
     const char* names[] = {"meadow", "desert", "snow"};
@@ -126,6 +142,11 @@ bool Shoot(swerve::Game& game, const std::filesystem::path& folder) {
     // The crash: the last run goes on in the hands of nobody, and one blow takes all the car's
     // health; the picture is taken while the wreck burns, before the game-over panel comes up.
     StopAutoplay();
+    // The pause panel over the last run, which then goes on to its crash.
+    PauseController* pause = FindPauseController();
+    if (pause != nullptr) pause->PauseBtn();
+    ok &= pause != nullptr && pause->IsPaused() && Capture(game, 2, folder / "shot-pause.png");
+    if (pause != nullptr) pause->ResumeBtn();
     if (PlayerController* player = PlayerController::Instance()) player->TakeDamage(1000.0f);
     RunForSeconds(game, kCrashSeconds);
     ok &= Capture(game, 1, folder / "shot-crash.png");

@@ -78,7 +78,10 @@ void AutoplayDriver::Update() {
     }
     GameManager* game = GameManager::Instance();
     const GameState state = game != nullptr ? game->GameState() : GameState::Prepare;
-    if (game != nullptr && state == GameState::Playing) {
+    // Game time standing still in a run is a pause (the window out of sight, the pause panel):
+    // the run waits for a person, and a held pointer could land on the panel's buttons.
+    const bool runPaused = engine::Time::TimeScale() == 0.0f;
+    if (game != nullptr && state == GameState::Playing && !runPaused) {
         waitingSinceRealSeconds_ = -1.0;
         DrivePlaying(*game);
     } else if (game != nullptr && state == GameState::Prepare) {
@@ -86,7 +89,8 @@ void AutoplayDriver::Update() {
     } else if (game != nullptr && state == GameState::GameOver) {
         PressOrCall("Restart", true);
     } else {
-        // No run here (another scene), or the revive panel, which nothing enters: hands off.
+        // No run here (another scene), a paused run, or the revive panel, which nothing enters:
+        // hands off.
         waitingSinceRealSeconds_ = -1.0;
         if (plan_.down) {
             plan_.down = false;

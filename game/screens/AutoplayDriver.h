@@ -15,6 +15,7 @@
 // until the heading points at that aim. Buttons are pressed with a tap at their screen centre
 // when UiInput finds them on top there; with no such button the driver calls the game
 // controller directly, after waitForButtonSeconds.
+// While a run's game time stands still (a pause) it keeps its hands off.
 //
 // Its pointer goes in through a small subsystem (added on first use) whose PollInput runs after
 // the window's, so the window's own pointer does not overwrite it; while the driver has

@@ -45,21 +45,22 @@ void PauseController::PauseBtn() {
 }
 
 void PauseController::ResumeBtn() {
-    if (!paused_) return;
+    // Out of sight nobody presses RESUME; and the window, when it comes back, would give the
+    // time scale it saved (0, the panel's) back to a run with no panel left to lift it.
+    if (!paused_ || engine::Engine::Current().ApplicationPaused()) return;
     paused_ = false;
     SetShown(pauseUI, false);
     Hold(false);
 }
 
 void PauseController::HomeBtn() {
-    if (!paused_) return;
+    if (!paused_ || engine::Engine::Current().ApplicationPaused()) return;
     ResumeBtn();
     if (GameManager* game = GameManager::Instance()) game->GameOver();
 }
 
 void PauseController::Hold(bool held) {
-    // While the window is out of sight its own pause keeps the time scale at 0 and gives back
-    // what it had; the panel only ever closes from a press, with the window in sight.
+    // The panel only closes with the window in sight, so the window's pause is never undone here.
     engine::Time::SetTimeScale(held ? 0.0f : 1.0f);
     if (engine::AudioSubsystem* audio = engine::AudioSubsystem::Find()) audio->SetHeldByGame(held);
 }
