@@ -20,6 +20,7 @@ const atBottom = (x, y) => ({x: phone.width / 2 + x * scale, y: phone.height - 9
 const ranksButton = atBottom(120, -352);
 const playButton = at(0, 40);         // PLAY, and RESTART on the game-over panel
 const dailyRewardButton = at(0, -220);
+const resumeButton = at(0, 80);       // RESUME on the pause panel
 // The leaderboard view's name entry: a panel 100 units above the centre (content/LeaderboardView.cpp).
 const nameField = at(0, 100 + 80);
 const confirmButton = at(0, 100 - 220);
@@ -73,7 +74,7 @@ test('holding the left half steers left, then the right half steers right', asyn
   assert.ok(right.carX > left.carX && left.carX < start);
 });
 
-test('hiding the page pauses the game and its sound; showing it goes on', async () => {
+test('hiding the page pauses the game and its sound; shown again, the pause panel holds the run until RESUME', async () => {
   const setHidden = (hidden) => readPage(page, `(() => {
     Object.defineProperty(document, 'hidden', {value: ${hidden}, configurable: true});
     Object.defineProperty(document, 'visibilityState', {value: '${hidden ? 'hidden' : 'visible'}', configurable: true});
@@ -88,7 +89,11 @@ test('hiding the page pauses the game and its sound; showing it goes on', async 
   assert.equal(later.score, paused.score, 'the score clock stands still while hidden');
   assert.equal(later.carZ, paused.carZ, 'the car stands still while hidden');
   await setHidden(false);
-  await waitForStatus(page, (s) => !s.paused && s.carZ > paused.carZ, {what: 'the run to go on'});
+  const shown = await waitForStatus(page, (s) => !s.paused, {what: 'the page to count as shown'});
+  const held = await waitForStatus(page, (s) => s.frames >= shown.frames + 30, {what: '30 frames on the pause panel'});
+  assert.equal(held.carZ, paused.carZ, 'the pause panel keeps the run still once the page shows again');
+  assert.equal(held.score, paused.score);
+  await tapUntil(page, resumeButton, (s) => s.carZ > paused.carZ, {what: 'RESUME to let the run go on'});
   await waitForSound(page, true);
 });
 
