@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/KeyboardInput.h"
 #include "game/flow/GameManager.h"
-#include "game/screens/SceneRefSetters.h"
+#include "game/services/SceneRefSetters.h"
 
 namespace {
 

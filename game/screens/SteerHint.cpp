@@ -3,7 +3,7 @@
 #include "engine/platform/StoreSubsystem.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
-#include "game/screens/SceneRefSetters.h"
+#include "game/services/SceneRefSetters.h"
 
 bool SteerHint::Seen() { return engine::PlayerStore().GetInt(kSeenKey, 0) == 1; }
 
