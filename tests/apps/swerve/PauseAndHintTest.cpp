@@ -38,7 +38,6 @@ class PauseAndHintTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GameManager::isRestart = false;
         folder_ = std::filesystem::temp_directory_path() /
                   ("swerve-pause-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -51,13 +50,11 @@ protected:
     }
     void TearDown() override {
         game_.reset();
-        GameManager::isRestart = false;
         std::filesystem::remove_all(folder_);
     }
 
     void StartGame() {
         game_.reset();
-        GameManager::isRestart = false;  // each start of the program opens on the title menu
         swerve::GameOptions options;
         options.dataFolder = folder_ / "data";
         options.cacheFolder = folder_ / "cache";
@@ -201,7 +198,7 @@ TEST_F(PauseAndHintTest, EscapeOnThePanelResumesAndHomeEndsTheRunAsACrashWouldKe
     const int score = Score();
     Click("HomeBtn");
     EXPECT_EQ(State(), GameState::GameOver);
-    EXPECT_TRUE(GameManager::isRestart);
+    EXPECT_TRUE(static_cast<bool>(GameManager::isRestart));
     EXPECT_FALSE(Shown("PauseUI"));
     EXPECT_FALSE(SoundHeld());
     EXPECT_EQ(engine::PlayerStore().GetInt(VantryGames::ScoreManager::BESTSCORE, -1), score);
