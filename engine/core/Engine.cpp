@@ -76,13 +76,14 @@ void Engine::SetApplicationPaused(bool paused) {
     // Only those there now: one added by a hook here has been told already, as it was added.
     const std::size_t count = subsystems_.size();
     for (std::size_t i = 0; i < count; ++i) subsystems_[i]->OnApplicationPause(paused);
+    applicationPauseChanged_.Raise(paused);
 }
 
 void Engine::RunFrame(double realDeltaSeconds) {
     realDeltaSeconds = std::max(0.0, realDeltaSeconds);
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
-    const double scaledDeltaSeconds = realDeltaSeconds * time_.timeScale;
+    const double scaledDeltaSeconds = realDeltaSeconds * time_.EffectiveScale();
     time_.deltaTime = static_cast<float>(scaledDeltaSeconds);
     time_.gameTime += scaledDeltaSeconds;
     time_.realTime += realDeltaSeconds;

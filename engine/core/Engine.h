@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/EngineState.h"
+#include "engine/core/Event.h"
 #include "engine/core/Input.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/RoutineScheduler.h"
@@ -90,6 +91,9 @@ public:
     // every subsystem's OnApplicationPause; setting the same value again does nothing.
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return applicationPaused_; }
+    // Raised after the subsystems hear of a change, at the moment it happens (in the browser
+    // that can be between frames): for components that must act before the next frame runs.
+    Event<bool>& ApplicationPauseChanged() { return applicationPauseChanged_; }
     RoutineScheduler& Routines() { return routines_; }
     ObjectRegistry& Objects() { return objects_; }  // the handles of this engine's objects
     Scene& ActiveScene() { return *activeScene_; }
@@ -149,6 +153,7 @@ private:
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
     bool applicationPaused_ = false;
+    Event<bool> applicationPauseChanged_;
 
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<EngineSubsystem>> subsystems_;

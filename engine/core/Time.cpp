@@ -17,6 +17,8 @@ float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
 double Time::GameTime() { return State().gameTime; }
 double Time::RealTime() { return State().realTime; }
 float Time::TimeScale() { return State().timeScale; }
+void Time::HoldGameTime(bool held) { State().gameTimeHeld = held; }
+bool Time::GameTimeHeld() { return State().gameTimeHeld; }
 void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
 float Time::FixedDeltaTime() { return State().fixedDeltaTime; }
 std::uint64_t Time::FrameCount() { return State().frameCount; }

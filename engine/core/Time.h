@@ -13,8 +13,13 @@ public:
     static float UnscaledDeltaTime();
     static double GameTime();          // seconds of scaled time since the engine started
     static double RealTime();          // seconds of unscaled time since the engine started
-    static float TimeScale();
+    static float TimeScale();  // as set; game time also stands still while held (below)
     static void SetTimeScale(float scale);  // 0 pauses game time; negative values read as 0
+    // The game's own pause (a pause panel): game time stands still until released, whatever
+    // the scale is set to meanwhile, so a window coming back into sight and restoring the
+    // scale it saved cannot let a frame of game time through.
+    static void HoldGameTime(bool held);
+    static bool GameTimeHeld();
     static float FixedDeltaTime();     // the physics step, 1/50 s
     static std::uint64_t FrameCount();
     static int TargetFrameRate();
@@ -28,6 +33,8 @@ struct TimeState {
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
+    bool gameTimeHeld = false;
+    float EffectiveScale() const { return gameTimeHeld ? 0.0f : timeScale; }
     float fixedDeltaTime = 1.0f / 50.0f;
     double physicsAccumulator = 0.0;
     std::uint64_t frameCount = 0;

@@ -80,7 +80,7 @@ void AutoplayDriver::Update() {
     const GameState state = game != nullptr ? game->GameState() : GameState::Prepare;
     // Game time standing still in a run is a pause (the window out of sight, the pause panel):
     // the run waits for a person, and a held pointer could land on the panel's buttons.
-    const bool runPaused = engine::Time::TimeScale() == 0.0f;
+    const bool runPaused = engine::Time::TimeScale() == 0.0f || engine::Time::GameTimeHeld();
     if (game != nullptr && state == GameState::Playing && !runPaused) {
         waitingSinceRealSeconds_ = -1.0;
         DrivePlaying(*game);

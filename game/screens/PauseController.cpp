@@ -25,14 +25,23 @@ void PauseController::Update() {
             ResumeBtn();
             return;
         }
-        // Focus came back (the window set the time scale it had before it went): hold again.
-        if (engine::Time::TimeScale() != 0.0f) engine::Time::SetTimeScale(0.0f);
         return;
     }
     if (back || engine::Engine::Current().ApplicationPaused()) PauseBtn();
 }
 
+void PauseController::OnEnable() {
+    engine::Engine::Current().ApplicationPauseChanged().Subscribe(this, &PauseController::OnApplicationPauseChanged);
+}
+
+// At the moment the window goes out of sight, not at the next frame: in the browser no frame
+// runs while the page is hidden, and the first one after it must already find the run held.
+void PauseController::OnApplicationPauseChanged(bool paused) {
+    if (paused) PauseBtn();
+}
+
 void PauseController::OnDisable() {
+    engine::Engine::Current().ApplicationPauseChanged().Unsubscribe(this, &PauseController::OnApplicationPauseChanged);
     if (paused_) Hold(false);
     paused_ = false;
 }
@@ -60,7 +69,7 @@ void PauseController::HomeBtn() {
 }
 
 void PauseController::Hold(bool held) {
-    // The panel only closes with the window in sight, so the window's pause is never undone here.
-    engine::Time::SetTimeScale(held ? 0.0f : 1.0f);
+    // Held apart from the time scale, which the window saves and restores around its own pause.
+    engine::Time::HoldGameTime(held);
     if (engine::AudioSubsystem* audio = engine::AudioSubsystem::Find()) audio->SetHeldByGame(held);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The pause panel of a run: the HUD's pause button, the back signal (Escape, a phone's back
 // button, a gamepad's B) and the window or page going out of sight during Playing all open it;
-// while it shows, game time stands still (time scale 0) and the sound is held. RESUME goes on
+// while it shows, game time stands still (Time::HoldGameTime) and the sound is held. RESUME goes on
 // where the run was; HOME ends the run as a crash would (GameManager::GameOver: the best score
 // is kept and the game-over panel follows). The back signal on the open panel is RESUME.
 //
@@ -9,10 +9,9 @@
 //   pause.pauseBtn = hudPauseButton;  pause.pauseUI = panel;     // set by the scene
 //   resume.onClick.AddListener(&pause, &PauseController::ResumeBtn);
 //
-// The window's own pause (engine/platform/WindowInput.h) gives the time scale back when focus
-// returns; the panel takes it away again in its next Update, before any game time could pass
-// (a frame's time is measured at its start), so the panel stays up and the run stays still until
-// RESUME. A run never changes the time scale itself, so leaving the panel sets it back to 1.
+// The panel opens the moment the window goes out of sight (Engine::ApplicationPauseChanged), and
+// its hold is apart from the time scale that the window's own pause saves and restores, so the
+// window coming back cannot let a frame of game time through: the run stays still until RESUME.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -36,9 +35,11 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;  // a panel that goes with its scene leaves nothing held
 
 private:
+    void OnApplicationPauseChanged(bool paused);
     void Hold(bool held);
 
     bool paused_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -69,6 +70,32 @@ TEST(ApplicationPause, ASubsystemAddedWhilePausedIsToldAtOnceAndOnlyOnce) {
     heard.clear();
     engine.SetApplicationPaused(false);
     EXPECT_EQ(heard, (std::vector<std::string>{"adder resumed", "added by a hook resumed", "late resumed"}));
+}
+
+// A pause panel opens inside the change (in the browser it comes between frames) and holds game
+// time apart from the scale, which the window saves and restores around its own pause.
+TEST(ApplicationPause, TheChangeIsRaisedAtOnceAndHeldGameTimeIgnoresTheRestoredScale) {
+    Engine engine;
+    std::vector<bool> raised;
+    engine.ApplicationPauseChanged().Subscribe([&](bool paused) {
+        raised.push_back(paused);
+        if (paused) Time::HoldGameTime(true);
+    });
+    engine.RunFrame(0.5);
+    const double before = Time::GameTime();
+
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(false);
+    Time::SetTimeScale(1.0f);  // what the window gives back as it comes into sight
+    engine.RunFrame(0.5);
+    EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Time::GameTime(), before);
+    EXPECT_EQ(Time::DeltaTime(), 0.0f);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+
+    Time::HoldGameTime(false);
+    engine.RunFrame(0.5);
+    EXPECT_DOUBLE_EQ(Time::GameTime(), before + 0.5);
 }
 
 }  // namespace
