@@ -52,8 +52,10 @@ test('after its first load the game starts and plays with the network gone', asy
   await page.setOfflineMode(true);
   try {
     await page.reload({waitUntil: 'load'});
-    const offline = await waitForStatus(page, (s) => s.scene === 'Gameplay' && s.frames > 30,
-                                        {what: 'the game to start offline'});
+    // The title menu, ready to play: state 0 once the gameplay scene's start steps have run (a
+    // busy machine may still be showing the boot scene after any fixed number of frames).
+    const offline = await waitForStatus(page, (s) => s.scene === 'Gameplay' && s.gameState === 0,
+                                        {what: 'the title menu to show offline'});
     assert.equal(offline.gameState, 0, 'the title menu, ready to play');
   } finally {
     await page.setOfflineMode(false);
