@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "apps/swerve/GameStartup.h"
+#include "tests/apps/swerve/WindowedGameSupport.h"
 #include "engine/core/Gamepad.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/StoreSubsystem.h"
@@ -58,25 +59,9 @@ Rgb PixelOf(const std::filesystem::path& file, Vector2 point) {
 class GamepadPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("swerve-pad-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        // A leaderboard nobody serves: the game runs with it unreachable.
-        std::ofstream(folder_ / "leaderboard.json")
-            << R"({"baseUrl": "http://127.0.0.1:9/lb/", "probeUrl": "http://127.0.0.1:9/health",)"
-            << R"( "privateCode": "private_code_for_tests", "publicCode": "0123456789abcdef01234567"})";
-        swerve::GameOptions options;
-        options.dataFolder = folder_ / "data";
-        options.cacheFolder = folder_ / "cache";
-        options.leaderboardConfig = folder_ / "leaderboard.json";
-        options.sceneName = "Gameplay";
-        options.vsync = false;
-        options.limitFrameRate = false;
+        folder_ = windowedtest::MakeGameFolder("swerve-pad");
         std::string error;
-        game_ = swerve::Game::Start(options, &error);
+        game_ = windowedtest::StartGame(folder_, "Gameplay", &error);
         ASSERT_NE(game_, nullptr) << error;
         ASSERT_TRUE(pad_.PlugIn()) << "SDL could not make a virtual pad: " << SDL_GetError();
     }
@@ -87,11 +72,7 @@ protected:
     }
 
     bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            game_->RunFrames(1);
-            if (condition()) return true;
-        }
-        return false;
+        return windowedtest::RunUntil(*game_, condition, maxFrames);
     }
 
     static std::string Focused() {

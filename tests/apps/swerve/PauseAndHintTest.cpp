@@ -16,6 +16,7 @@
 #include <string>
 
 #include "apps/swerve/GameStartup.h"
+#include "tests/apps/swerve/WindowedGameSupport.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -37,15 +38,7 @@ using engine::Vector2;
 class PauseAndHintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("swerve-pause-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        std::ofstream(folder_ / "leaderboard.json")
-            << R"({"baseUrl": "http://127.0.0.1:9/lb/", "probeUrl": "http://127.0.0.1:9/health",)"
-            << R"( "privateCode": "private_code_for_tests", "publicCode": "0123456789abcdef01234567"})";
+        folder_ = windowedtest::MakeGameFolder("swerve-pause");
         StartGame();
     }
     void TearDown() override {
@@ -55,25 +48,14 @@ protected:
 
     void StartGame() {
         game_.reset();
-        swerve::GameOptions options;
-        options.dataFolder = folder_ / "data";
-        options.cacheFolder = folder_ / "cache";
-        options.leaderboardConfig = folder_ / "leaderboard.json";
-        options.sceneName = "Gameplay";
-        options.vsync = false;
-        options.limitFrameRate = false;
         std::string error;
-        game_ = swerve::Game::Start(options, &error);
+        game_ = windowedtest::StartGame(folder_, "Gameplay", &error);
         ASSERT_NE(game_, nullptr) << error;
         ASSERT_NE(game_->Window(), nullptr);
     }
 
     bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            game_->RunFrames(1);
-            if (condition()) return true;
-        }
-        return false;
+        return windowedtest::RunUntil(*game_, condition, maxFrames);
     }
 
     Uint32 WindowId() const { return SDL_GetWindowID(engine::SdlWindowHandle(*game_->Window())); }
