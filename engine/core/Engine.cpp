@@ -39,9 +39,10 @@ Engine& Engine::Current() {
     return *current_;
 }
 
-void Engine::SetPointer(bool down, Vector2 positionPixels) {
+void Engine::SetPointer(bool down, Vector2 positionPixels, PointerSource source) {
     rawPointerDown_ = down;
     rawPointerPosition_ = positionPixels;
+    if (down) rawPointerSource_ = source;
 }
 
 void Engine::SetScreenSize(int widthPixels, int heightPixels) {
@@ -93,6 +94,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
     ForEachSubsystem([&](EngineSubsystem& s) { s.PollInput(); });
     pointer_.pressedThisFrame = rawPointerDown_ && !pointer_.held;
     pointer_.releasedThisFrame = !rawPointerDown_ && pointer_.held;
+    if (pointer_.pressedThisFrame) pointer_.source = rawPointerSource_;
     pointer_.held = rawPointerDown_;
     pointer_.positionPixels = rawPointerPosition_;
     pointer_.wheelNotches = rawWheelNotches_;

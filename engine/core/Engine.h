@@ -82,7 +82,8 @@ public:
     // --- state read by the static accessors
     TimeState& GetTime() { return time_; }
     const PointerState& Pointer() const { return pointer_; }
-    void SetPointer(bool down, Vector2 positionPixels);  // the next frame's raw pointer
+    // The next frame's raw pointer; a hold keeps the source it was pressed with.
+    void SetPointer(bool down, Vector2 positionPixels, PointerSource source = PointerSource::Screen);
     void AddPointerWheel(float notches) { rawWheelNotches_ += notches; }  // summed into the next frame
     void SetScreenSize(int widthPixels, int heightPixels);
     int ScreenWidth() const { return screenWidth_; }
@@ -149,6 +150,7 @@ private:
     PointerState pointer_;
     bool rawPointerDown_ = false;
     Vector2 rawPointerPosition_{0.0f};
+    PointerSource rawPointerSource_ = PointerSource::Screen;
     float rawWheelNotches_ = 0.0f;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;

@@ -29,6 +29,7 @@ bool Input::PointerPressedThisFrame() { return Engine::Current().Pointer().press
 bool Input::PointerHeld() { return Engine::Current().Pointer().held; }
 bool Input::PointerReleasedThisFrame() { return Engine::Current().Pointer().releasedThisFrame; }
 Vector2 Input::PointerPosition() { return Engine::Current().Pointer().positionPixels; }
+bool Input::PointerFromSteeringKeys() { return Engine::Current().Pointer().source == PointerSource::SteeringKeys; }
 float Input::PointerWheel() { return Engine::Current().Pointer().wheelNotches; }
 
 int Screen::Width() { return Engine::Current().ScreenWidth(); }

@@ -131,7 +131,7 @@ void WindowInput::FeedPointer(int drawableWidth, int drawableHeight) {
         const Vector2 held{static_cast<float>(drawableWidth) * (steerRight ? 0.75f : 0.25f),
                            static_cast<float>(drawableHeight) * 0.5f};
         lastFedPositionPixels_ = held;
-        engine_.SetPointer(true, held);
+        engine_.SetPointer(true, held, PointerSource::SteeringKeys);
     } else {
         // Up: a release reads where the pointer was held (a key's synthetic point included).
         const bool wasHeld = engine_.Pointer().held;

@@ -136,7 +136,7 @@ void UiInput::RoutePointer() {
 
     const PointerState& pointer = Engine::Current().Pointer();
     if (pointer.pressedThisFrame) {
-        Component* control = HitAt(pointer.positionPixels).control;
+        Component* control = pointer.source == PointerSource::SteeringKeys ? nullptr : HitAt(pointer.positionPixels).control;
         pressed_ = control;
         if (!focused_.GetHandle().IsEmpty() && control != focused_.Get()) ClearFocus();
     } else if (pointer.releasedThisFrame) {

@@ -34,7 +34,10 @@ float PointerViewportX() {
     return width > 0 ? pointer.x / static_cast<float>(width) : 0.0f;
 }
 
-bool PointerOverUi() { return engine::UiInput::Current() != nullptr && engine::UiInput::IsPointerOverUi(); }
+// A steering key's stand-in finger presses nothing, so it always steers.
+bool PointerOverUi() {
+    return !engine::Input::PointerFromSteeringKeys() && engine::UiInput::Current() != nullptr && engine::UiInput::IsPointerOverUi();
+}
 
 }  // namespace
 

@@ -35,6 +35,21 @@ TEST_F(ButtonTest, APressAndReleaseOverTheButtonFiresItOnce) {
     EXPECT_EQ(clicks, 2) << "a tap anywhere over it";
 }
 
+// The arrow keys steer by holding the pointer on one half of the screen; on a menu that point
+// may lie on a button, which they must not press.
+TEST_F(ButtonTest, ThePointerHeldForTheSteeringKeysPressesNoButton) {
+    int clicks = 0;
+    MakeButton("Play", {{100, 100}, {200, 100}}, clicks);
+    engine.SetPointer(true, {150, 150}, PointerSource::SteeringKeys);
+    driver.RunFrames(2);
+    EXPECT_EQ(input->PressedControl(), nullptr);
+    engine.SetPointer(false, {150, 150});
+    driver.RunFrames(1);
+    EXPECT_EQ(clicks, 0);
+    driver.Tap({150, 150});
+    EXPECT_EQ(clicks, 1) << "a real press after it clicks as ever";
+}
+
 TEST_F(ButtonTest, AClickNeedsThePressAndTheReleaseOverTheSameEnabledButton) {
     int clicks = 0;
     int otherClicks = 0;

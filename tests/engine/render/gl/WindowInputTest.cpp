@@ -132,6 +132,7 @@ TEST_F(WindowInputTest, SteeringKeysHoldThePointerOnTheirHalfOfTheScreen) {
         PushKey(true, c.key);
         RunFrames(1);
         EXPECT_TRUE(Input::PointerPressedThisFrame());
+        EXPECT_TRUE(Input::PointerFromSteeringKeys());
         EXPECT_EQ(Input::PointerPosition(), Vector2(540.0f * c.xFraction, 480.0f));
         RunFrames(2);
         EXPECT_TRUE(Input::PointerHeld());
@@ -139,6 +140,11 @@ TEST_F(WindowInputTest, SteeringKeysHoldThePointerOnTheirHalfOfTheScreen) {
         RunFrames(1);
         EXPECT_TRUE(Input::PointerReleasedThisFrame());
         EXPECT_EQ(Input::PointerPosition(), Vector2(540.0f * c.xFraction, 480.0f));
+        PushMouseButton(true, 10, 10);
+        RunFrames(1);
+        EXPECT_FALSE(Input::PointerFromSteeringKeys()) << "the next press is the mouse's";
+        PushMouseButton(false, 10, 10);
+        RunFrames(1);
     }
 }
 
