@@ -1,9 +1,11 @@
 // The character carousel: a camera looking at the centre slot, the wallet and the price as
 // coin counts standing in the 3D scene (above the cars, and on the front of the turntable
-// under the car on show), a floor under the row, and the unlock / select / back buttons.
+// under the car on show), a floor under the row, the arrows that step along the row, and the
+// unlock / select / back buttons.
 // The cars themselves come from the registry's roster (content/Characters.cpp).
 
 #include <memory>
+#include <string>
 
 #include "content/Meshes.h"
 #include "content/ScreenWidgets.h"
@@ -25,6 +27,15 @@ namespace w = widgets;
 
 const Vector3 kCameraPosition{0.0f, 3.0f, -10.0f};
 const Vector3 kCameraAngles{12.0f, 0.0f, 0.0f};  // looking a little down at the centre slot
+
+// A round arrow at one side of the car on show.
+engine::Button& MakeStepButton(std::string name, engine::Transform& parent, float side, const engine::Sprite& arrow) {
+    engine::Image& disc = w::MakeIcon(std::move(name), parent, {side * 455.0f, -60.0f}, 150.0f, UiSprites::Get().circle,
+                                      w::kWalletPillColor);
+    disc.raycastTarget = true;
+    w::MakeIcon("Arrow", disc.GetTransform(), {0.0f, 0.0f}, 90.0f, arrow);
+    return disc.Owner().AddComponent<engine::Button>();
+}
 
 void MakeFloor() {
     SceneObject& floor = SceneObject::Create("Turntable");
@@ -58,6 +69,12 @@ void BuildCharacterScene() {
     engine::Button& back = w::MakeCaptionedButton("BackBtn", top, {-380.0f, 820.0f}, {250.0f, 120.0f}, w::kBackColor, "BACK",
                                                   &sprites.back);
     back.onClick.AddListener(&scroller, &CharacterScroller::BackBtn);
+    engine::Button& previous = MakeStepButton("PreviousBtn", root, -1.0f, sprites.back);
+    previous.onClick.AddListener(&scroller, &CharacterScroller::PreviousBtn);
+    scroller.previousButton = previous;
+    engine::Button& next = MakeStepButton("NextBtn", root, 1.0f, sprites.steerRight);
+    next.onClick.AddListener(&scroller, &CharacterScroller::NextBtn);
+    scroller.nextButton = next;
     // Select and unlock share a place: the carousel shows one of them at a time.
     engine::Button& unlock = w::MakeCaptionedButton("UnlockBtn", bottom, {0.0f, -700.0f}, {520.0f, 150.0f},
                                                     engine::Color{0.96f, 0.68f, 0.12f, 1.0f}, "UNLOCK", &sprites.coin);

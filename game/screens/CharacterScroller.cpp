@@ -90,9 +90,7 @@ void CharacterScroller::Update() {
     if (engine::Input::PointerReleasedThisFrame() && isMoving) {
         lastCurrentCharacter = currentCharacter;
         currentCharacter = GetNearestCharacter();
-        if (engine::SceneObject* nearest = currentCharacter.Get()) {
-            StartRoutine(SnappingAndRotating(characterPosition.x - nearest->GetTransform().Position().x));
-        }
+        if (engine::SceneObject* nearest = currentCharacter.Get()) SnapToCentre(*nearest);
     }
     if (engine::TextMesh* coins = totalCoinsTxt.Get()) coins->text = std::to_string(Coins());
     RefreshPricePanel();
@@ -136,6 +134,9 @@ void CharacterScroller::RefreshPricePanel() {
 void CharacterScroller::RefreshButtons() {
     const CharacterInfo* info = InfoOf(currentCharacter.Get());
     if (info == nullptr) return;
+    const int last = static_cast<int>(listCharacter.size()) - 1;
+    SetShown(previousButton, info->characterSequenceNumber > 0);
+    SetShown(nextButton, info->characterSequenceNumber < last);
     if (info->IsUnlocked()) {
         SetShown(unlockButton, false);
         SetShown(selectButon, true);
@@ -146,6 +147,29 @@ void CharacterScroller::RefreshButtons() {
     SetShown(unlockButton, affordable);
     if (engine::Button* unlock = unlockButton.Get()) unlock->interactable = affordable;
 }
+
+void CharacterScroller::StepBy(int cars) {
+    const CharacterInfo* info = InfoOf(currentCharacter.Get());
+    if (info == nullptr || listCharacter.empty()) return;
+    const int last = static_cast<int>(listCharacter.size()) - 1;
+    const int target = std::clamp(info->characterSequenceNumber + cars, 0, last);
+    engine::SceneObject* next = listCharacter[static_cast<std::size_t>(target)].Get();
+    if (next == nullptr || next == currentCharacter.Get()) return;
+    PlayButtonSound();
+    StopRotateCurrentCharacter(true);  // the car leaving the centre turns back to rest
+    lastCurrentCharacter = currentCharacter;
+    currentCharacter = next;
+    SnapToCentre(*next);
+}
+
+void CharacterScroller::SnapToCentre(engine::SceneObject& character) {
+    snapCR.Stop();  // measured from where the row is now, so an unfinished snap is not added to
+    snapCR = StartRoutine(SnappingAndRotating(characterPosition.x - character.GetTransform().Position().x));
+}
+
+void CharacterScroller::PreviousBtn() { StepBy(-1); }
+
+void CharacterScroller::NextBtn() { StepBy(1); }
 
 void CharacterScroller::MoveAndScaleCharacter(engine::SceneObject& character, const engine::Vector3& moveVector) const {
     engine::Transform& transform = character.GetTransform();

@@ -13,6 +13,9 @@
 // direction and the reference point moves on; shorter travel changes nothing, so a tap neither
 // moves nor snaps. A snap takes snappingTime seconds whatever the distance; on a tie the car
 // earlier in the roster wins. The stored choice is clamped into the roster for the set-up.
+// The arrow buttons at the row's sides step one car at a time (for a gamepad's focus, a mouse,
+// or a finger that would rather tap); each is hidden at its end of the row. A new snap takes
+// over from one still under way, so quick steps land exactly on a car.
 
 #include <vector>
 
@@ -45,6 +48,8 @@ public:
     engine::Ref<engine::SceneObject> characterPriceUI;  // the panel holding the price
     engine::Ref<engine::Button> selectButon;
     engine::Ref<engine::Button> unlockButton;
+    engine::Ref<engine::Button> previousButton;
+    engine::Ref<engine::Button> nextButton;
 
     // --- what the carousel shows
     const std::vector<engine::Ref<engine::SceneObject>>& Characters() const { return listCharacter; }
@@ -56,6 +61,8 @@ public:
     void UnlockBtn();  // buys the centred car; on success recolours it, shows select, sounds
     void SelectBtn();  // button sound, stores the centred car's index, then BackBtn()
     void BackBtn();    // button sound, then "Gameplay" at once
+    void PreviousBtn();  // snaps the car before the centred one to the centre
+    void NextBtn();      // and the one after it
 
 protected:
     void Start() override;
@@ -63,6 +70,8 @@ protected:
 
 private:
     void HandlePointer();
+    void StepBy(int cars);
+    void SnapToCentre(engine::SceneObject& character);
     void RefreshPricePanel();
     void RefreshButtons();
     void MoveAndScaleCharacter(engine::SceneObject& character, const engine::Vector3& moveVector) const;
@@ -80,6 +89,7 @@ private:
     engine::Ref<engine::SceneObject> currentCharacter;
     engine::Ref<engine::SceneObject> lastCurrentCharacter;
     engine::RoutineHandle rotateCR;
+    engine::RoutineHandle snapCR;
     engine::Vector3 characterPosition{0.0f};  // the centre slot
     engine::Vector3 originalAngles{0.0f};     // the cars' rest orientation
     engine::Vector3 firstPos{0.0f};           // pointer at the last reference point

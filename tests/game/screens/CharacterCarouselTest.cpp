@@ -134,6 +134,34 @@ TEST_F(CharacterCarousel, ADragPastHalfwaySnapsToTheNextCarWhichTurnsWhileTheLas
     EXPECT_TRUE(scroller->IsCurrentCharRotating());
 }
 
+TEST_F(CharacterCarousel, TheArrowsStepOneCarAtATimeAndHideAtTheEndsOfTheRow) {
+    OpenCarousel(0, 0);
+    driver.RunFrames(1);
+    EXPECT_FALSE(Shown(scroller->previousButton)) << "nothing before the first car";
+    ASSERT_TRUE(Shown(scroller->nextButton));
+    TapOn(*scroller->nextButton.Get());
+    TapOn(*scroller->nextButton.Get());  // the second step takes over from the first's snap
+    driver.RunSeconds(0.5);
+    EXPECT_EQ(scroller->CurrentCharacter(), &Car(2));
+    EXPECT_NEAR(X(2), 0.0f, 1e-4f) << "quick steps land exactly on a car";
+    EXPECT_EQ(Yaw(0), 0.0f);
+    EXPECT_TRUE(scroller->IsCurrentCharRotating());
+    EXPECT_TRUE(Shown(scroller->previousButton));
+
+    TapOn(*scroller->previousButton.Get());
+    driver.RunSeconds(0.5);
+    EXPECT_EQ(scroller->CurrentCharacter(), &Car(1));
+    EXPECT_NEAR(X(1), 0.0f, 1e-4f);
+
+    for (int i = 1; i < CharacterCount(); ++i) {
+        if (Shown(scroller->nextButton)) TapOn(*scroller->nextButton.Get());
+        driver.RunSeconds(0.5);
+    }
+    EXPECT_EQ(scroller->CurrentCharacter(), &Car(CharacterCount() - 1));
+    EXPECT_NEAR(X(CharacterCount() - 1), 0.0f, 1e-4f);
+    EXPECT_FALSE(Shown(scroller->nextButton)) << "nothing after the last car";
+}
+
 TEST_F(CharacterCarousel, BuyingWithExactlyThePriceUnlocksRecoloursAndSelectTakesTheCarIntoPlay) {
     OpenCarousel(1, 0);
     const VantryGames::CharacterInfo info = *Car(1).GetComponent<VantryGames::CharacterInfo>();  // a copy: the scene is reloaded
