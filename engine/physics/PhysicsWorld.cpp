@@ -127,7 +127,14 @@ namespace {
 std::unique_ptr<btDefaultCollisionConfiguration> MakeConfiguration() {
     // The first Bullet object of the process: Bullet's allocator is chosen before it.
     physics_detail::UsePooledBulletMemory();
-    return std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB, all
+    // resident from the start); long autoplay runs with crashes peak at about 35 of each. Past
+    // a pool's end Bullet takes memory from its allocator (the recycling pool, BulletMemory.h),
+    // so 256, the solver's room for a pile-up, only bounds what stays resident.
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = 256;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return std::make_unique<btDefaultCollisionConfiguration>(sizes);
 }
 
 // Bullet's solver keeps its working arrays from step to step and grows them when a step has
