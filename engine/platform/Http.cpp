@@ -4,7 +4,6 @@
 #include "engine/platform/Http.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/HttpLogLabel.h"
 #include "engine/platform/HttpTransfers.h"
 
 namespace engine {
@@ -15,9 +14,10 @@ HttpClient::~HttpClient() { transfers_->FailAll("http: client shut down"); }
 
 HttpClient* HttpClient::Of(const Engine& engine) { return engine.GetSubsystem<HttpClient>(); }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, std::string logLabel) {
-    if (logLabel.empty()) logLabel = HostOnlyLabel(url);
-    std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(logLabel), settings_.maxBodyBytes));
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, std::string logLabel, HostInLabel host) {
+    std::optional<std::string> hostOfAddress;
+    if (host == HostInLabel::After || logLabel.empty()) hostOfAddress = url;
+    std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(logLabel), std::move(hostOfAddress), settings_.maxBodyBytes));
     if (transfers_->Add(*request, url, settings_.connectTimeoutMilliseconds, settings_.totalTimeoutMilliseconds,
                         settings_.maxRedirects)) {
         request->transfers_ = transfers_;

@@ -11,11 +11,13 @@
 // Every request has a total time-out and a cap on the body; hitting either is a transport
 // failure. Only absolute http and https addresses are spoken, redirects included. Log lines
 // name a request by its label, never by its address (addresses may carry secret codes): pass a
-// label, or the client uses the address's scheme, host and port alone.
+// label, with or without the address's scheme, host and port after it, or the client uses
+// those alone.
 //
 // Two back ends behind this one interface:
 // - desktop (Http.cpp, HttpRequest.cpp, HttpTransfers.cpp, HttpLogLabel.cpp): libcurl's multi
-//   interface, moved on by each poll.
+//   interface, moved on by each poll. libcurl is loaded at the first request, on a worker thread
+//   (CurlLibrary.h), so the first requests start a few polls later than later ones do.
 // - browser (web/*Web.cpp, linked with -sFETCH=1): emscripten_fetch. The browser runs the
 //   transfer between frames; its call-backs only note how it ended, and the next poll makes that
 //   visible, so a request finishes in the same frame step as on the desktop. The browser gives
@@ -54,9 +56,14 @@ public:
     // request as failed; see HttpRequest::Failed).
     static HttpClient* Of(const Engine& engine);
 
+    enum class HostInLabel {
+        IfNoLabel,  // "" names the request by the address's scheme, host and port
+        After,      // "leaderboard download to " + "http://example.org:8080"
+    };
     // Starts a GET of `url`; the transfer begins at the next poll. `logLabel` names the request
-    // in log lines ("" = the address's scheme, host and port).
-    std::shared_ptr<HttpRequest> Get(const std::string& url, std::string logLabel = {});
+    // in log lines, with the address's scheme, host and port as `host` says.
+    std::shared_ptr<HttpRequest> Get(const std::string& url, std::string logLabel = {},
+                                     HostInLabel host = HostInLabel::IfNoLabel);
 
     void Poll();  // moves every transfer on without waiting; finishes those that completed
     void BeforeRoutines() override { Poll(); }

@@ -1,21 +1,25 @@
 #include "engine/platform/HttpLogLabel.h"
 
-#include <curl/curl.h>
-
 #include <memory>
+
+#include "engine/platform/CurlLibrary.h"
 
 namespace engine {
 
+// Loads libcurl when it is not there yet; HttpRequest asks only once a log line needs the label,
+// by when its transfer has loaded it.
 std::string HostOnlyLabel(std::string_view url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    const CurlLibrary* curl = CurlLibrary::Load(nullptr);
+    if (curl == nullptr) return "an unreadable address";
+    std::unique_ptr<CURLU, decltype(curl->url_cleanup)> parsed(curl->url(), curl->url_cleanup);
     if (!parsed) return "an unreadable address";
     const std::string text(url);
-    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return "an unreadable address";
-    auto part = [&parsed](CURLUPart which) {
+    if (curl->url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return "an unreadable address";
+    auto part = [&](CURLUPart which) {
         char* value = nullptr;
         std::string out;
-        if (curl_url_get(parsed.get(), which, &value, 0) == CURLUE_OK && value != nullptr) out = value;
-        curl_free(value);
+        if (curl->url_get(parsed.get(), which, &value, 0) == CURLUE_OK && value != nullptr) out = value;
+        curl->free(value);
         return out;
     };
     std::string label = part(CURLUPART_SCHEME) + "://" + part(CURLUPART_HOST);

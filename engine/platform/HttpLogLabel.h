@@ -4,8 +4,9 @@
 //
 //   HostOnlyLabel("http://127.0.0.1:8080/lb/SECRET/add-pipe/x/1") == "http://127.0.0.1:8080"
 //
-// The desktop reads the address with curl's parser, the browser with its own URL parser
-// (web/HttpLogLabelWeb.cpp), which writes the host in lower case and drops a default port.
+// The desktop reads the address with curl's parser (loading libcurl if it is not there yet),
+// the browser with its own URL parser (web/HttpLogLabelWeb.cpp), which writes the host in
+// lower case and drops a default port.
 
 #include <string>
 #include <string_view>

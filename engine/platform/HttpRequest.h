@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Routine.h"
@@ -43,18 +44,23 @@ public:
     long StatusCode() const { return statusCode_; }        // 0 while no status line has arrived
     const std::string& Error() const { return error_; }     // "" on success; the back end's text or "HTTP 404"
     const std::string& Body() const { return body_; }       // the response body as received
-    const std::string& LogLabel() const { return logLabel_; }  // what log lines call this request
+    // What log lines call this request. A label naming the address's host is completed at the
+    // first call: reading the address needs libcurl on the desktop, which is loaded only for
+    // the transfer.
+    const std::string& LogLabel() const;
 
 private:
     friend class HttpClient;
     friend class detail::HttpTransfers;
-    HttpRequest(std::string logLabel, std::size_t maxBodyBytes);
+    // `hostOfAddress`: an address whose scheme, host and port LogLabel appends to `logLabel`.
+    HttpRequest(std::string logLabel, std::optional<std::string> hostOfAddress, std::size_t maxBodyBytes);
 
     // curl's write call-back (desktop only: the browser receives the body whole).
     static std::size_t ReceiveBodyBytes(char* data, std::size_t size, std::size_t count, void* self);
     void Finish(bool transportFailure, long statusCode, std::string error);
 
-    std::string logLabel_;
+    mutable std::string logLabel_;
+    mutable std::optional<std::string> hostOfAddress_;  // none once LogLabel has named it
     std::size_t maxBodyBytes_;
     std::string body_;
     std::string error_;

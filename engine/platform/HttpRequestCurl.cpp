@@ -1,7 +1,6 @@
 // HttpRequest's curl side: closing its transfer, and the body call-back with the cap.
 
-#include <curl/curl.h>
-
+#include "engine/platform/CurlLibrary.h"
 #include "engine/platform/HttpRequest.h"
 #include "engine/platform/HttpTransfers.h"
 
@@ -10,9 +9,10 @@ namespace engine {
 static_assert(CURL_ERROR_SIZE <= 256, "HttpRequest::errorText_ must hold CURL_ERROR_SIZE bytes");
 
 HttpRequest::~HttpRequest() {
-    if (transferHandle_ == nullptr) return;
+    // Waiting for libcurl or in flight: off the client (a finished request is on no list).
     if (auto transfers = transfers_.lock()) transfers->Remove(*this);
-    curl_easy_cleanup(static_cast<CURL*>(transferHandle_));
+    // A transfer exists only once libcurl has loaded.
+    if (transferHandle_ != nullptr) CurlLibrary::Get()->easy_cleanup(static_cast<CURL*>(transferHandle_));
 }
 
 std::size_t HttpRequest::ReceiveBodyBytes(char* data, std::size_t size, std::size_t count, void* self) {

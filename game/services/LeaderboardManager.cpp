@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Http.h"
-#include "engine/platform/HttpLogLabel.h"
 #include "engine/platform/StoreSubsystem.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
@@ -114,7 +113,7 @@ std::shared_ptr<engine::HttpRequest> LeaderboardManager::Send(const std::string&
         return engine::HttpRequest::Failed("http: this engine has no HttpClient (add engine::HttpClient as a subsystem)",
                                            what);
     }
-    return client->Get(url, what + " to " + engine::HostOnlyLabel(url));
+    return client->Get(url, what + " to ", engine::HttpClient::HostInLabel::After);
 }
 
 }  // namespace VantryGames

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/CurlLibrary.h"
 #include "engine/platform/Http.h"
 
 namespace {
@@ -43,6 +44,11 @@ private:
 
 void BM_HttpPollTenRequestsInFlight(benchmark::State& state) {
     SilentLocalListener server;
+    // Loaded here, so that the requests below start at once rather than after the load.
+    if (engine::CurlLibrary::Load(nullptr) == nullptr) {
+        state.SkipWithError("libcurl cannot be loaded");
+        return;
+    }
     engine::HttpClient client(engine::HttpSettings{.connectTimeoutMilliseconds = 60000, .totalTimeoutMilliseconds = 600000});
     std::vector<std::shared_ptr<engine::HttpRequest>> requests;
     for (int i = 0; i < 10; ++i) requests.push_back(client.Get(server.Url("/lb/code/pipe"), "bench"));

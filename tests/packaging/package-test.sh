@@ -109,13 +109,19 @@ check_depends() {
     depended["${item%% *}"]=1
   done < <(tr ',' '\n' <<<"$depends" | sed 's/^ *//')
   [[ -n "${depended[fonts-dejavu-core]:-}" ]] || fail "Depends lacks fonts-dejavu-core (the game opens its fonts by path): $depends"
-  # The game loads the mixer when the sound device opens, so no NEEDED entry names it.
-  local mixer mixer_owner
-  mixer="$(ldconfig -p | awk '$1 == "libSDL2_mixer-2.0.so.0" {print $NF; exit}')"
-  # With /usr merged the loader's path and the package's may differ by /usr.
-  mixer_owner="$(dpkg-query -S "$mixer" "/usr$mixer" 2>/dev/null | sed 's/[:,].*//' | head -n 1)"
-  [[ -n "$mixer_owner" && -n "${depended[$mixer_owner]:-}" ]] ||
-    fail "Depends lacks ${mixer_owner:-the package of libSDL2_mixer-2.0.so.0} (the game loads it at run time): $depends"
+  # The game loads the mixer when the sound device opens and libcurl at its first request, so
+  # no NEEDED entry names them.
+  local loaded loaded_path loaded_owner game_needed
+  game_needed="$(readelf -d "$game" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+  for loaded in libSDL2_mixer-2.0.so.0 libcurl.so.4; do
+    # Linked, it and what it brings would be loaded before the first frame again.
+    ! grep -qxF "$loaded" <<<"$game_needed" || fail "the game links $loaded, which it loads itself when first needed"
+    loaded_path="$(ldconfig -p | awk -v name="$loaded" '$1 == name {print $NF; exit}')"
+    # With /usr merged the loader's path and the package's may differ by /usr.
+    loaded_owner="$(dpkg-query -S "$loaded_path" "/usr$loaded_path" 2>/dev/null | sed 's/[:,].*//' | head -n 1)"
+    [[ -n "$loaded_owner" && -n "${depended[$loaded_owner]:-}" ]] ||
+      fail "Depends lacks ${loaded_owner:-the package of $loaded} (the game loads it at run time): $depends"
+  done
 
   local binary soname path owner
   for binary in "$game" "$server"; do

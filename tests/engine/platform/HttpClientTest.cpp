@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/CurlLibrary.h"
 #include "engine/platform/Http.h"
 #include "tests/engine/platform/HttpTestServer.h"
 
@@ -54,6 +57,40 @@ TEST(HttpClient, AGetDeliversTheStatusAndTheWholeBody) {
     EXPECT_EQ(small->Body(), "A|5\nB|9\n");
     ASSERT_TRUE(large->IsDone());
     EXPECT_EQ(large->Body(), big);
+    EXPECT_EQ(client.InFlightCount(), 0u);
+}
+
+bool CurlIsLoaded() {
+    void* library = dlopen(CurlLibrary::kFileName, RTLD_NOW | RTLD_NOLOAD);
+    if (library != nullptr) dlclose(library);  // drops only the reference NOLOAD took
+    return library != nullptr;
+}
+
+TEST(HttpClient, RequestsMadeBeforeCurlIsLoadedWaitForItAndThenComplete) {
+    // ctest runs each test in a process of its own; a run of the whole binary may have loaded
+    // libcurl in an earlier test.
+    if (CurlLibrary::Get() != nullptr) GTEST_SKIP() << "libcurl was loaded by an earlier test in this process";
+    HttpTestServer server;
+    Reply(server.Routes(), "/first", 200, "one");
+    Reply(server.Routes(), "/second", 200, "two");
+    server.Start();
+    HttpClient client;
+    EXPECT_FALSE(CurlIsLoaded()) << "a client that has sent nothing loads nothing";
+
+    auto first = client.Get(server.Url("/first"));
+    auto dropped = client.Get(server.Url("/second"));
+    auto second = client.Get(server.Url("/second"));
+    EXPECT_EQ(client.InFlightCount(), 3u);
+    dropped.reset();  // while waiting: off the client at once
+    EXPECT_EQ(client.InFlightCount(), 2u);
+    PollUntilDone(client, *first);
+    PollUntilDone(client, *second);
+
+    EXPECT_TRUE(CurlIsLoaded());
+    EXPECT_FALSE(first->HasFailed()) << first->Error();
+    EXPECT_EQ(first->Body(), "one");
+    EXPECT_FALSE(second->HasFailed()) << second->Error();
+    EXPECT_EQ(second->Body(), "two");
     EXPECT_EQ(client.InFlightCount(), 0u);
 }
 
