@@ -19,10 +19,17 @@ std::shared_ptr<engine::Mesh> CarMesh(art::CarModel model) {
 
 namespace {
 
+// The scenery, pickups and distant models: drawn, never read by a collider (cars' own meshes
+// are their hulls), so the GL back end lets their CPU copies go once uploaded (Mesh.h).
+std::shared_ptr<engine::Mesh> RenderOnly(std::shared_ptr<engine::Mesh> mesh) {
+    if (mesh != nullptr) mesh->SetRenderOnly(true);
+    return mesh;
+}
+
 std::shared_ptr<engine::Mesh> DistantModel(const std::string& fullName, const MeshFactory& generate) {
     const std::string name = fullName + std::string(art::kDistantNameSuffix);
     if (HasModelFile(fullName) && !HasModelFile(name)) return nullptr;
-    return Model(name, generate);
+    return RenderOnly(Model(name, generate));
 }
 
 std::string GroundDecorName(art::Environment environment, int variant, bool leftSide) {
@@ -36,29 +43,30 @@ std::shared_ptr<engine::Mesh> DistantCarMesh(art::CarModel model) {
 }
 
 std::shared_ptr<engine::Mesh> RoadMesh() {
-    return Model("road_segment", [] { return art::MakeRoadMesh(L::kRoadWidth, L::kSegmentLength, L::kRoadThickness); });
+    return RenderOnly(Model("road_segment", [] { return art::MakeRoadMesh(L::kRoadWidth, L::kSegmentLength, L::kRoadThickness); }));
 }
 
 std::shared_ptr<engine::Mesh> WallMesh() {
-    return Model("road_wall", [] { return art::MakeWallMesh(1.0f, L::kWallHeight, L::kSegmentLength); });
+    return RenderOnly(Model("road_wall", [] { return art::MakeWallMesh(1.0f, L::kWallHeight, L::kSegmentLength); }));
 }
 
 std::shared_ptr<engine::Mesh> LampMesh(bool leftSide) {
-    return Model(leftSide ? "lamp_left" : "lamp_right", [leftSide] { return art::MakeLampMesh(leftSide); });
+    return RenderOnly(Model(leftSide ? "lamp_left" : "lamp_right", [leftSide] { return art::MakeLampMesh(leftSide); }));
 }
 
-std::shared_ptr<engine::Mesh> MoneyPackMesh() { return Model("money_pack", [] { return art::MakeMoneyPackMesh(); }); }
-std::shared_ptr<engine::Mesh> HealthPackMesh() { return Model("health_pack", [] { return art::MakeHealthPackMesh(); }); }
+std::shared_ptr<engine::Mesh> MoneyPackMesh() { return RenderOnly(Model("money_pack", [] { return art::MakeMoneyPackMesh(); })); }
+std::shared_ptr<engine::Mesh> HealthPackMesh() { return RenderOnly(Model("health_pack", [] { return art::MakeHealthPackMesh(); })); }
 
 std::shared_ptr<engine::Mesh> GroundSlabMesh(art::Environment environment) {
-    return Model("ground_" + art::EnvironmentAssetName(environment), [environment] {
+    return RenderOnly(Model("ground_" + art::EnvironmentAssetName(environment), [environment] {
         return art::MakeGroundSlabMesh(L::kGroundWidth, 0.5f, L::kSegmentLength, -L::kRoadThickness, environment);
-    });
+    }));
 }
 
 std::shared_ptr<engine::Mesh> GroundDecorMesh(art::Environment environment, int variant, bool leftSide) {
-    return Model(GroundDecorName(environment, variant, leftSide),
-                 [=] { return art::MakeGroundDecorMesh(environment, variant, leftSide, L::kGroundWidth, L::kSegmentLength); });
+    return RenderOnly(Model(GroundDecorName(environment, variant, leftSide), [=] {
+        return art::MakeGroundDecorMesh(environment, variant, leftSide, L::kGroundWidth, L::kSegmentLength);
+    }));
 }
 
 std::shared_ptr<engine::Mesh> DistantGroundDecorMesh(art::Environment environment, int variant, bool leftSide) {

@@ -1,5 +1,7 @@
 #include "engine/core/Mesh.h"
 
+#include <cassert>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,6 +18,8 @@ void Mesh::SetGeometry(std::vector<Vector3> positions, std::vector<std::uint32_t
         }
         indices_.insert(indices_.end(), {indices[i], indices[i + 1], indices[i + 2]});
     }
+    triangleCount_ = indices_.size() / 3;
+    cpuCopyReleased_ = false;
     if (dropped > 0 || indices.size() % 3 != 0) {
         Log::Warning("mesh: '" + name_ + "' had " + std::to_string(dropped) +
                      " triangles with indices out of range (or a partial triangle); they were dropped");
@@ -32,22 +36,37 @@ void Mesh::SetGeometry(std::vector<Vector3> positions, std::vector<std::uint32_t
     ++version_;
 }
 
+void Mesh::ReleaseCpuCopy() {
+    if (!renderOnly_ || cpuCopyReleased_) return;
+    // Swapped with empty vectors: clear() would keep the capacity.
+    std::vector<Vector3>().swap(positions_);
+    std::vector<std::uint32_t>().swap(indices_);
+    std::vector<Vector3>().swap(normals_);
+    std::vector<Color>().swap(colors_);
+    std::vector<Vector2>().swap(uvs_);
+    cpuCopyReleased_ = true;
+}
+
 void Mesh::SetNormals(std::vector<Vector3> normals) {
+    assert(HasCpuCopy() && "mesh: its CPU copy was released after upload; SetGeometry first (or do not mark it render-only)");
     normals_ = normals.size() == positions_.size() ? std::move(normals) : std::vector<Vector3>{};
     ++version_;
 }
 
 void Mesh::SetColors(std::vector<Color> colors) {
+    assert(HasCpuCopy() && "mesh: its CPU copy was released after upload; SetGeometry first (or do not mark it render-only)");
     colors_ = colors.size() == positions_.size() ? std::move(colors) : std::vector<Color>{};
     ++version_;
 }
 
 void Mesh::SetUvs(std::vector<Vector2> uvs) {
+    assert(HasCpuCopy() && "mesh: its CPU copy was released after upload; SetGeometry first (or do not mark it render-only)");
     uvs_ = uvs.size() == positions_.size() ? std::move(uvs) : std::vector<Vector2>{};
     ++version_;
 }
 
 void Mesh::RecalculateNormals() {
+    assert(HasCpuCopy() && "mesh: its CPU copy was released after upload; SetGeometry first (or do not mark it render-only)");
     std::vector<Vector3> normals(positions_.size(), Vector3(0.0f));
     for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
         const Vector3& a = positions_[indices_[i]];

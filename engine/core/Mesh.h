@@ -5,6 +5,12 @@
 //
 //   auto mesh = std::make_shared<Mesh>("Cube");
 //   mesh->SetGeometry(positions, indices);   // then SetNormals / SetColors / SetUvs as needed
+//   mesh->SetRenderOnly(true);               // nothing but the renderer reads it (see below)
+//
+// A render-only mesh gives up its CPU copy once the GL back end has uploaded it: its positions,
+// normals, colours, uvs and indices then read empty, while its name, bounds, triangle count and
+// version stay. Only meshes that no collider, game code or second renderer reads may be marked
+// so; SetGeometry gives a mesh a copy again (a new version, uploaded anew).
 //
 // Winding: a triangle's front face is the side from which its corners a, b, c run clockwise.
 // In the left-handed world (+x right, +y up, +z forward) glm's cross (b - a) x (c - a) then
@@ -38,8 +44,15 @@ public:
     const std::vector<Color>& Colors() const { return colors_; }
     const std::vector<Vector2>& Uvs() const { return uvs_; }
     const Bounds& LocalBounds() const { return bounds_; }
-    std::size_t TriangleCount() const { return indices_.size() / 3; }
+    std::size_t TriangleCount() const { return triangleCount_; }  // kept when the CPU copy goes
     std::uint64_t Version() const { return version_; }  // changes whenever the geometry does
+
+    void SetRenderOnly(bool renderOnly) { renderOnly_ = renderOnly; }  // default false
+    bool IsRenderOnly() const { return renderOnly_; }
+    // Called by the GL back end once it holds the mesh; does nothing unless render-only. Keeps
+    // the version: the upload stays current.
+    void ReleaseCpuCopy();
+    bool HasCpuCopy() const { return !cpuCopyReleased_; }  // false once released, until SetGeometry
 
     static Mesh MakeBox(const Vector3& size, std::string name = "Box");  // centred on the origin
 
@@ -51,7 +64,10 @@ private:
     std::vector<Color> colors_;
     std::vector<Vector2> uvs_;
     Bounds bounds_;
+    std::size_t triangleCount_ = 0;
     std::uint64_t version_ = 0;
+    bool renderOnly_ = false;
+    bool cpuCopyReleased_ = false;
 };
 
 }  // namespace engine

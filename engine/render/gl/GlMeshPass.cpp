@@ -82,7 +82,7 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
 
     RenderRegistry<MeshRenderer>::ForEachActive([&](MeshRenderer& renderer) {
         const std::shared_ptr<Mesh>& mesh = renderer.SharedMesh();
-        if (!mesh || mesh->Indices().empty()) return;
+        if (!mesh || mesh->TriangleCount() == 0) return;
         const Matrix4 model = renderer.GetTransform().LocalToWorldMatrix();
         const Bounds world = mesh->LocalBounds().Transformed(model);
         if (renderer.CastShadows() && environment.shadows.enabled) AddBlob(world, environment.shadows, view);
@@ -92,7 +92,7 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
             return;
         }
         const std::shared_ptr<Mesh>& drawn = renderer.MeshAtDistance(nearestDistance);
-        if (drawn->Indices().empty()) return;
+        if (drawn->TriangleCount() == 0) return;
         ++stats.meshRenderersDrawn;
         if (drawn != mesh) ++stats.distantMeshesDrawn;
         const Material* material = renderer.DrawnMaterial();

@@ -86,7 +86,7 @@ void GlRenderer::PrepareSceneMeshes() {
     if (!ready_) return;
     RenderRegistry<MeshRenderer>::ForEachOfCurrentEngine([&](const MeshRenderer& renderer) {
         for (const std::shared_ptr<Mesh>* mesh : {&renderer.SharedMesh(), &renderer.DistantMesh()}) {
-            if (*mesh && !(*mesh)->Indices().empty()) resources_->MeshFor(*mesh);
+            if (*mesh && (*mesh)->TriangleCount() > 0) resources_->MeshFor(*mesh);
         }
         if (const Material* material = renderer.DrawnMaterial()) resources_->TextureFor(material->MainTexture());
     });

@@ -2,6 +2,7 @@
 
 #include "engine/render/gl/GlStateCache.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -154,10 +155,12 @@ const GpuMesh& GlResourceCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     MeshEntry& entry = meshes_[mesh.get()];
     const bool stale = entry.source.expired() || entry.source.lock() != mesh;
     if (stale || entry.version != mesh->Version() || entry.gpu.vertexArray == 0) {
+        assert(mesh->HasCpuCopy() && "render: this render-only mesh gave its CPU copy to another renderer's upload; do not mark it render-only");
         entry.source = mesh;
         entry.version = mesh->Version();
         Upload(*mesh, entry.gpu);
         ++meshUploads_;
+        mesh->ReleaseCpuCopy();  // when render-only: the GPU copy is the one drawn from now on
     }
     return entry.gpu;
 }

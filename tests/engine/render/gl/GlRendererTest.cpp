@@ -98,6 +98,47 @@ TEST_F(GlRendererTest, EveryMeshTheSceneMayShowIsPreparedBeforeItsFirstDraw) {
     EXPECT_EQ(renderer->LastFrameStats().meshesUploaded, 1);
 }
 
+TEST_F(GlRendererTest, ARenderOnlyMeshLetsItsCpuCopyGoOnceUploadedAndDrawsOnFromTheGpuCopy) {
+    AddCamera();
+    renderer->Environment().sky.enabled = false;
+    struct Case {
+        const char* name;
+        bool renderOnly;
+        Color color;
+        int dominantChannel;
+    };
+    for (const Case& c : {Case{"render-only", true, {0.9f, 0.1f, 0.1f, 1.0f}, 0}, Case{"read by others", false, {0.1f, 0.1f, 0.9f, 1.0f}, 2}}) {
+        SCOPED_TRACE(c.name);
+        auto mesh = BoxMesh();
+        mesh->SetRenderOnly(c.renderOnly);
+        const std::size_t triangles = mesh->TriangleCount();
+        const Bounds bounds = mesh->LocalBounds();
+        const std::uint64_t version = mesh->Version();
+        MeshRenderer& box = AddBox({0.0f, 1.0f, 0.0f}, mesh, std::make_shared<Material>(c.name, c.color));
+        RunFrames(1);
+        EXPECT_EQ(mesh->HasCpuCopy(), !c.renderOnly);
+        EXPECT_EQ(mesh->Positions().empty(), c.renderOnly);
+        EXPECT_EQ(mesh->Indices().empty(), c.renderOnly);
+        EXPECT_EQ(mesh->TriangleCount(), triangles);
+        EXPECT_EQ(mesh->LocalBounds().center, bounds.center);
+        EXPECT_EQ(mesh->Version(), version);  // the upload stays current
+
+        RunFrames(2);
+        EXPECT_EQ(renderer->LastFrameStats().meshesUploaded, 0);
+        EXPECT_EQ(renderer->LastFrameStats().meshRenderersDrawn, 1);
+        EXPECT_TRUE(Dominates(grabber->Centre(), c.dominantChannel)) << Describe(grabber->Centre());
+
+        // New geometry is a new copy: uploaded, then let go again when render-only.
+        const Mesh newBox = Mesh::MakeBox(Vector3(1.0f));
+        mesh->SetGeometry(newBox.Positions(), newBox.Indices());
+        EXPECT_TRUE(mesh->HasCpuCopy());
+        RunFrames(1);
+        EXPECT_EQ(renderer->LastFrameStats().meshesUploaded, 1);
+        EXPECT_EQ(mesh->HasCpuCopy(), !c.renderOnly);
+        SceneObject::Destroy(box.Owner());
+    }
+}
+
 TEST_F(GlRendererTest, DrawCallsStayFlatFromOneToTwoHundredBoxesOfOneMeshAndMaterial) {
     AddCamera({0.0f, 12.0f, -30.0f}).GetTransform().SetEulerAngles({20.0f, 0.0f, 0.0f});
     auto mesh = BoxMesh();
