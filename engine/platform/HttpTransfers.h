@@ -32,7 +32,7 @@ public:
     // total time-out covers the connection too and the browser's own redirect limit applies.
     bool Add(HttpRequest& request, const std::string& url, long connectTimeoutMilliseconds,
              long totalTimeoutMilliseconds, long maxRedirects);
-    void Remove(HttpRequest& request);  // from the request's destructor while in flight
+    void Remove(HttpRequest& request);  // from the request's destructor, waiting or in flight
     void Poll();
     void FailAll(const std::string& error);
     std::size_t InFlightCount() const { return inFlight_.size() + waiting_.size(); }
