@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRuntime.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerPairDispatcher.h"
 
 namespace engine {
 
@@ -165,7 +166,7 @@ std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
 
 PhysicsWorld::PhysicsWorld()
     : configuration_(MakeConfiguration()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<physics_detail::TriggerPairDispatcher>(configuration_.get())),
       broadphase_(MakeBroadphase()),
       solver_(std::make_unique<PresizedSolver>()),
       pairFilter_(std::make_unique<physics_detail::PairFilter>()),
@@ -188,6 +189,10 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
     if (PhysicsWorld* world = engine.GetSubsystem<PhysicsWorld>()) return *world;
     return engine.AddSubsystem(std::make_unique<PhysicsWorld>());
 }
+
+std::uint64_t PhysicsWorld::ApartPairTestsSkipped() const { return dispatcher_->PairTestsSkipped(); }
+
+void PhysicsWorld::SetApartPairShortcutForTesting(bool enabled) { dispatcher_->SetShortcutEnabled(enabled); }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     if (!IsFinite(gravity)) {

@@ -8,7 +8,9 @@
 //   1. colliders and bodies catch up with changes of parent, trigger flag, size, mesh and scale;
 //   2. kinematic bodies and standalone colliders take their pose from their Transforms, and a
 //      dynamic body whose Transform was set by game code is moved there; drag slows bodies;
-//   3. Bullet steps exactly once by the step length (no sub-steps); gravity is -9.81 on y;
+//   3. Bullet steps exactly once by the step length (no sub-steps); gravity is -9.81 on y; a
+//      trigger pair of a box and a convex shape that lie plainly apart skips the narrow phase
+//      (TriggerPairDispatcher.h: same contacts, a fraction of the cost);
 //   4. dynamic bodies write their position and rotation to their Transforms;
 //   5. pairs that started touching in this step get OnTriggerEnter on every component of both
 //      objects, pair by pair in creation order of the colliders.
@@ -26,7 +28,6 @@
 #include "engine/physics/TriggerContacts.h"
 
 class btBroadphaseInterface;
-class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
@@ -38,6 +39,7 @@ class Rigidbody;
 
 namespace physics_detail {
 class PairFilter;
+class TriggerPairDispatcher;
 }
 
 class PhysicsWorld final : public EngineSubsystem {
@@ -59,6 +61,11 @@ public:
     std::size_t ColliderCount() const { return colliders_.size(); }  // colliders in the world
     std::size_t BodyCount() const { return bodies_.size(); }
     std::size_t TouchingPairCount() const { return contacts_.TouchingCount(); }  // reporting pairs
+    // Trigger pair tests left out because the pair was plainly apart (TriggerPairDispatcher.h),
+    // since the world was made; and a switch to run every pair through Bullet's own narrow
+    // phase, for tests that compare the two.
+    std::uint64_t ApartPairTestsSkipped() const;
+    void SetApartPairShortcutForTesting(bool enabled);
 
 private:
     friend class Collider;
@@ -101,7 +108,7 @@ private:
 
     // Bullet objects, declared in the order of construction (destroyed in reverse).
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<physics_detail::TriggerPairDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<physics_detail::PairFilter> pairFilter_;
