@@ -4,14 +4,24 @@
 //     change every few points, reporting the most heap allocations (operator new) of one frame
 //     and the worst frame time against the median;
 //   - the frame of a crash screenshot: its time against a plain frame's, and what reading the
-//     frame back and encoding it as PNG cost when both are done in one frame.
-// Targets: no frame of play with more than a few dozen allocations, and a capture frame within a
-// few milliseconds of a plain one.
+//     frame back and encoding it as PNG cost when both are done in one frame;
+//   - ten minutes of autoplay (36,000 frames of 1/60 s of game time) through the three
+//     environments, crashes and restarts: the frames whose own work, the main thread's CPU time
+//     (engine, game and what the GL driver does on that thread; its waits for the rasteriser
+//     sleep and are not counted, nor is time the machine gives other processes), exceeds twice
+//     the median (and, less stretched by the machine's other load, twice the median of the two
+//     seconds around the frame); the worst own work, the worst wall-clock frame, and the
+//     allocations of each. Restarts' scene loads are frames like any other and are counted.
+// Targets: no frame of play with more than a few dozen allocations, a capture frame within a
+// few milliseconds of a plain one, and no frame over twice the median's own work in ten minutes.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +30,11 @@
 #include <vector>
 
 #include "apps/swerve/GameStartup.h"
+#include "content/GameplayLayout.h"
 #include "engine/core/Random.h"
 #include "engine/platform/PngCodec.h"
 #include "engine/platform/ScreenCapture.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "game/flow/GameManager.h"
 #include "game/world/RoadBuilder.h"
 #include "game/services/ScoreManager.h"
@@ -37,6 +49,8 @@ constexpr int kWarmUpFrames = 120;
 constexpr int kPointsPerEnvironment = 4;  // the game's is 30: the desert at 4, the snow at 8
 constexpr int kEnvironmentFrames = 900;   // 15 s of play: both first appearances and more
 constexpr int kCaptures = 20;
+constexpr int kTenMinutesFrames = 36000;
+constexpr std::size_t kLocalMedianFrames = 60;  // either side: the two seconds around a frame
 
 std::filesystem::path BenchFolder() {
     static const std::filesystem::path folder = MakeOfflineBenchFolder("swerve-bench-hitch");
@@ -153,5 +167,170 @@ void BM_Hitch_CrashScreenshotFrame(benchmark::State& state) {
     state.counters["png_encode_median_ms"] = Median(encodeMilliseconds);
 }
 BENCHMARK(BM_Hitch_CrashScreenshotFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- ten minutes of autoplay -----------------------------------------------------------------
+
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct LongRunFrame {
+    int index = 0;
+    double ownMilliseconds = 0.0;   // main thread's CPU time
+    double wallMilliseconds = 0.0;
+    std::uint64_t allocations = 0;  // AllocationCount(): engine's and game's
+    int meshesUploaded = 0;
+    double waitedMilliseconds = 0.0;  // for the rasteriser's previous frame: asleep, not own work
+    bool sceneLoaded = false;       // the frame ended with a scene load (a restart)
+    bool crashed = false;           // the run ended in this frame
+    bool environmentChanged = false;
+    GameState state = GameState::GameOver;  // at the frame's end
+    std::int64_t startNanoseconds = 0;      // CLOCK_MONOTONIC, as perf record -k CLOCK_MONOTONIC stamps samples
+    std::int64_t endNanoseconds = 0;
+};
+
+std::int64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+const char* StateName(GameState state) {
+    switch (state) {
+        case GameState::Prepare: return "title";
+        case GameState::Playing: return "playing";
+        case GameState::Revive: return "revive";
+        case GameState::GameOver: return "game over";
+    }
+    return "?";
+}
+
+std::string Describe(const LongRunFrame& frame) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "frame %d (%s): own %.2f ms, wall %.2f ms (%.2f waiting for the rasteriser), %llu allocations, "
+                  "%d meshes uploaded%s%s%s",
+                  frame.index, StateName(frame.state), frame.ownMilliseconds, frame.wallMilliseconds, frame.waitedMilliseconds,
+                  static_cast<unsigned long long>(frame.allocations), frame.meshesUploaded,
+                  frame.sceneLoaded ? ", scene load" : "", frame.crashed ? ", crash" : "",
+                  frame.environmentChanged ? ", environment change" : "");
+    return line;
+}
+
+void BM_Hitch_TenMinutesOfAutoplay(benchmark::State& state) {
+    auto game = StartGameplay(state);
+    if (!game) return;
+    // The autoplay's runs last about a quarter of a minute, far from the 30 points the desert
+    // needs and the 60 of the snow: environments change every kPointsPerEnvironment points, set
+    // again every frame, as a restart brings a new road.
+    auto quickEnvironments = [] {
+        GameManager* controller = GameManager::Instance();
+        if (auto* road = controller != nullptr ? dynamic_cast<RoadBuilder*>(controller->road.Get()) : nullptr) {
+            road->survivingTime = kPointsPerEnvironment;
+        }
+    };
+    auto environmentIndex = [] {
+        GameManager* controller = GameManager::Instance();
+        auto* road = controller != nullptr ? dynamic_cast<RoadBuilder*>(controller->road.Get()) : nullptr;
+        return road != nullptr ? road->EnvironmentIndex() : -1;
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        quickEnvironments();
+        game->RunFrames(1);
+    }
+    std::vector<LongRunFrame> frames;
+    frames.reserve(kTenMinutesFrames);
+    std::vector<bool> environmentsSeen(content::layout::kEnvironmentCount, false);
+    for (auto _ : state) {
+        engine::Ref<GameManager> controller(GameManager::Instance());
+        int environment = environmentIndex();
+        for (int i = 0; i < kTenMinutesFrames; ++i) {
+            quickEnvironments();
+            const bool playingBefore = controller && controller->GameState() == GameState::Playing;
+            LongRunFrame frame;
+            frame.index = i;
+            const std::uint64_t allocationsBefore = bench::AllocationCount();
+            const auto wallStart = std::chrono::steady_clock::now();
+            const double ownStart = ThreadCpuMilliseconds();
+            frame.startNanoseconds = MonotonicNanoseconds();
+            game->RunFrames(1);
+            frame.endNanoseconds = MonotonicNanoseconds();
+            frame.ownMilliseconds = ThreadCpuMilliseconds() - ownStart;
+            frame.wallMilliseconds = MillisecondsSince(wallStart);
+            frame.allocations = bench::AllocationCount() - allocationsBefore;
+            frame.meshesUploaded = game->Renderer()->LastFrameStats().meshesUploaded;
+            frame.waitedMilliseconds = game->Renderer()->LastFrameStats().waitedForPreviousFrameMilliseconds;
+            frame.crashed = playingBefore && controller && controller->GameState() != GameState::Playing;
+            frame.sceneLoaded = !controller;  // the old scene's controller went with it
+            if (frame.sceneLoaded) controller = engine::Ref<GameManager>(GameManager::Instance());
+            if (controller) frame.state = controller->GameState();
+            const int now = environmentIndex();
+            frame.environmentChanged = !frame.sceneLoaded && now != environment;
+            environment = now;
+            if (now >= 0) environmentsSeen[static_cast<std::size_t>(now % content::layout::kEnvironmentCount)] = true;
+            frames.push_back(frame);
+        }
+    }
+    std::vector<double> own;
+    for (const LongRunFrame& frame : frames) own.push_back(frame.ownMilliseconds);
+    const double median = Median(own);
+    // The machine's other load comes in bursts of seconds that stretch even a thread's CPU time
+    // (a shared host); a frame that stands out of the frames around it is one the game made.
+    int overTwiceLocalMedian = 0;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const std::size_t from = i > kLocalMedianFrames ? i - kLocalMedianFrames : 0;
+        const std::size_t to = std::min(own.size(), i + kLocalMedianFrames + 1);
+        if (own[i] > 2.0 * Median(std::vector<double>(own.begin() + from, own.begin() + to))) ++overTwiceLocalMedian;
+    }
+    int overTwiceMedian = 0, loadsOver = 0, crashes = 0, loads = 0, environmentChanges = 0;
+    int overByState[4] = {};
+    std::vector<const LongRunFrame*> over;
+    for (const LongRunFrame& frame : frames) {
+        crashes += frame.crashed ? 1 : 0;
+        loads += frame.sceneLoaded ? 1 : 0;
+        environmentChanges += frame.environmentChanged ? 1 : 0;
+        if (frame.ownMilliseconds > 2.0 * median) {
+            ++overTwiceMedian;
+            loadsOver += frame.sceneLoaded ? 1 : 0;
+            ++overByState[static_cast<int>(frame.state) & 3];
+            over.push_back(&frame);
+        }
+    }
+    auto byOwn = [](const LongRunFrame& a, const LongRunFrame& b) { return a.ownMilliseconds < b.ownMilliseconds; };
+    auto byWall = [](const LongRunFrame& a, const LongRunFrame& b) { return a.wallMilliseconds < b.wallMilliseconds; };
+    const LongRunFrame& worstOwn = *std::max_element(frames.begin(), frames.end(), byOwn);
+    const LongRunFrame& worstWall = *std::max_element(frames.begin(), frames.end(), byWall);
+    // What the frames over the line did, worst first: the leads to follow.
+    std::sort(over.begin(), over.end(), [](const LongRunFrame* a, const LongRunFrame* b) { return a->ownMilliseconds > b->ownMilliseconds; });
+    for (std::size_t i = 0; i < over.size() && i < 12; ++i) std::fprintf(stderr, "over 2 x median: %s\n", Describe(*over[i]).c_str());
+    std::fprintf(stderr, "worst wall clock: %s\n", Describe(worstWall).c_str());
+    // With SWERVE_HITCH_FRAMES_FILE set, the spans of the frames over the line go to that file,
+    // one "start end description" line each, to pick their samples out of a profile.
+    if (const char* path = std::getenv("SWERVE_HITCH_FRAMES_FILE")) {
+        std::ofstream spans(path);
+        for (const LongRunFrame* frame : over) {
+            spans << frame->startNanoseconds << ' ' << frame->endNanoseconds << ' ' << Describe(*frame) << '\n';
+        }
+    }
+    std::fprintf(stderr, "over 2 x median by state at the frame's end: title %d, playing %d, revive %d, game over %d\n",
+                 overByState[0], overByState[1], overByState[2], overByState[3]);
+
+    state.counters["own_median_ms"] = median;
+    state.counters["frames_over_2x_median_own"] = overTwiceMedian;
+    state.counters["frames_over_2x_local_median_own"] = overTwiceLocalMedian;
+    state.counters["of_them_scene_loads"] = loadsOver;
+    state.counters["own_worst_ms"] = worstOwn.ownMilliseconds;
+    state.counters["own_worst_allocs"] = static_cast<double>(worstOwn.allocations);
+    state.counters["wall_worst_ms"] = worstWall.wallMilliseconds;
+    state.counters["wall_worst_allocs"] = static_cast<double>(worstWall.allocations);
+    state.counters["crashes"] = crashes;
+    state.counters["restarts"] = loads;
+    state.counters["environment_changes"] = environmentChanges;
+    state.counters["environments_seen"] =
+        static_cast<double>(std::count(environmentsSeen.begin(), environmentsSeen.end(), true));
+}
+BENCHMARK(BM_Hitch_TenMinutesOfAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
