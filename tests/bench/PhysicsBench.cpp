@@ -1,15 +1,20 @@
 // One physics step of a busy road: 200 kinematic trigger boxes (cars, pickups, the recycler's
 // kind) driving past 100 static boxes (walls, lamps), with their contacts found and reported;
 // and a pooled traffic car switched off and on again, as the pools do all the time. Both report
-// heap allocations (through operator new) per iteration.
+// heap allocations (through operator new) per iteration. And the traffic of a road as the game
+// has it: 22 cars of the traffic models, each a kinematic trigger shaped by its model's hull,
+// driving in three lanes on a road box, with the world's shortcut for trigger pairs plainly
+// apart off (every pair through Bullet's narrow phase) and on.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "content/art/CarModels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/bench/AllocationCounter.h"
@@ -93,5 +98,34 @@ void BM_PhysicsPooledCarSwitchedOffAndOn(benchmark::State& state) {
     state.counters["touching_pairs"] = static_cast<double>(world.TouchingPairCount());
 }
 BENCHMARK(BM_PhysicsPooledCarSwitchedOffAndOn)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStep_22HullCarsOnTheRoad(benchmark::State& state) {
+    engine::Engine engine;
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(engine);
+    world.SetApartPairShortcutForTesting(state.range(0) != 0);
+    engine::SceneObject& road = engine::SceneObject::Create("Road");
+    road.AddComponent<engine::BoxCollider>(engine::Vector3{12.0f, 0.2f, 400.0f}, engine::Vector3{0.0f, -0.1f, 0.0f});
+    std::vector<engine::Transform*> cars;
+    for (int i = 0; i < 22; ++i) {
+        const auto model = content::art::kTrafficCarModels[static_cast<std::size_t>(i) % content::art::kTrafficCarModels.size()];
+        engine::SceneObject& car = engine::SceneObject::Create("TrafficCar");
+        car.GetTransform().SetPosition({-4.0f + 4.0f * static_cast<float>(i % 3), 0.0f, -150.0f + 15.0f * static_cast<float>(i)});
+        car.AddComponent<engine::Rigidbody>().SetKinematic(true);
+        car.AddComponent<engine::MeshCollider>(content::art::MakeCarMesh(model)).SetTrigger(true);
+        cars.push_back(&car.GetTransform());
+    }
+    world.FixedStep(kStepSeconds);
+    for (auto _ : state) {
+        for (engine::Transform* car : cars) {
+            engine::Vector3 position = car->Position();
+            position.z += 15.0f * kStepSeconds;
+            if (position.z > 180.0f) position.z -= 360.0f;
+            car->SetPosition(position);
+        }
+        world.FixedStep(kStepSeconds);
+    }
+    state.counters["touching_pairs"] = static_cast<double>(world.TouchingPairCount());
+}
+BENCHMARK(BM_PhysicsStep_22HullCarsOnTheRoad)->ArgName("shortcut")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
