@@ -29,8 +29,7 @@ namespace {
 using engine::Vector3;
 namespace L = layout;
 
-constexpr float kStepSeconds = 1.0f / 50.0f;
-constexpr float kStepAlongRoadUnits = 0.8f;  // 40 units a second, the player's slowest
+constexpr float kStepAlongRoadUnits = 0.8f;  // per physics step of 1/50 s: 40 units a second, the player's slowest
 constexpr int kSteps = 60;
 
 // A pass of the car from z = -20: heading, starting side offset and height of its origin (the
