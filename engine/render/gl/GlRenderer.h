@@ -23,7 +23,8 @@
 //      do not add draw calls; renderers outside the view, or wholly past the fog's end, are
 //      skipped; far renderers draw their distant mesh when they have one (MeshRenderer.h).
 //   2. Sky: a gradient behind everything (or the camera's backgroundColor when the sky is off),
-//      drawn at the far plane after the opaque meshes so that covered pixels cost nothing.
+//      drawn at the far plane after the opaque meshes so that covered pixels cost nothing, and
+//      only above the horizon: below it the gradient is its horizon colour, the frame's clear.
 //   3. Blob shadows under renderers that cast shadows: all in one instanced draw.
 //   4. Transparent meshes (material alpha below 1), far batches first, blended.
 //   5. Particles of every playing ParticleSystem as camera-facing soft quads, one draw call.

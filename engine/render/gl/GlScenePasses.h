@@ -66,6 +66,21 @@ struct WorldUniforms {
 WorldUniforms FindWorldUniforms(GLuint program);
 void SetWorldUniforms(const WorldUniforms& uniforms, const FrameView& view, const FogSettings& fog);
 
+// Where the sky rises above the horizon on screen: a convex polygon (a triangle fan of 0, 3, 4
+// or 5 corners) in normalised device coordinates, each corner with the world direction from the
+// camera through it at the far plane. That direction is affine across the screen, so a rasteriser
+// interpolating it gives every pixel its exact direction. Below the horizon the gradient is its
+// horizon colour, which the frame's clear has already put there.
+struct SkyCorner {
+    float ndc[2];
+    float direction[3];  // towards the far plane; not normalised
+};
+struct SkyArea {
+    std::array<SkyCorner, 5> corners{};
+    int cornerCount = 0;
+};
+SkyArea SkyAboveHorizon(const Matrix4& inverseViewProjection, const Vector3& cameraPosition);
+
 class SkyPass {
 public:
     explicit SkyPass(std::string* error);
@@ -75,12 +90,11 @@ public:
 
 private:
     GLuint program_ = 0;
-    GLint inverseViewProjectionUniform_ = -1;
-    GLint cameraPositionUniform_ = -1;
     GLint topColorUniform_ = -1;
     GLint horizonColorUniform_ = -1;
     GLint exponentUniform_ = -1;
-    GLuint emptyVertexArray_ = 0;
+    GlVertexArray area_;
+    std::size_t areaBuffer_ = 0;
 };
 
 class MeshPass {

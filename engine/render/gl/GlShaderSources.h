@@ -22,28 +22,27 @@ float FogAmount(float distanceUnits) {
 }
 )";
 
-// --- the sky: a full-screen triangle behind everything -------------------------------------
+// --- the sky: the screen's part above the horizon, at the far plane ------------------------
+// The pass gives each corner its direction from the camera (SkyAboveHorizon), which the
+// rasteriser interpolates exactly, so a pixel pays only for the direction's length and the pow.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+layout(location = 0) in vec2 aNdc;
+layout(location = 1) in vec3 aDirection;
+out vec3 vDirection;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vDirection = aDirection;
+    gl_Position = vec4(aNdc, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uTopColor;
 uniform vec3 uHorizonColor;
 uniform float uExponent;
 out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
-    float up = pow(clamp(direction.y, 0.0, 1.0), uExponent);
+    float up = pow(clamp(vDirection.y * inversesqrt(dot(vDirection, vDirection)), 0.0, 1.0), uExponent);
     outColor = vec4(mix(uHorizonColor, uTopColor, up), 1.0);
 }
 )";

@@ -2,6 +2,7 @@
 // and the sky gradient pass.
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "engine/render/Light.h"
@@ -75,36 +76,62 @@ void SetWorldUniforms(const WorldUniforms& uniforms, const FrameView& view, cons
     glUniform3f(uniforms.fogColor, fog.color.r, fog.color.g, fog.color.b);
 }
 
+SkyArea SkyAboveHorizon(const Matrix4& inverseViewProjection, const Vector3& cameraPosition) {
+    auto cornerAt = [&](float x, float y) {
+        const Vector4 far = inverseViewProjection * Vector4(x, y, 1.0f, 1.0f);
+        const Vector3 direction = Vector3(far) / far.w - cameraPosition;
+        return SkyCorner{{x, y}, {direction.x, direction.y, direction.z}};
+    };
+    const std::array<SkyCorner, 4> screen{cornerAt(-1.0f, -1.0f), cornerAt(1.0f, -1.0f), cornerAt(1.0f, 1.0f), cornerAt(-1.0f, 1.0f)};
+    // The screen's rectangle cut by the horizon (direction.y = 0, a straight line on screen).
+    SkyArea area;
+    auto add = [&](const SkyCorner& corner) { area.corners[static_cast<std::size_t>(area.cornerCount++)] = corner; };
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        const SkyCorner& from = screen[i];
+        const SkyCorner& to = screen[(i + 1) % screen.size()];
+        const float fromUp = from.direction[1];
+        const float toUp = to.direction[1];
+        if (fromUp >= 0.0f) add(from);
+        if ((fromUp >= 0.0f) != (toUp >= 0.0f)) {
+            const float t = fromUp / (fromUp - toUp);
+            SkyCorner crossing{};
+            for (int k = 0; k < 2; ++k) crossing.ndc[k] = from.ndc[k] + (to.ndc[k] - from.ndc[k]) * t;
+            for (int k = 0; k < 3; ++k) crossing.direction[k] = from.direction[k] + (to.direction[k] - from.direction[k]) * t;
+            crossing.direction[1] = 0.0f;
+            add(crossing);
+        }
+    }
+    if (area.cornerCount < 3) area.cornerCount = 0;
+    return area;
+}
+
 SkyPass::SkyPass(std::string* error) {
     program_ = BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error);
     if (program_ != 0) {
-        inverseViewProjectionUniform_ = glGetUniformLocation(program_, "uInverseViewProjection");
-        cameraPositionUniform_ = glGetUniformLocation(program_, "uCameraPosition");
         topColorUniform_ = glGetUniformLocation(program_, "uTopColor");
         horizonColorUniform_ = glGetUniformLocation(program_, "uHorizonColor");
         exponentUniform_ = glGetUniformLocation(program_, "uExponent");
     }
-    glGenVertexArrays(1, &emptyVertexArray_);
+    areaBuffer_ = area_.AddBuffer(sizeof(SkyCorner), {{0, 2, offsetof(SkyCorner, ndc)}, {1, 3, offsetof(SkyCorner, direction)}});
 }
 
 SkyPass::~SkyPass() {
     State().Forget();
-    glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteProgram(program_);
 }
 
 void SkyPass::Draw(const FrameView& view, const SkySettings& sky) {
+    const SkyArea area = SkyAboveHorizon(view.inverseViewProjection, view.cameraPosition);
+    if (area.cornerCount == 0) return;  // all below the horizon: the clear is the sky
     State().SetDepth(DepthTest::LessEqual, DepthWrites::Off);  // the cleared depth is the far plane, where the sky lies
     State().SetBlend(BlendMode::Off);
     State().SetCulling(Culling::Off);
     State().UseProgram(program_);
-    glUniformMatrix4fv(inverseViewProjectionUniform_, 1, GL_FALSE, &view.inverseViewProjection[0][0]);
-    glUniform3fv(cameraPositionUniform_, 1, &view.cameraPosition[0]);
     glUniform3f(topColorUniform_, sky.topColor.r, sky.topColor.g, sky.topColor.b);
     glUniform3f(horizonColorUniform_, sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b);
     glUniform1f(exponentUniform_, sky.exponent);
-    State().BindVertexArray(emptyVertexArray_);
-    DrawArrays(GL_TRIANGLES, 0, 3);
+    area_.Stream(areaBuffer_, area.corners.data(), static_cast<std::size_t>(area.cornerCount) * sizeof(SkyCorner));
+    DrawArrays(GL_TRIANGLE_FAN, 0, area.cornerCount);
 }
 
 }  // namespace engine::gl

@@ -1,6 +1,8 @@
 // The renderer on real pixels: meshes with their colour, vertex colours and texture over the
 // sky, fog, blob shadows, instancing that keeps draw calls flat, particles and trails.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -33,6 +35,60 @@ TEST_F(GlRendererTest, ABoxInFrontOfTheCameraDrawsItsColourAtTheCentreAndTheSkyE
     const std::string path = (std::filesystem::temp_directory_path() / "swerve-gl-fixture.png").string();
     EXPECT_TRUE(grabber->SavePng(path));
     std::printf("fixture render: %s\n", path.c_str());
+}
+
+TEST_F(GlRendererTest, TheSkyGradientFollowsTheViewDirectionAtEveryPixelHoweverTheCameraIsTurned) {
+    struct Case {
+        const char* name;
+        Vector3 eulerDegrees;  // pitch (positive looks down), yaw, roll
+    };
+    const Case cases[] = {
+        {"level", {0.0f, 0.0f, 0.0f}},
+        {"looking up", {-35.0f, 0.0f, 0.0f}},
+        {"looking down, horizon near the top", {25.0f, 0.0f, 0.0f}},
+        {"looking down, no horizon on screen", {80.0f, 0.0f, 0.0f}},
+        {"straight up", {-90.0f, 0.0f, 0.0f}},
+        {"rolled and turned", {-10.0f, 130.0f, 40.0f}},
+        {"rolled upside down", {10.0f, 0.0f, 170.0f}},
+    };
+    Camera& camera = AddCamera({3.0f, 2.0f, -6.0f});
+    const SkySettings& sky = renderer->Environment().sky;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera.GetTransform().SetLocalEulerAngles(c.eulerDegrees);
+        RunFrames(1);
+        const float aspect = static_cast<float>(grabber->width) / static_cast<float>(grabber->height);
+        const Matrix4 inverse = glm::inverse(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
+        const Vector3 eye = camera.GetTransform().Position();
+        int wrong = 0;
+        for (int row = 0; row <= 16; ++row) {
+            for (int column = 0; column <= 16; ++column) {
+                const int x = std::min(grabber->width - 1, column * grabber->width / 16);
+                const int y = std::min(grabber->height - 1, row * grabber->height / 16);
+                // The pixel's centre, seen from the camera at the far plane.
+                const Vector4 far = inverse * Vector4((static_cast<float>(x) + 0.5f) / static_cast<float>(grabber->width) * 2.0f - 1.0f,
+                                                      (static_cast<float>(y) + 0.5f) / static_cast<float>(grabber->height) * 2.0f - 1.0f,
+                                                      1.0f, 1.0f);
+                const Vector3 direction = glm::normalize(Vector3(far) / far.w - eye);
+                const float up = std::pow(std::clamp(direction.y, 0.0f, 1.0f), sky.exponent);
+                const Rgba pixel = grabber->At(x, y);
+                const Color expected{sky.horizonColor.r + (sky.topColor.r - sky.horizonColor.r) * up,
+                                     sky.horizonColor.g + (sky.topColor.g - sky.horizonColor.g) * up,
+                                     sky.horizonColor.b + (sky.topColor.b - sky.horizonColor.b) * up, 1.0f};
+                const float channels[3] = {expected.r, expected.g, expected.b};
+                for (int k = 0; k < 3; ++k) {
+                    if (std::abs(static_cast<float>(pixel[k]) - channels[k] * 255.0f) > 2.5f) {
+                        ADD_FAILURE() << "at (" << x << ", " << y << ") " << Describe(pixel) << ", expected ("
+                                      << channels[0] * 255.0f << ", " << channels[1] * 255.0f << ", " << channels[2] * 255.0f << ")";
+                        ++wrong;
+                        break;
+                    }
+                }
+                if (wrong > 3) break;
+            }
+            if (wrong > 3) break;
+        }
+    }
 }
 
 TEST_F(GlRendererTest, MaterialColourVertexColoursAndMainTextureAllTintTheSurface) {
