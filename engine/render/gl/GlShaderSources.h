@@ -52,7 +52,10 @@ void main() {
 // the per-pixel result at a fraction of the interpolated inputs a software rasteriser sets up.
 // Built twice: with kMeshTexturedDefine for materials with a main texture, and without for the
 // rest (almost every batch), which then neither interpolates texture coordinates nor samples a
-// white texel per pixel. White texels multiply by exactly 1, so both draw the same pixels.
+// white texel per pixel, and mixes in the fog per vertex too, so that a pixel only writes the
+// colour it is given (a face's colour is one value, so its mix with the fog is linear in the
+// fog's share, which the rasteriser interpolates linearly anyway). White texels multiply by
+// exactly 1, so both draw the same pixels.
 inline constexpr const char* kMeshTexturedDefine = "#define MESH_TEXTURED 1\n";
 
 inline constexpr const char* kMeshVertex = R"(
@@ -70,11 +73,12 @@ uniform vec3 uLightColor;       // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
-out vec4 vLitColor;             // lit colour and alpha, before the texture
 #ifdef MESH_TEXTURED
+out vec4 vLitColor;             // lit colour and alpha, before the texture
 out vec3 vUvAndFog;             // texture coordinates, and the fog's share in z
 #else
-out float vFog;                 // the fog's share
+uniform vec3 uFogColor;
+out vec4 vColor;                // lit and fogged: all the fragment writes
 #endif
 void main() {
     vec4 local = vec4(aPosition, 1.0);
@@ -90,32 +94,33 @@ void main() {
     vec4 base = uMaterialColor * aColor;
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
-    vLitColor = vec4(base.rgb * (ambient + uLightColor * diffuse), base.a);
+    vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
     float fog = FogAmount(distance(world, uCameraPosition));
 #ifdef MESH_TEXTURED
+    vLitColor = vec4(lit, base.a);
     vUvAndFog = vec3(aUv, fog);
 #else
-    vFog = fog;
+    vColor = vec4(mix(lit, uFogColor, fog), base.a);
 #endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec4 vLitColor;
-uniform vec3 uFogColor;
 out vec4 outColor;
 #ifdef MESH_TEXTURED
+in vec4 vLitColor;
 in vec3 vUvAndFog;
+uniform vec3 uFogColor;
 uniform sampler2D uMainTexture;
 void main() {
     vec4 color = vLitColor * texture(uMainTexture, vUvAndFog.xy);
     outColor = vec4(mix(color.rgb, uFogColor, vUvAndFog.z), color.a);
 }
 #else
-in float vFog;
+in vec4 vColor;
 void main() {
-    outColor = vec4(mix(vLitColor.rgb, uFogColor, vFog), vLitColor.a);
+    outColor = vColor;
 }
 #endif
 )";
