@@ -31,8 +31,6 @@ std::shared_ptr<engine::Mesh> MakeRoadMesh(float widthUnits, float lengthUnits, 
     MeshBuilder road;
     const float halfWidth = widthUnits * 0.5f;
     const float halfLength = lengthUnits * 0.5f;
-    road.Box({widthUnits, thicknessUnits, lengthUnits}, {0.0f, -thicknessUnits * 0.5f, 0.0f}, kAsphalt, kSlabFaces);
-
     // Darker tyre tracks down each lane, the way a worn road reads from above.
     const float laneWidth = widthUnits / 3.0f;
     for (int lane = 0; lane < 3; ++lane) {
@@ -64,6 +62,9 @@ std::shared_ptr<engine::Mesh> MakeRoadMesh(float widthUnits, float lengthUnits, 
         road.Box({0.2f, kPaintHeight, lengthUnits}, {side * (halfWidth - kKerbWidth - 0.35f), kPaintHeight * 0.5f, 0.0f},
                  kPaint, kPaintFaces);
     }
+    // The asphalt comes last in the mesh, so the depth test turns away its pixels under the
+    // paint, tracks and kerbs already drawn on it instead of shading them twice.
+    road.Box({widthUnits, thicknessUnits, lengthUnits}, {0.0f, -thicknessUnits * 0.5f, 0.0f}, kAsphalt, kSlabFaces);
     return road.Build("road_segment");
 }
 
@@ -73,9 +74,10 @@ std::shared_ptr<engine::Mesh> MakeWallMesh(float widthUnits, float heightUnits, 
     const float halfLength = lengthUnits * 0.5f;
     const float capHeight = heightUnits * 0.22f;
     const float bodyTop = heightUnits - capHeight;
-    // A barrier that narrows towards its top, then a band of coloured blocks on it.
+    // A barrier that narrows towards its top, then a band of coloured blocks on it, which
+    // covers the barrier's top face exactly: that face is left out.
     wall.Block({-halfWidth, -halfLength, halfWidth, halfLength}, 0.0f,
-               {-halfWidth * 0.55f, -halfLength, halfWidth * 0.55f, halfLength}, bodyTop, kConcrete, kSlabFaces);
+               {-halfWidth * 0.55f, -halfLength, halfWidth * 0.55f, halfLength}, bodyTop, kConcrete, kSlabFaces & ~kFaceTop);
     const int blockCount = std::max(1, static_cast<int>(std::round(lengthUnits / 3.0f)));
     const float blockLength = lengthUnits / static_cast<float>(blockCount);
     for (int i = 0; i < blockCount; ++i) {
