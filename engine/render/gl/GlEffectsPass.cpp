@@ -14,10 +14,10 @@
 namespace engine::gl {
 
 EffectsPass::EffectsPass(std::string* error) {
-    const std::string particleFragment = std::string(shaders::kFogFunction) + shaders::kParticleFragment;
-    particleProgram_ = BuildProgram(shaders::kParticleVertex, particleFragment.c_str(), "particle", error);
-    const std::string trailFragment = std::string(shaders::kFogFunction) + shaders::kTrailFragment;
-    trailProgram_ = BuildProgram(shaders::kTrailVertex, trailFragment.c_str(), "trail", error);
+    const std::string particleVertex = std::string(shaders::kFogFunction) + shaders::kParticleVertex;
+    particleProgram_ = BuildProgram(particleVertex.c_str(), shaders::kParticleFragment, "particle", error);
+    const std::string trailVertex = std::string(shaders::kFogFunction) + shaders::kTrailVertex;
+    trailProgram_ = BuildProgram(trailVertex.c_str(), shaders::kTrailFragment, "trail", error);
     if (particleProgram_ != 0) {
         particleWorldUniforms_ = FindWorldUniforms(particleProgram_);
         particleCameraRightUniform_ = glGetUniformLocation(particleProgram_, "uCameraRight");

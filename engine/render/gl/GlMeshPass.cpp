@@ -48,8 +48,8 @@ MeshPass::MeshProgram MeshPass::BuildMeshProgram(bool textured, std::string* err
 MeshPass::MeshPass(GlResourceCache& resources, std::string* error) : resources_(resources) {
     plainProgram_ = BuildMeshProgram(false, error);
     texturedProgram_ = BuildMeshProgram(true, error);
-    const std::string blobFragment = std::string(shaders::kFogAmountFunction) + shaders::kBlobFragment;
-    blobProgram_ = BuildProgram(shaders::kBlobVertex, blobFragment.c_str(), "blob shadow", error);
+    const std::string blobVertex = std::string(shaders::kFogAmountFunction) + shaders::kBlobVertex;
+    blobProgram_ = BuildProgram(blobVertex.c_str(), shaders::kBlobFragment, "blob shadow", error);
     if (blobProgram_ != 0) {
         blobWorldUniforms_ = FindWorldUniforms(blobProgram_);
     }

@@ -126,19 +126,20 @@ void main() {
 )";
 
 // --- blob shadows: a unit quad on the ground plane per caster ------------------------------
+// Fog, like the meshes', is reckoned per vertex: across a small quad (or a ribbon's short
+// piece) the distance to the camera is as good as linear, so a pixel only interpolates it.
 inline constexpr const char* kBlobVertex = R"(
 layout(location = 0) in vec2 aCorner;        // -1..1
 layout(location = 1) in vec4 aCenterAndHalfX;  // x, y, z, half-size along x
 layout(location = 2) in vec2 aHalfZAndOpacity;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
 out vec2 vCorner;
-out float vOpacity;
-out vec3 vWorldPosition;
+out float vOpacity;             // the blob's, less the fog's share
 void main() {
     vec3 world = aCenterAndHalfX.xyz + vec3(aCorner.x * aCenterAndHalfX.w, 0.0, aCorner.y * aHalfZAndOpacity.x);
     vCorner = aCorner;
-    vOpacity = aHalfZAndOpacity.y;
-    vWorldPosition = world;
+    vOpacity = aHalfZAndOpacity.y * (1.0 - FogAmount(distance(world, uCameraPosition)));
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -146,14 +147,10 @@ void main() {
 inline constexpr const char* kBlobFragment = R"(
 in vec2 vCorner;
 in float vOpacity;
-in vec3 vWorldPosition;
-uniform vec3 uCameraPosition;
 out vec4 outColor;
 void main() {
-    float r = length(vCorner);
-    float soft = 1.0 - smoothstep(0.25, 1.0, r);
-    float fogged = 1.0 - FogAmount(distance(vWorldPosition, uCameraPosition));
-    outColor = vec4(0.0, 0.0, 0.0, soft * vOpacity * fogged);
+    float soft = 1.0 - smoothstep(0.25, 1.0, length(vCorner));
+    outColor = vec4(0.0, 0.0, 0.0, soft * vOpacity);
 }
 )";
 
@@ -163,17 +160,16 @@ layout(location = 0) in vec2 aCorner;          // -1..1
 layout(location = 1) in vec4 aPositionAndSize; // world position, size in units
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vCorner;
-out vec4 vColor;
-out vec3 vWorldPosition;
+out vec4 vColor;                // fogged
 void main() {
     float half_ = aPositionAndSize.w * 0.5;
     vec3 world = aPositionAndSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * half_;
     vCorner = aCorner;
-    vColor = aColor;
-    vWorldPosition = world;
+    vColor = vec4(ApplyFog(aColor.rgb, distance(world, uCameraPosition)), aColor.a);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -181,14 +177,12 @@ void main() {
 inline constexpr const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
-in vec3 vWorldPosition;
-uniform vec3 uCameraPosition;
 out vec4 outColor;
 void main() {
     // No discard where soft is 0: alpha 0 blends to exactly what is there, and a shader that
     // discards has its depth tested only after it has run, which a software rasteriser pays for.
     float soft = 1.0 - smoothstep(0.2, 1.0, length(vCorner));
-    outColor = vec4(ApplyFog(vColor.rgb, distance(vWorldPosition, uCameraPosition)), vColor.a * soft);
+    outColor = vec4(vColor.rgb, vColor.a * soft);
 }
 )";
 
@@ -197,22 +191,19 @@ inline constexpr const char* kTrailVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec4 vColor;
-out vec3 vWorldPosition;
+uniform vec3 uCameraPosition;
+out vec4 vColor;                // fogged
 void main() {
-    vColor = aColor;
-    vWorldPosition = aPosition;
+    vColor = vec4(ApplyFog(aColor.rgb, distance(aPosition, uCameraPosition)), aColor.a);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 inline constexpr const char* kTrailFragment = R"(
 in vec4 vColor;
-in vec3 vWorldPosition;
-uniform vec3 uCameraPosition;
 out vec4 outColor;
 void main() {
-    outColor = vec4(ApplyFog(vColor.rgb, distance(vWorldPosition, uCameraPosition)), vColor.a);
+    outColor = vColor;
 }
 )";
 

@@ -323,6 +323,63 @@ TEST_F(GlRendererTest, ATrailIsDrawnAsARibbonBehindAMovingObject) {
     EXPECT_GT(middle[2], middle[1] + 40) << Describe(middle);
 }
 
+TEST_F(GlRendererTest, ParticlesAndTrailsShowNearAndVanishIntoTheFogBeyondItsEnd) {
+    struct Case {
+        const char* name;
+        bool trail;              // else a burst of particles
+        float distanceUnits;     // from the camera, straight ahead
+        bool shows;
+    };
+    const Case cases[] = {
+        {"particles before the fog", false, 4.0f, true},
+        {"particles past the fog's end", false, 80.0f, false},
+        {"trail before the fog", true, 4.0f, true},
+        {"trail past the fog's end", true, 80.0f, false},
+    };
+    Camera& camera = AddCamera({0.0f, 0.0f, 0.0f});
+    renderer->Environment().sky.enabled = false;
+    FogSettings& fog = renderer->Environment().fog;
+    fog.color = camera.backgroundColor;  // wholly fogged, an effect is the background
+    fog.startDistanceUnits = 5.0f;
+    fog.endDistanceUnits = 50.0f;
+    RunFrames(1);
+    const std::vector<std::uint8_t> background = grabber->pixels;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float scale = c.distanceUnits / 4.0f;  // the same size on screen near and far
+        SceneObject& effect = SceneObject::Create("Effect");
+        effect.GetTransform().SetPosition({-1.5f * scale, 0.0f, c.distanceUnits});
+        if (c.trail) {
+            auto& trail = effect.AddComponent<TrailRenderer>();
+            trail.widthUnits = 0.5f * scale;
+            trail.color = Color{1.0f, 0.0f, 1.0f, 1.0f};
+            for (int i = 0; i < 15; ++i) {
+                effect.GetTransform().Translate({0.2f * scale, 0.0f, 0.0f});
+                RunFrames(1);
+            }
+        } else {
+            auto& burst = effect.AddComponent<ParticleSystem>();
+            burst.Main().startColor = Color{1.0f, 0.5f, 0.0f, 1.0f};
+            burst.Main().startSpeedUnitsPerSecond = ParticleRange::Constant(0.5f * scale);
+            burst.Main().startLifetimeSeconds = ParticleRange::Constant(2.0f);
+            burst.Main().startSizeUnits = ParticleRange::Constant(0.6f * scale);
+            burst.Main().looping = false;
+            burst.Emission().rateOverTimePerSecond = 0.0f;
+            burst.Emission().bursts.push_back({0.0f, 40});
+            burst.Play();
+            RunFrames(3);
+        }
+        const int changed = grabber->CountDifferent(background, 2);
+        if (c.shows) {
+            EXPECT_GT(changed, 500);
+        } else {
+            EXPECT_EQ(changed, 0);
+        }
+        SceneObject::Destroy(effect);
+        RunFrames(1);
+    }
+}
+
 TEST_F(GlRendererTest, WithoutACameraTheFrameIsClearedToBlack) {
     RunFrames(1);
     EXPECT_EQ(grabber->Centre(), (Rgba{0, 0, 0, 255}));
