@@ -1,7 +1,7 @@
 // Single frames that stand out of the game on screen (SDL's offscreen driver, Mesa's software GL,
 // 540 x 960, vsync and frame limiter off), side by side in one run:
 //   - the frames in which the desert and then the snow first appear: autoplay with an environment
-//     change every few points, reporting the most heap allocations (operator new) of one frame
+//     change every few points, reporting the most heap allocations (counted at malloc level) of one frame
 //     and the worst frame time against the median;
 //   - the frame of a crash screenshot: its time against a plain frame's, and what reading the
 //     frame back and encoding it as PNG cost when both are done in one frame;
