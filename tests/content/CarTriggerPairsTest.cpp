@@ -128,7 +128,7 @@ int LinesWith(const std::vector<std::string>& heard, const std::string& enter) {
     return lines;
 }
 
-TEST(CarTriggerPairs, everyCarModelHearsTheSameContactsWithTheShortcutForPairsPlainlyApart) {
+TEST(CarTriggerPairs, EveryCarModelHearsTheSameContactsWithTheShortcutForPairsPlainlyApart) {
     std::vector<art::CarModel> models(art::kPlayerCarModels.begin(), art::kPlayerCarModels.end());
     models.insert(models.end(), art::kTrafficCarModels.begin(), art::kTrafficCarModels.end());
     for (const art::CarModel model : models) {
