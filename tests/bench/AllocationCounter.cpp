@@ -10,8 +10,10 @@
 
 #include "tests/bench/AllocationCounter.h"
 
+#include <execinfo.h>
 #include <link.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -104,10 +106,31 @@ bool IsGlStackCaller(const void* caller) {
     return found >= 0 && objects[found].isGlStack;
 }
 
+// Main thread only, like engineAndGameCalls. backtrace() is called once when armed so that its
+// unwinder is loaded then, not from inside an allocation; the guard keeps an allocation made
+// while printing from printing again.
+int stacksToPrint = 0;
+bool isPrintingStack = false;
+
+void PrintStack() {
+    isPrintingStack = true;
+    void* frames[48];
+    const int depth = backtrace(frames, 48);
+    static constexpr char kHeader[] = "--- allocation by the engine or game:\n";
+    [[maybe_unused]] const ssize_t written = write(2, kHeader, sizeof(kHeader) - 1);
+    backtrace_symbols_fd(frames, depth, 2);
+    isPrintingStack = false;
+}
+
 void Count(const void* caller) {
     allCalls.fetch_add(1, std::memory_order_relaxed);
     if (!mainThreadKnown || pthread_equal(pthread_self(), mainThread) == 0) return;
-    if (!IsGlStackCaller(caller)) ++engineAndGameCalls;
+    if (isPrintingStack || IsGlStackCaller(caller)) return;
+    ++engineAndGameCalls;
+    if (stacksToPrint > 0) {
+        --stacksToPrint;
+        PrintStack();
+    }
 }
 
 void* NewOrThrow(std::size_t size, const void* caller) {
@@ -126,6 +149,16 @@ void* NewAlignedOrThrow(std::size_t size, std::align_val_t alignment, const void
 
 std::uint64_t bench::AllocationCount() { return engineAndGameCalls; }
 std::uint64_t bench::AllAllocationCount() { return allCalls.load(std::memory_order_relaxed); }
+
+void bench::PrintStacksOfNextAllocations(int count) {
+    if (count > 0) {
+        void* warmUp[1];
+        isPrintingStack = true;
+        backtrace(warmUp, 1);
+        isPrintingStack = false;
+    }
+    stacksToPrint = std::max(0, count);
+}
 
 extern "C" {
 

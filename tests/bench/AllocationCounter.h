@@ -16,10 +16,19 @@
 //                         driver that allocates through libc or libstdc++ is counted here: the
 //                         figure can be too high, never too low for the engine and game.
 //   AllAllocationCount()  every call, on every thread.
+//
+// To find where a frame allocates, arm the stack printer before it: each of the next `count`
+// allocations counted in AllocationCount() prints its stack (raw addresses with the nearest
+// exported symbol; `addr2line -Cfe` names the rest) to standard error.
+//
+//   bench::PrintStacksOfNextAllocations(5);
+//   engine.RunFrame(1.0 / 60.0);
+//   bench::PrintStacksOfNextAllocations(0);  // disarms
 
 #include <cstdint>
 
 namespace bench {
 std::uint64_t AllocationCount();
 std::uint64_t AllAllocationCount();
+void PrintStacksOfNextAllocations(int count);  // main thread only; 0 disarms
 }  // namespace bench

@@ -16,6 +16,8 @@
 // draw calls, first frame within 2 x the bare program's, at most 40 MiB above the bare program,
 // no allocation of the engine and game in a frame of steady play.
 // The machine's other load stretches the medians; cpu_mean_ms moves less with it.
+// SWERVE_BENCH_ALLOCATION_STACKS=N prints the stacks of the first N allocations the engine and
+// game make in frames that begin in play (AllocationCounter.h), to find where they come from.
 
 #include <benchmark/benchmark.h>
 
@@ -107,11 +109,23 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     std::uint64_t steadyFrames = 0;
     std::uint64_t steadyAllocations = 0;
     auto playing = [] { return GameManager::Instance() != nullptr && GameManager::Instance()->GameState() == GameState::Playing; };
+    const char* stacksAsked = std::getenv("SWERVE_BENCH_ALLOCATION_STACKS");
+    std::uint64_t stacksLeft = stacksAsked != nullptr ? std::strtoull(stacksAsked, nullptr, 10) : 0;
+    int frame = 0;
     for (auto _ : state) {
         const bool playingBefore = playing();
         const std::uint64_t frameAllocationsBefore = bench::AllocationCount();
+        if (playingBefore && stacksLeft > 0) {
+            std::fprintf(stderr, "--- measured frame %d\n", frame);
+            bench::PrintStacksOfNextAllocations(static_cast<int>(std::min<std::uint64_t>(stacksLeft, 1000)));
+        }
         const auto start = std::chrono::steady_clock::now();
         game->RunFrames(1);
+        ++frame;
+        if (stacksLeft > 0) {
+            bench::PrintStacksOfNextAllocations(0);
+            stacksLeft -= std::min(stacksLeft, playingBefore ? bench::AllocationCount() - frameAllocationsBefore : 0);
+        }
         if (playingBefore && playing()) {
             ++steadyFrames;
             steadyAllocations += bench::AllocationCount() - frameAllocationsBefore;
