@@ -162,8 +162,9 @@ void AddImage(const UiNode& node, const Image& image, const TintByImage& tints, 
     items.emplace_back(std::move(quad));
 }
 
+template <class SpareStrings>
 void AddText(const UiNode& node, const Text& label, const PointerFocus& focus, float canvasScale,
-             std::vector<UiDrawItem>& items) {
+             std::vector<UiDrawItem>& items, SpareStrings& spare) {
     if (label.text.empty()) return;
     UiTextRun run;
     run.color = label.color;
@@ -171,8 +172,8 @@ void AddText(const UiNode& node, const Text& label, const PointerFocus& focus, f
     bool mirrored[2];
     const ItemFrame frame = FrameOf(node, node.placement.localRect, canvasScale, mirrored);
     if (!IsVisible(frame.rectPixels, run.color) || !ClipFor(node, canvasScale, frame, run.clipPixels)) return;
-    run.text = label.text;
-    run.fontName = label.fontName;
+    spare.Assign(run.text, label.text);
+    spare.Assign(run.fontName, label.fontName);
     run.fontSizePixels = std::max(0.0f, label.fontSize) * frame.unitsToPixels.y;
     run.alignment = label.alignment;
     run.shrinkToFit = label.shrinkToFit;
@@ -215,15 +216,29 @@ void AddFocusRing(const UiNode& node, float canvasScale, std::vector<UiDrawItem>
 
 }  // namespace
 
+void UiDrawList::SpareStrings::Assign(std::string& to, const std::string& from) {
+    if (next < strings.size()) to = std::move(strings[next++]);
+    to.assign(from);
+}
+
 void UiDrawList::Rebuild() {
+    spare_.strings.clear();
+    spare_.next = 0;
+    for (UiDrawItem& item : items_) {
+        if (auto* run = std::get_if<UiTextRun>(&item)) {
+            spare_.strings.push_back(std::move(run->text));
+            spare_.strings.push_back(std::move(run->fontName));
+        }
+    }
     items_.clear();
     struct Pass {
         PointerFocus focus;
         TintByImage* tints;
         float canvasScale = 1.0f;
         std::vector<UiDrawItem>* items;
+        SpareStrings* spare;
         std::optional<UiNode> focusRingNode;  // drawn once the canvas's own items are
-    } pass{PointerFocus::Now(), &tints_, 1.0f, &items_, std::nullopt};
+    } pass{PointerFocus::Now(), &tints_, 1.0f, &items_, &spare_, std::nullopt};
     UiTraversal::CanvasesInDrawOrder(canvases_);
     for (Canvas* canvas : canvases_) {
         pass.canvasScale = canvas->ScaleFactor();
@@ -240,7 +255,7 @@ void UiDrawList::Rebuild() {
                 if (const auto* image = dynamic_cast<const Image*>(&component)) {
                     AddImage(node, *image, *pass.tints, pass.canvasScale, *pass.items);
                 } else if (const auto* label = dynamic_cast<const Text*>(&component)) {
-                    AddText(node, *label, pass.focus, pass.canvasScale, *pass.items);
+                    AddText(node, *label, pass.focus, pass.canvasScale, *pass.items, *pass.spare);
                 }
             }
         });

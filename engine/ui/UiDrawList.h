@@ -77,6 +77,14 @@ private:
     std::vector<UiDrawItem> items_;
     std::vector<Canvas*> canvases_;  // kept between frames for its room
     TintByImage tints_;              // likewise
+    // The last list's text strings, moved out before it is cleared and handed back in the same
+    // order, so that a label keeps its string's room from frame to frame.
+    struct SpareStrings {
+        std::vector<std::string> strings;
+        std::size_t next = 0;
+        void Assign(std::string& to, const std::string& from);
+    };
+    SpareStrings spare_;
 };
 
 }  // namespace engine

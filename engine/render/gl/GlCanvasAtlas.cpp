@@ -57,10 +57,11 @@ void GlCanvasAtlas::BeginFrame() {
         Clear();
     }
     // The other copy's turn: it catches up with what the last frame put into this one.
-    const std::vector<const Texture*> catchUp = std::move(pendingForOther_);
+    // Swapped, not moved: both lists keep their room from frame to frame.
+    catchUp_.swap(pendingForOther_);
     pendingForOther_.clear();
     current_ = 1 - current_;
-    for (const Texture* key : catchUp) {
+    for (const Texture* key : catchUp_) {
         const auto found = entries_.find(key);
         if (found == entries_.end()) continue;
         const std::shared_ptr<Texture> texture = found->second.source.lock();

@@ -69,6 +69,7 @@ private:
     GLuint names_[2] = {0, 0};
     int current_ = 0;
     std::vector<const Texture*> pendingForOther_;  // uploaded to the current copy only
+    std::vector<const Texture*> catchUp_;          // BeginFrame's
     std::unordered_map<const Texture*, Entry> entries_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool full_ = false;

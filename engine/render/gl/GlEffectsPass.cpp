@@ -26,6 +26,12 @@ EffectsPass::EffectsPass(std::string* error) {
     if (trailProgram_ != 0) {
         trailWorldUniforms_ = FindWorldUniforms(trailProgram_);
     }
+    // Room for a busy frame's bursts and skid marks from the start: lists that grow to a new
+    // most in the middle of play would take memory in that frame.
+    particles_.reserve(kParticlesReserved);
+    trailPoints_.reserve(kTrailPointsReserved);
+    trailAlphas_.reserve(kTrailPointsReserved);
+    trailVertices_.reserve(2 * kTrailPointsReserved + 8);
 
     const std::size_t corners = particleQuads_.AddBuffer(2 * sizeof(float), {{0, 2, 0}});
     particleQuads_.Fill(corners, kQuadCorners, sizeof kQuadCorners);

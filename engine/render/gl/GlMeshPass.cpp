@@ -54,6 +54,15 @@ MeshPass::MeshPass(GlResourceCache& resources, std::string* error) : resources_(
         blobWorldUniforms_ = FindWorldUniforms(blobProgram_);
     }
     glGenBuffers(1, &instanceBuffer_);
+    // Room for a busy scene's frame from the start, so that play does not grow the lists the
+    // first time it meets more batches, instances or shadows than before.
+    batches_.resize(kBatchesReserved);
+    for (Batch& batch : batches_) batch.instances.reserve(kInstancesPerBatchReserved);
+    batchIndex_.reserve(kBatchesReserved);
+    opaqueOrder_.reserve(kBatchesReserved);
+    transparentOrder_.reserve(kBatchesReserved);
+    upload_.reserve(kInstancesReserved);
+    blobs_.reserve(kBlobsReserved);
 
     const std::size_t corners = blobQuads_.AddBuffer(2 * sizeof(float), {{0, 2, 0}});
     blobQuads_.Fill(corners, kQuadCorners, sizeof kQuadCorners);
@@ -115,6 +124,13 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
         }
         batch.nearestDistance = std::min(batch.nearestDistance, glm::distance(world.center, view.cameraPosition));
 
+        // A slot serves whichever batch comes to it in a frame, so a slot that must grow takes
+        // room for the most instances any batch has held: the lists stop growing once every
+        // slot has met the largest batch rather than each its own.
+        if (batch.instances.size() == batch.instances.capacity()) {
+            mostInstancesInABatch_ = std::max({mostInstancesInABatch_, 2 * batch.instances.size(), kInstancesPerBatchReserved});
+            batch.instances.reserve(mostInstancesInABatch_);
+        }
         Instance& instance = batch.instances.emplace_back();
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 4; ++column) instance.modelRows[row * 4 + column] = model[column][row];
@@ -131,7 +147,14 @@ MeshPass::Batch& MeshPass::BatchFor(const BatchKey& key, bool& added) {
                                [](const auto& entry, const BatchKeyBits& wanted) { return entry.first < wanted; });
     added = at == batchIndex_.end() || at->first != bits;
     if (!added) return batches_[at->second];
-    if (batchCount_ == batches_.size()) batches_.emplace_back();
+    if (batchCount_ == batches_.size()) {
+        // Whole slots are kept: the index gets room for as many, so neither grows again until
+        // a frame holds more batches than any before.
+        const auto position = at - batchIndex_.begin();
+        batches_.emplace_back();
+        batchIndex_.reserve(batches_.capacity());
+        at = batchIndex_.begin() + position;
+    }
     batchIndex_.insert(at, {bits, batchCount_});
     return batches_[batchCount_++];
 }
@@ -212,9 +235,12 @@ void MeshPass::DrawOpaque(const FrameView& view, const RenderEnvironment& enviro
         if (!batches_[i].transparent) opaqueOrder_.push_back(i);
     }
     // Near batches first: the depth test then turns away most of what lies behind them before
-    // it is shaded. Ties keep the order of collection.
-    std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(), [&](std::size_t a, std::size_t b) {
-        return batches_[a].nearestDistance < batches_[b].nearestDistance;
+    // it is shaded. Ties keep the order of collection, by the index (std::stable_sort would
+    // take a buffer from the heap every frame).
+    std::sort(opaqueOrder_.begin(), opaqueOrder_.end(), [&](std::size_t a, std::size_t b) {
+        const float distanceA = batches_[a].nearestDistance;
+        const float distanceB = batches_[b].nearestDistance;
+        return distanceA < distanceB || (!(distanceB < distanceA) && a < b);
     });
     State().SetDepth(DepthTest::Less, DepthWrites::On);
     State().SetBlend(BlendMode::Off);

@@ -123,6 +123,11 @@ private:
         std::vector<Instance> instances;
         std::size_t firstUploaded = 0;  // in the frame's instance buffer, in instances
     };
+    std::size_t mostInstancesInABatch_ = 0;  // the room a growing slot takes
+    static constexpr std::size_t kBatchesReserved = 64;
+    static constexpr std::size_t kInstancesPerBatchReserved = 16;
+    static constexpr std::size_t kInstancesReserved = 1024;
+    static constexpr std::size_t kBlobsReserved = 128;
     // Materials that look the same draw as one: pooled cars each have their own material
     // instance (for their flashes), yet share a batch while their colours are alike.
     using BatchKeyBits = std::tuple<std::uintptr_t, std::uintptr_t, std::uint32_t, std::uint32_t, std::uint32_t,
@@ -218,6 +223,8 @@ private:
     WorldUniforms trailWorldUniforms_;
     GlVertexArray trailRibbons_;
     std::size_t trailVertexBuffer_ = 0;
+    static constexpr std::size_t kParticlesReserved = 1024;
+    static constexpr std::size_t kTrailPointsReserved = 1024;
     std::vector<ParticleInstance> particles_;
     std::vector<TrailVertex> trailVertices_;
     std::vector<Vector3> trailPoints_;
