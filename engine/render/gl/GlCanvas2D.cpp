@@ -150,10 +150,18 @@ void GlCanvas2D::DrawImage(const Rect2D& rect, const std::shared_ptr<Texture>& t
 void GlCanvas2D::DrawText(std::string_view utf8, const Rect2D& box, const TextStyle& style) {
     if (utf8.empty() || style.color.a <= 0.0f) return;
     const float sizePixels = style.shrinkToFit ? SizeThatFits(utf8, style, box.width) : style.sizePixels;
-    const TextImage* image = TextRasterizer::Shared().Rasterize(utf8, sizePixels, style.bold, style.alignX);
-    if (image == nullptr || !image->texture) return;
-    const auto width = static_cast<float>(image->texture->Width());
-    const auto height = static_cast<float>(image->texture->Height());
+    TextRasterizer& text = TextRasterizer::Shared();
+    // A line from glyphs rasterised once, so text that changes as it is shown (a clock, a
+    // score) costs no new image; other text is rasterised whole.
+    const bool fromGlyphs = text.LayOutLine(utf8, sizePixels, style.bold, glyphLine_);
+    // Glyphs made since the last text (the other digits with a first one) join the atlas now,
+    // so that a number changing later finds its digits there.
+    const std::vector<std::shared_ptr<Texture>>& made = text.GlyphImages();
+    for (; glyphImagesPlaced_ < made.size(); ++glyphImagesPlaced_) atlas_.Place(made[glyphImagesPlaced_]);
+    const TextImage* image = fromGlyphs ? nullptr : text.Rasterize(utf8, sizePixels, style.bold, style.alignX);
+    if (!fromGlyphs && (image == nullptr || !image->texture)) return;
+    const auto width = static_cast<float>(fromGlyphs ? glyphLine_.widthPixels : image->texture->Width());
+    const auto height = static_cast<float>(fromGlyphs ? glyphLine_.heightPixels : image->texture->Height());
     float x = box.x;
     if (style.alignX == TextAlignX::Center) x = box.x + (box.width - width) * 0.5f;
     if (style.alignX == TextAlignX::Right) x = box.x + box.width - width;
@@ -161,7 +169,17 @@ void GlCanvas2D::DrawText(std::string_view utf8, const Rect2D& box, const TextSt
     if (style.alignY == TextAlignY::Middle) y = box.y + (box.height - height) * 0.5f;
     if (style.alignY == TextAlignY::Bottom) y = box.y;
     // Whole pixels keep the glyphs as crisp as SDL_ttf drew them.
-    DrawImage({std::round(x), std::round(y), width, height}, image->texture, style.color, Rect2D{0.0f, 0.0f, 1.0f, 1.0f});
+    x = std::round(x);
+    y = std::round(y);
+    if (!fromGlyphs) {
+        DrawImage({x, y, width, height}, image->texture, style.color, Rect2D{0.0f, 0.0f, 1.0f, 1.0f});
+        return;
+    }
+    for (const TextRasterizer::PlacedGlyph& glyph : glyphLine_.glyphs) {
+        const std::shared_ptr<Texture>& picture = *glyph.image;
+        DrawImage({x + static_cast<float>(glyph.xPixels), y, static_cast<float>(picture->Width()), static_cast<float>(picture->Height())},
+                  picture, style.color, Rect2D{0.0f, 0.0f, 1.0f, 1.0f});
+    }
 }
 
 }  // namespace engine::gl

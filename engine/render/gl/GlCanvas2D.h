@@ -50,6 +50,8 @@ private:
     std::size_t vertexBuffer_ = 0;
     std::vector<Vertex> vertices_;
     GLuint runTexture_ = 0;
+    TextRasterizer::GlyphLine glyphLine_;  // DrawText's, for its room
+    std::size_t glyphImagesPlaced_ = 0;    // of TextRasterizer::GlyphImages(), taken into the atlas
     int width_ = 1;
     int height_ = 1;
 };

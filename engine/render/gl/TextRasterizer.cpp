@@ -47,21 +47,33 @@ public:
             if (!blank) Log::Warning(std::string("text: cannot rasterise a string: ") + TTF_GetError());
             return nullptr;
         }
-        const int width = rgba->w;
-        const int height = rgba->h;
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-        SDL_LockSurface(rgba);
-        // SDL rows run top to bottom, a Texture's bottom to top.
-        for (int row = 0; row < height; ++row) {
-            const auto* source = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(row) * rgba->pitch;
-            std::memcpy(&pixels[static_cast<std::size_t>(height - 1 - row) * static_cast<std::size_t>(width) * 4], source,
-                        static_cast<std::size_t>(width) * 4);
-        }
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
-        auto texture = std::make_shared<Texture>("Text", width, height);
-        texture->SetPixels(std::move(pixels));
-        return texture;
+        return TextureOf(rgba);
+    }
+
+    // SDL_ttf's own lines are its glyphs' images at their hinted advances, without kerning
+    // (the text tests hold the two equal, pixel for pixel).
+    bool DrawsLinesFromGlyphs() const override { return true; }
+
+    bool Glyph(char32_t codePoint, int sizePixels, bool bold, GlyphBox& box) override {
+        TTF_Font* font = FontFor(sizePixels, bold);
+        if (font == nullptr || TTF_GlyphIsProvided32(font, codePoint) == 0) return false;
+        int minY = 0;
+        int maxY = 0;
+        return TTF_GlyphMetrics32(font, codePoint, &box.minX, &box.maxX, &minY, &maxY, &box.advance) == 0;
+    }
+
+    std::shared_ptr<Texture> DrawGlyph(char32_t codePoint, int sizePixels, bool bold) override {
+        TTF_Font* font = FontFor(sizePixels, bold);
+        if (font == nullptr) return nullptr;
+        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
+        SDL_Surface* rgba = rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (rendered != nullptr) SDL_FreeSurface(rendered);
+        return rgba != nullptr ? TextureOf(rgba) : nullptr;  // a space has no image
+    }
+
+    int LineHeight(int sizePixels, bool bold) override {
+        TTF_Font* font = FontFor(sizePixels, bold);
+        return font != nullptr ? TTF_FontHeight(font) : 0;
     }
 
     Vector2 Measure(std::string_view utf8, int sizePixels, bool bold) override {
@@ -85,6 +97,25 @@ public:
     }
 
 private:
+    // Takes the RGBA surface and frees it.
+    static std::shared_ptr<Texture> TextureOf(SDL_Surface* rgba) {
+        const int width = rgba->w;
+        const int height = rgba->h;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        SDL_LockSurface(rgba);
+        // SDL rows run top to bottom, a Texture's bottom to top.
+        for (int row = 0; row < height; ++row) {
+            const auto* source = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(row) * rgba->pitch;
+            std::memcpy(&pixels[static_cast<std::size_t>(height - 1 - row) * static_cast<std::size_t>(width) * 4], source,
+                        static_cast<std::size_t>(width) * 4);
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        auto texture = std::make_shared<Texture>("Text", width, height);
+        texture->SetPixels(std::move(pixels));
+        return texture;
+    }
+
     TTF_Font* FontFor(int sizePixels, bool bold) {
         if (!ready_) return nullptr;
         auto found = fonts_.find({sizePixels, bold});

@@ -11,6 +11,13 @@
 // The glyphs come from a font back end (TextFonts.h): SDL_ttf on the desktop
 // (TextRasterizer.cpp), stb_truetype in the browser (web/TextRasterizerStb.cpp). Both take a
 // size as SDL_ttf does, the em in pixels, and lay lines out on the same whole-pixel boxes.
+//
+// A line that changes while it is shown (a clock, a score) would be a new string each time: a
+// back end that can (SDL_ttf) also gives each glyph's image once per size and weight, and
+// LayOutLine places them as the whole line would be drawn, so a new number costs no allocation.
+//
+//   TextRasterizer::GlyphLine line;   // keep it: its room is reused
+//   if (text.LayOutLine("00:42", 48.0f, true, line)) { /* draw line.glyphs at their x */ }
 
 #include <array>
 #include <cstdint>
@@ -20,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/Canvas2D.h"
 #include "engine/render/Texture.h"
@@ -53,11 +61,30 @@ public:
     // The string's image at that pixel size, or nullptr when the font cannot be loaded (logged
     // once). Multi-line text aligns its lines by alignX.
     const TextImage* Rasterize(std::string_view utf8, float sizePixels, bool bold, TextAlignX alignX);
-    // The widest line by the lines' height, pixels. The last kMeasuredKept strings measured are
-    // remembered: text shrunk to fit is measured every frame it is drawn, and measuring with the
-    // font back end allocates.
+    // The widest line by the lines' height, pixels. A line LayOutLine takes measures from its
+    // glyphs; of other text the last kMeasuredKept strings measured are remembered: text shrunk
+    // to fit is measured every frame it is drawn, and measuring with the font back end allocates.
     Vector2 Measure(std::string_view utf8, float sizePixels, bool bold);
     static constexpr std::size_t kMeasuredKept = 64;
+
+    // One line of text as glyph images, placed as Rasterize would draw the whole line.
+    struct PlacedGlyph {
+        const std::shared_ptr<Texture>* image = nullptr;  // kept by the rasteriser for the process
+        int xPixels = 0;                                  // its left column from the line's
+    };
+    struct GlyphLine {
+        std::vector<PlacedGlyph> glyphs;  // glyphs with ink, in order
+        int widthPixels = 0;              // as Rasterize's image would be
+        int heightPixels = 0;
+    };
+    static constexpr std::size_t kMaxGlyphsKept = 4096;  // beyond: lines are rasterised whole
+    // False (the line untouched but cleared) when the text is empty or holds a line break or
+    // another control character, when a glyph is missing from the font, when the back end draws
+    // no glyphs on their own, or without the font: Rasterize then draws it whole.
+    bool LayOutLine(std::string_view utf8, float sizePixels, bool bold, GlyphLine& line);
+    // Every glyph image made so far, in the order they were made (a digit brings all ten), so
+    // that a renderer can take each one in as it appears rather than when first drawn.
+    const std::vector<std::shared_ptr<Texture>>& GlyphImages() const { return glyphImages_; }
 
     // Drops strings unused for kKeepUnusedTicks ticks; the renderer ticks once per frame.
     void Tick();
@@ -80,6 +107,16 @@ private:
         std::uint64_t lastUsedTick = 0;
     };
     std::array<MeasuredText, kMeasuredKept> measured_;
+    struct CachedGlyph {
+        bool isProvided = false;  // the font has it
+        int minX = 0, maxX = 0, advance = 0;
+        std::shared_ptr<Texture> image;  // empty for a glyph without ink
+    };
+    using GlyphKey = std::tuple<int, bool, char32_t>;  // size, bold, code point
+    std::map<GlyphKey, CachedGlyph> glyphs_;
+    std::vector<std::shared_ptr<Texture>> glyphImages_;
+    GlyphLine measuring_;  // Measure's, for its room
+    const CachedGlyph* GlyphFor(int size, bool bold, char32_t codePoint);
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // the build's TextFonts.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/core/Utf8.h"
 #include "engine/render/gl/TextFonts.h"
 #include "engine/render/gl/TextRasterizer.h"
 
@@ -12,6 +14,24 @@ namespace {
 int UsableSize(float sizePixels) {
     if (!std::isfinite(sizePixels)) return 32;
     return static_cast<int>(std::lround(std::clamp(sizePixels, 1.0f, 512.0f)));
+}
+
+// A line wider than a texture may be is drawn whole, where the back end refuses it.
+constexpr std::int64_t kMaxLinePixels = Texture::kMaxDimensionPixels;
+
+// A well-formed sequence (Utf8::SequenceLength said so) to its code point.
+char32_t DecodeUtf8(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1) return lead;
+    char32_t value = lead & (0x7Fu >> sequence.size());
+    for (std::size_t i = 1; i < sequence.size(); ++i) value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3Fu);
+    return value;
+}
+
+bool Abandon(TextRasterizer::GlyphLine& line) {
+    line.glyphs.clear();
+    line.widthPixels = line.heightPixels = 0;
+    return false;
 }
 
 }  // namespace
@@ -46,6 +66,10 @@ const TextImage* TextRasterizer::Rasterize(std::string_view utf8, float sizePixe
 Vector2 TextRasterizer::Measure(std::string_view utf8, float sizePixels, bool bold) {
     const int size = UsableSize(sizePixels);
     if (utf8.empty()) return Vector2(0.0f);
+    // A line drawn from glyphs measures from them, with no call into the back end.
+    if (LayOutLine(utf8, sizePixels, bold, measuring_)) {
+        return {static_cast<float>(measuring_.widthPixels), static_cast<float>(measuring_.heightPixels)};
+    }
     MeasuredText* oldest = &measured_.front();
     for (MeasuredText& slot : measured_) {
         if (slot.isUsed && slot.size == size && slot.bold == bold && slot.utf8 == utf8) {
@@ -62,6 +86,71 @@ Vector2 TextRasterizer::Measure(std::string_view utf8, float sizePixels, bool bo
     oldest->measured = fonts_->Measure(utf8, size, bold);
     oldest->lastUsedTick = tick_;
     return oldest->measured;
+}
+
+const TextRasterizer::CachedGlyph* TextRasterizer::GlyphFor(int size, bool bold, char32_t codePoint) {
+    const GlyphKey key{size, bold, codePoint};
+    if (auto found = glyphs_.find(key); found != glyphs_.end()) return &found->second;
+    if (glyphs_.size() >= kMaxGlyphsKept) return nullptr;
+    CachedGlyph glyph;
+    TextFonts::GlyphBox box;
+    glyph.isProvided = fonts_->Glyph(codePoint, size, bold, box);
+    if (glyph.isProvided) {
+        glyph.minX = box.minX;
+        glyph.maxX = box.maxX;
+        glyph.advance = box.advance;
+        if (box.maxX > box.minX) glyph.image = fonts_->DrawGlyph(codePoint, size, bold);
+        if (glyph.image) glyphImages_.push_back(glyph.image);
+    }
+    const CachedGlyph* made = &glyphs_.emplace(key, std::move(glyph)).first->second;
+    // A number that changes soon shows the other digits: all ten are made with the first.
+    if (codePoint >= U'0' && codePoint <= U'9') {
+        for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
+            if (digit != codePoint) GlyphFor(size, bold, digit);
+        }
+    }
+    return made;
+}
+
+bool TextRasterizer::LayOutLine(std::string_view utf8, float sizePixels, bool bold, GlyphLine& line) {
+    line.glyphs.clear();
+    line.widthPixels = line.heightPixels = 0;
+    const int size = UsableSize(sizePixels);
+    if (utf8.empty() || !fonts_->DrawsLinesFromGlyphs() || !fonts_->Has(size, bold)) return false;
+    // The line's box runs from the leftmost ink (or the pen's start) to the rightmost ink (or
+    // the pen's end); pen positions are whole pixels, so sums stay exact.
+    std::int64_t pen = 0;
+    std::int64_t left = 0;
+    std::int64_t right = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = Utf8::SequenceLength(utf8, at);
+        if (length == 0) return Abandon(line);
+        const char32_t codePoint = DecodeUtf8(utf8.substr(at, length));
+        at += length;
+        if (codePoint < 0x20 || codePoint == 0x7F) return Abandon(line);
+        const CachedGlyph* glyph = GlyphFor(size, bold, codePoint);
+        if (glyph == nullptr || !glyph->isProvided) return Abandon(line);
+        if (glyph->maxX > glyph->minX) {
+            left = std::min(left, pen + glyph->minX);
+            right = std::max(right, pen + glyph->maxX);
+        }
+        // The image starts at min(0, minX) from the pen; x is made relative to `left` below.
+        if (glyph->image) {
+            // Images of one line stack on the line's top edge; a taller one would not.
+            if (line.glyphs.empty()) line.heightPixels = glyph->image->Height();
+            if (glyph->image->Height() != line.heightPixels) return Abandon(line);
+            line.glyphs.push_back({&glyph->image, static_cast<int>(pen + std::min(0, glyph->minX))});
+        }
+        pen += glyph->advance;
+        if (pen > kMaxLinePixels || pen < -kMaxLinePixels) return Abandon(line);
+    }
+    right = std::max(right, pen);
+    for (PlacedGlyph& placed : line.glyphs) placed.xPixels -= static_cast<int>(left);
+    line.widthPixels = static_cast<int>(right - left);
+    const int lineHeight = fonts_->LineHeight(size, bold);
+    if (!line.glyphs.empty() && line.heightPixels != lineHeight) return Abandon(line);
+    line.heightPixels = lineHeight;
+    return line.widthPixels > 0 && line.heightPixels > 0 ? true : Abandon(line);
 }
 
 void TextRasterizer::Tick() {
