@@ -14,6 +14,7 @@
 #include "game/player/DataController.h"
 #include "game/services/CharacterInfo.h"
 #include "game/services/CharacterManager.h"
+#include "game/services/ObjectPool.h"
 #include "game/services/SceneRefSetters.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/VibrationSwitch.h"
@@ -52,6 +53,10 @@ void PlayerController::PlayerPrepare() {
     meshCollider = GetComponent<engine::MeshCollider>();
     rigid = GetComponent<engine::Rigidbody>();
     DressAsSelectedCharacter();
+    // As many trails as the engine's earlier runs laid at once (ObjectPool.h).
+    if (const engine::SceneObject* prefab = trailPrefab.Get()) {
+        pool::FillToPeak(trails_, "trail", [prefab](std::size_t) { return prefab; });
+    }
     if (engine::Material* material = CarMaterial()) {
         mainTexture = material->MainTexture();
         originalColor = material->GetColor();

@@ -36,7 +36,9 @@ void CarController::StartMoving(float speed, float minDistance) { StartRoutine(M
 // impact.
 void CarController::Awake() {
     LookUpParts();
-    Owner().ReserveChildren(1);
+    // Room for the fire that rides on a hit car, and for a second: a car put away by the
+    // recycler rather than by DisableObject keeps its fire when the pool hands it out again.
+    Owner().ReserveChildren(GetTransform().ChildCount() + 2);
 }
 
 void CarController::LookUpParts() {

@@ -74,6 +74,11 @@ private:
     engine::ParticleSystem* GetCarBurningParticle();
     engine::ParticleSystem* GetMoneyExplodeParticle();
     engine::Routine PlayParticle(engine::Ref<engine::ParticleSystem> par);
+    // Once, at the start step or the first placement before it: every pool to the size it
+    // reached in this engine's earlier runs (ObjectPool.h).
+    void Start() override { FillPoolsToPeaks(); }
+    void FillPoolsToPeaks();
+    bool arePoolsFilled_ = false;
 
     std::vector<engine::Ref<CarController>> listCarControl;
     std::vector<engine::Ref<engine::SceneObject>> listMoneyPack;

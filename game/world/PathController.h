@@ -34,6 +34,8 @@ public:
 
 protected:
     void OnTriggerEnter(engine::Collider& other) override;
+    // Room for every spot when the segment is made (a pool's clone), not at its first filling.
+    void Awake() override { listPos.reserve(paths.size()); }
 
 private:
     engine::Routine CreatingObjects(int carNumber, float coinFrequency, float healthFrequency);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Expect.h"
@@ -56,6 +57,7 @@ void RoadBuilder::LayFirstRoad() {
         pathXLength = roadSize.x * kGroundBesideRoadInRoadWidths;
         pathPos = first->GetTransform().Position() + engine::Vector3{0.0f, 0.0f, pathZLength};
         if (PathController* firstSegment = first->GetComponent<PathController>()) listPathControl.emplace_back(firstSegment);
+        FillPoolsToPeaks();
         for (int i = 0; i < firstPathNumber; ++i) CreateNextPath();
     } else {
         // Every segment would land on the same spot: build no road rather than a broken one.
@@ -126,6 +128,11 @@ namespace {
 
 using GroundPieces = std::vector<engine::Ref<engine::SceneObject>>;
 
+// Each environment's pool of a side keeps its own peak.
+std::string GroundPeakKey(std::string_view poolName, std::size_t environmentIndex) {
+    return std::string(poolName) + " " + std::to_string(environmentIndex);
+}
+
 // A ground piece of one side (listLeftGround or listRightGround) of the current environment:
 // the pool rule, with the template picked at random (no reseeding) from that environment's
 // templates of the side.
@@ -144,10 +151,28 @@ engine::SceneObject* TakeGroundPiece(std::vector<EnvironmentData>& pools, const 
         return nullptr;
     }
     const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<std::int32_t>(sideTemplates.size())));
-    return pool::TakeFree(pieces, sideTemplates[pick].Get(), poolName);
+    return pool::TakeFree(pieces, sideTemplates[pick].Get(), poolName, GroundPeakKey(poolName, index));
+}
+
+void FillGroundPieces(std::vector<EnvironmentData>& pools, const std::vector<EnvironmentData>& templates,
+                      GroundPieces EnvironmentData::*side, std::string_view poolName) {
+    for (std::size_t index = 0; index < pools.size() && index < templates.size(); ++index) {
+        const GroundPieces& sideTemplates = templates[index].*side;
+        if (sideTemplates.empty()) continue;
+        pool::FillToPeak(pools[index].*side, GroundPeakKey(poolName, index),
+                         [&](std::size_t i) { return sideTemplates[i % sideTemplates.size()].Get(); });
+    }
 }
 
 }  // namespace
+
+void RoadBuilder::FillPoolsToPeaks() {
+    pool::FillToPeak(listPathControl, "road segment", [&](std::size_t) { return pathPrefab.Get(); });
+    FillGroundPieces(listEnvironment, listEnvironmentPrefab, &EnvironmentData::listLeftGround, "left ground");
+    FillGroundPieces(listEnvironment, listEnvironmentPrefab, &EnvironmentData::listRightGround, "right ground");
+    pool::FillToPeak(listLeftLamp, "left lamp", [&](std::size_t) { return leftLampPrefab.Get(); });
+    pool::FillToPeak(listRightLamp, "right lamp", [&](std::size_t) { return rightLampPrefab.Get(); });
+}
 
 engine::SceneObject* RoadBuilder::GetLeftGround() {
     return TakeGroundPiece(listEnvironment, listEnvironmentPrefab, environmentIndex, &EnvironmentData::listLeftGround,

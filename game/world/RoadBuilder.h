@@ -68,6 +68,9 @@ private:
     // A member that is not active in the scene, cloning one when none is free; nullptr only
     // when the scene left the template out (logged).
     PathController* GetPathControl();
+    // Before the first road: every pool to the size it reached in this engine's earlier runs
+    // (ObjectPool.h), so that a restarted run clones nothing while it plays.
+    void FillPoolsToPeaks();
 
     std::vector<engine::Ref<PathController>> listPathControl;
     std::vector<engine::Ref<engine::SceneObject>> listLeftLamp;

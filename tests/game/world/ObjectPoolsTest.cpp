@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "engine/core/Time.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -130,6 +133,55 @@ TEST_F(ObjectPools, AMoneyBurstIsRetiredAfterItsStartLifetime) {
     Game().PlayMoneyExplodeParticle({0.0f, 1.5f, 90.0f});
     EXPECT_EQ(bursts.size(), 1u);
     EXPECT_TRUE(burst.Owner().ActiveInHierarchy());
+}
+
+// A restart builds the scene and its pools anew; each pool is filled, inactive, to the largest
+// size it reached before, so that the new run's play clones nothing it did not clone before.
+TEST_F(ObjectPools, ARunAfterASceneLoadStartsWithEveryPoolAsLargeAsTheRunBeforeLeftIt) {
+    Open();
+    if (Game().GameState() != GameState::Playing) Game().PlayingGame();
+    Road().survivingTime = 4;  // ground pools of several environments
+    // More pickups and fires at once than the road alone would place.
+    for (int i = 0; i < 5; ++i) Game().CreateMoneyPack({0.0f, 1.0f, 200.0f + 10.0f * static_cast<float>(i)});
+    for (int i = 0; i < 4; ++i) Game().CreateHealthPack({2.0f, 1.0f, 200.0f + 10.0f * static_cast<float>(i)});
+    Game().CreateCar({-4.0f, 0.0f, 300.0f});
+    for (int i = 0; i < 3; ++i) Game().PlayCarBurningParticle({0.0f, 1.0f, 0.0f}, Access::CarPool(Game()).back().Get()->GetTransform());
+    for (int i = 0; i < 2; ++i) Game().PlayMoneyExplodeParticle({0.0f, 1.0f, 0.0f});
+    driver.RunSeconds(20.0);
+
+    struct PoolSize {
+        const char* name;
+        std::size_t (*size)(GameManager&);
+    };
+    const PoolSize pools[] = {
+        {"road segments", [](GameManager& g) { return Access::PathPool(g).size(); }},
+        {"traffic cars", [](GameManager& g) { return Access::CarPool(g).size(); }},
+        {"left lamps", [](GameManager& g) { return Access::LeftLampPool(g).size(); }},
+        {"right lamps", [](GameManager& g) { return Access::RightLampPool(g).size(); }},
+        {"money packs", [](GameManager& g) { return Access::MoneyPackPool(g).size(); }},
+        {"health packs", [](GameManager& g) { return Access::HealthPackPool(g).size(); }},
+        {"fires", [](GameManager& g) { return Access::BurningPool(g).size(); }},
+        {"money bursts", [](GameManager& g) { return Access::MoneyBurstPool(g).size(); }},
+        {"ground pieces", [](GameManager& g) {
+             std::size_t pieces = 0;
+             for (const EnvironmentData& environment : Access::Environments(g)) {
+                 pieces += environment.listLeftGround.size() + environment.listRightGround.size();
+             }
+             return pieces;
+         }},
+    };
+    std::vector<std::size_t> before;
+    for (const PoolSize& pool : pools) before.push_back(pool.size(Game()));
+    EXPECT_GE(before[4], 5u);
+    EXPECT_GE(before[6], 3u);
+
+    Game().GameOver();
+    Game().LoadScene(engine::SceneManager::ActiveSceneName(), 0.0f);
+    driver.RunFrames(2);  // the load, then the new scene's start steps
+    for (std::size_t i = 0; i < std::size(pools); ++i) {
+        SCOPED_TRACE(pools[i].name);
+        EXPECT_EQ(pools[i].size(Game()), before[i]);
+    }
 }
 
 TEST_F(ObjectPools, MissingTemplatesAreReportedInsteadOfIndexedOrCloned) {
