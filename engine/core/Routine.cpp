@@ -21,13 +21,17 @@ std::array<std::vector<void*>, kPooledClasses>& FramePool() {
 
 std::size_t SizeClass(std::size_t size) { return (size + kFrameGranule - 1) / kFrameGranule; }
 
+std::size_t heapAllocations = 0;
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t sizeClass = SizeClass(size);
+    ++heapAllocations;  // undone below when the free list has a frame
     if (sizeClass >= kPooledClasses) return ::operator new(size);
     auto& freeFrames = FramePool()[sizeClass];
     if (!freeFrames.empty()) {
+        --heapAllocations;
         void* frame = freeFrames.back();
         freeFrames.pop_back();
         return frame;
@@ -35,13 +39,17 @@ void* Routine::promise_type::operator new(std::size_t size) {
     return ::operator new(sizeClass * kFrameGranule);
 }
 
+std::size_t Routine::promise_type::HeapAllocations() { return heapAllocations; }
+
 void Routine::promise_type::operator delete(void* frame, std::size_t size) {
     const std::size_t sizeClass = SizeClass(size);
     if (sizeClass >= kPooledClasses) {
         ::operator delete(frame);
         return;
     }
-    FramePool()[sizeClass].push_back(frame);
+    auto& freeFrames = FramePool()[sizeClass];
+    if (freeFrames.size() == freeFrames.capacity()) ++heapAllocations;
+    freeFrames.push_back(frame);
 }
 
 #if SWERVE_ROUTINE_SYMMETRIC_TRANSFER

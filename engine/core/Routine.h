@@ -85,6 +85,9 @@ public:
         // Frames come from a free list, so restarting routines does not touch the heap.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size);
+        // How often the free lists took memory from the heap (a frame, or room to keep one):
+        // a new most of routines alive at once, told apart from an allocation of steady play.
+        static std::size_t HeapAllocations();
     };
 
     Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
