@@ -73,11 +73,13 @@ public:
         int xPixels = 0;                                  // its left column from the line's
     };
     struct GlyphLine {
+        GlyphLine() { glyphs.reserve(kGlyphsPerLineReserved); }
         std::vector<PlacedGlyph> glyphs;  // glyphs with ink, in order
         int widthPixels = 0;              // as Rasterize's image would be
         int heightPixels = 0;
     };
     static constexpr std::size_t kMaxGlyphsKept = 4096;  // beyond: lines are rasterised whole
+    static constexpr std::size_t kGlyphsPerLineReserved = 64;  // a GlyphLine's room from the start
     // False (the line untouched but cleared) when the text is empty or holds a line break or
     // another control character, when a glyph is missing from the font, when the back end draws
     // no glyphs on their own, or without the font: Rasterize then draws it whole.
