@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
+#include "tests/support/AllocationCount.h"
 
 namespace engine::testing {
 namespace {
@@ -89,6 +90,36 @@ TEST_F(UiDrawListTest, TextRunsCarryTheirBoxFontAndSizeInPixels) {
     EXPECT_EQ(run.alignment, TextAlignment::MiddleRight);
     EXPECT_EQ(run.rectPixels, (UiRect{{50, 850}, {300, 60}}));
     EXPECT_EQ(run.caretIndex, -1);
+}
+
+// Labels longer than a string holds in place, changing every frame (a clock, a best score),
+// keep their strings' room from one rebuild to the next.
+TEST_F(UiDrawListTest, RebuildingWithChangedLongLabelsAllocatesNothing) {
+    if (!CountedAllocations::IsAvailable()) GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
+    Text& first = MakeRect("Best", {{0, 0}, {600, 120}}).Owner().AddComponent<Text>();
+    Text& second = MakeRect("Coins", {{0, 200}, {600, 120}}).Owner().AddComponent<Text>();
+    first.fontName = second.fontName = "DejaVuSans-Bold with a long name";
+    UiDrawList list;
+    auto setTexts = [&](int frame) {
+        first.text = "best score so far " + std::to_string(100000 + frame);
+        second.text = "coins collected in this run " + std::to_string(frame);
+    };
+    setTexts(0);
+    list.Rebuild();
+    list.Rebuild();  // the first two make the room: the list's, then its spare strings'
+    // The labels' own strings are assigned in place before counting, so only the list counts.
+    first.text.reserve(64);
+    second.text.reserve(64);
+    CountedAllocations counted;
+    for (int frame = 1; frame < 30; ++frame) {
+        first.text.replace(first.text.size() - 6, 6, std::to_string(100000 + frame));
+        second.text.replace(second.text.find_last_of(' ') + 1, std::string::npos, std::to_string(frame));
+        list.Rebuild();
+    }
+    EXPECT_EQ(counted.Count(), 0);
+    ASSERT_EQ(list.Items().size(), 2u);
+    EXPECT_EQ(std::get<UiTextRun>(list.Items()[0]).text, "best score so far 100029");
+    EXPECT_EQ(std::get<UiTextRun>(list.Items()[1]).text, "coins collected in this run 29");
 }
 
 }  // namespace
