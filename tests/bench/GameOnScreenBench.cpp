@@ -5,7 +5,8 @@
 //     warm-up, the gameplay/empty ratio of the medians, and the most draw calls of a frame;
 //   - heap allocations per frame at malloc level (AllocationCounter.h): the engine's and game's
 //     over every measured frame (restarts' scene loads included), over the frames of steady play
-//     (playing before and after the frame), and every thread's, the GL driver's included;
+//     (playing before and after the frame), the same without the frames where a pool grew, and
+//     every thread's, the GL driver's included;
 //   - process start to the first presented frame of the swerve binary against the bare SDL2 +
 //     GL ES program (bare/BareSdlGlProgram.cpp), both spawned in turn, median of each;
 //   - peak resident memory of the binary playing autoplay against it showing the empty scene
@@ -40,8 +41,11 @@
 
 #include "apps/swerve/GameStartup.h"
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/flow/GameManager.h"
+#include "game/services/ObjectPool.h"
 #include "tests/bench/AllocationCounter.h"
 #include "tests/bench/OfflineBenchFolder.h"
 
@@ -89,6 +93,13 @@ double ProcessCpuMilliseconds() {
     return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
 }
 
+// Moves whenever one of the pools takes a new member: the game's, the routine frames' or
+// Bullet's.
+std::size_t PoolGrowth() {
+    return pool::ClonesMade() + engine::Routine::promise_type::HeapAllocations() +
+           engine::physics_detail::PooledBulletMemoryHeapAllocations();
+}
+
 // Runs the warm-up, then one frame per iteration; returns the median.
 double TimeGameFrames(benchmark::State& state, const std::string& scene, bool autoplay) {
     std::string error;
@@ -108,6 +119,8 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     const std::uint64_t allAllocationsBefore = bench::AllAllocationCount();
     std::uint64_t steadyFrames = 0;
     std::uint64_t steadyAllocations = 0;
+    std::uint64_t steadyFramesPoolsGrew = 0;
+    std::uint64_t steadyAllocationsPoolsAside = 0;
     auto playing = [] { return GameManager::Instance() != nullptr && GameManager::Instance()->GameState() == GameState::Playing; };
     const char* stacksAsked = std::getenv("SWERVE_BENCH_ALLOCATION_STACKS");
     std::uint64_t stacksLeft = stacksAsked != nullptr ? std::strtoull(stacksAsked, nullptr, 10) : 0;
@@ -115,6 +128,7 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     for (auto _ : state) {
         const bool playingBefore = playing();
         const std::uint64_t frameAllocationsBefore = bench::AllocationCount();
+        const std::size_t poolsBefore = PoolGrowth();
         if (playingBefore && stacksLeft > 0) {
             std::fprintf(stderr, "--- measured frame %d\n", frame);
             bench::PrintStacksOfNextAllocations(static_cast<int>(std::min<std::uint64_t>(stacksLeft, 1000)));
@@ -129,6 +143,11 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
         if (playingBefore && playing()) {
             ++steadyFrames;
             steadyAllocations += bench::AllocationCount() - frameAllocationsBefore;
+            if (PoolGrowth() != poolsBefore) {
+                ++steadyFramesPoolsGrew;
+            } else {
+                steadyAllocationsPoolsAside += bench::AllocationCount() - frameAllocationsBefore;
+            }
         }
         frameMilliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         const engine::RenderFrameStats& drawn = game->Renderer()->LastFrameStats();
@@ -145,6 +164,13 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     if (steadyFrames > 0) {
         state.counters["allocs/steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames);
         state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+        // The same without the frames where a pool took a new member (the first run's pools
+        // growing to their peak; a restarted run starts with them full).
+        state.counters["steady_frames pools grew"] = static_cast<double>(steadyFramesPoolsGrew);
+        if (steadyFrames > steadyFramesPoolsGrew) {
+            state.counters["allocs/steady_frame pools aside"] =
+                static_cast<double>(steadyAllocationsPoolsAside) / static_cast<double>(steadyFrames - steadyFramesPoolsGrew);
+        }
     }
     const double median = Percentile(frameMilliseconds, 0.5);
     state.counters["median_ms"] = median;
