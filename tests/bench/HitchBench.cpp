@@ -84,18 +84,21 @@ double Median(std::vector<double> values) {
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
+// The autoplay's runs last about a quarter of a minute, far from the 30 points the desert needs
+// and the 60 of the snow: environments change every kPointsPerEnvironment points. Set again every
+// frame, as a restart after a crash brings a new game controller and road.
+void QuickEnvironments() {
+    GameManager* controller = GameManager::Instance();
+    if (auto* road = controller != nullptr ? dynamic_cast<RoadBuilder*>(controller->road.Get()) : nullptr) {
+        road->survivingTime = kPointsPerEnvironment;
+    }
+}
+
 void BM_Hitch_FirstDesertAndSnowFrames(benchmark::State& state) {
     auto game = StartGameplay(state);
     if (!game) return;
-    auto quickEnvironments = [] {
-        // Set again every frame: a restart after a crash brings a new game controller.
-        GameManager* controller = GameManager::Instance();
-        if (auto* road = controller != nullptr ? dynamic_cast<RoadBuilder*>(controller->road.Get()) : nullptr) {
-            road->survivingTime = kPointsPerEnvironment;
-        }
-    };
     for (int i = 0; i < kWarmUpFrames; ++i) {
-        quickEnvironments();
+        QuickEnvironments();
         game->RunFrames(1);
     }
     std::vector<double> frameMilliseconds;
@@ -104,7 +107,7 @@ void BM_Hitch_FirstDesertAndSnowFrames(benchmark::State& state) {
     for (auto _ : state) {
         int environment = -1;
         for (int frame = 0; frame < kEnvironmentFrames; ++frame) {
-            quickEnvironments();
+            QuickEnvironments();
             const std::uint64_t allocationsBefore = bench::AllocationCount();
             const auto start = std::chrono::steady_clock::now();
             game->RunFrames(1);
@@ -222,22 +225,13 @@ std::string Describe(const LongRunFrame& frame) {
 void BM_Hitch_TenMinutesOfAutoplay(benchmark::State& state) {
     auto game = StartGameplay(state);
     if (!game) return;
-    // The autoplay's runs last about a quarter of a minute, far from the 30 points the desert
-    // needs and the 60 of the snow: environments change every kPointsPerEnvironment points, set
-    // again every frame, as a restart brings a new road.
-    auto quickEnvironments = [] {
-        GameManager* controller = GameManager::Instance();
-        if (auto* road = controller != nullptr ? dynamic_cast<RoadBuilder*>(controller->road.Get()) : nullptr) {
-            road->survivingTime = kPointsPerEnvironment;
-        }
-    };
     auto environmentIndex = [] {
         GameManager* controller = GameManager::Instance();
         auto* road = controller != nullptr ? dynamic_cast<RoadBuilder*>(controller->road.Get()) : nullptr;
         return road != nullptr ? road->EnvironmentIndex() : -1;
     };
     for (int i = 0; i < kWarmUpFrames; ++i) {
-        quickEnvironments();
+        QuickEnvironments();
         game->RunFrames(1);
     }
     std::vector<LongRunFrame> frames;
@@ -247,7 +241,7 @@ void BM_Hitch_TenMinutesOfAutoplay(benchmark::State& state) {
         engine::Ref<GameManager> controller(GameManager::Instance());
         int environment = environmentIndex();
         for (int i = 0; i < kTenMinutesFrames; ++i) {
-            quickEnvironments();
+            QuickEnvironments();
             const bool playingBefore = controller && controller->GameState() == GameState::Playing;
             LongRunFrame frame;
             frame.index = i;
