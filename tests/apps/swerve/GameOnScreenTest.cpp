@@ -29,6 +29,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SdlWindowSurface.h"
+#include "tests/support/SdlTestEvents.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -183,14 +184,7 @@ protected:
         const int x = static_cast<int>(screenPixels.x);
         const int y = game_->Window()->DrawableHeight() - 1 - static_cast<int>(screenPixels.y);
         for (bool down : {true, false}) {
-            SDL_Event event{};
-            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            event.button.windowID = SDL_GetWindowID(engine::SdlWindowHandle(*game_->Window()));
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = x;
-            event.button.y = y;
-            SDL_PushEvent(&event);
+            sdltest::PushMouseButton(SDL_GetWindowID(engine::SdlWindowHandle(*game_->Window())), down, x, y);
             game_->RunFrames(1);
         }
     }

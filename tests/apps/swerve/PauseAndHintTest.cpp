@@ -17,6 +17,7 @@
 
 #include "apps/swerve/GameStartup.h"
 #include "tests/apps/swerve/WindowedGameSupport.h"
+#include "tests/support/SdlTestEvents.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -67,31 +68,14 @@ protected:
         const Vector2 centre = object->GetComponent<engine::RectTransform>()->RectInScreen().Center();
         ASSERT_NE(engine::UiInput::HitAt(centre).control, nullptr) << name << " takes no press where it is drawn";
         for (const bool down : {true, false}) {
-            SDL_Event event{};
-            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            event.button.windowID = WindowId();
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = static_cast<int>(centre.x);
-            event.button.y = game_->Window()->DrawableHeight() - 1 - static_cast<int>(centre.y);
-            SDL_PushEvent(&event);
+            sdltest::PushMouseButton(WindowId(), down, static_cast<int>(centre.x),
+                                     game_->Window()->DrawableHeight() - 1 - static_cast<int>(centre.y));
             game_->RunFrames(1);
         }
     }
-    void Key(SDL_Keycode key, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = WindowId();
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-    }
+    void Key(SDL_Keycode key, bool down) { sdltest::PushKey(WindowId(), down, key); }
     void Focus(bool gained) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = WindowId();
-        event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        SDL_PushEvent(&event);
+        sdltest::PushWindowEvent(WindowId(), gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
     }
 
     static bool Shown(const char* name) {

@@ -8,6 +8,7 @@
 #include "engine/platform/KeyboardInput.h"
 #include "engine/platform/SdlWindowSurface.h"
 #include "tests/engine/render/gl/GlTestSupport.h"
+#include "tests/support/SdlTestEvents.h"
 
 namespace engine::testing {
 namespace {
@@ -27,17 +28,7 @@ protected:
 
     Uint32 WindowId() const { return SDL_GetWindowID(engine::SdlWindowHandle(*window)); }
 
-    void PushMouseButton(bool down, int x, int y, Uint32 which = 0) {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.windowID = WindowId();
-        event.button.which = which;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = x;
-        event.button.y = y;
-        SDL_PushEvent(&event);
-    }
+    void PushMouseButton(bool down, int x, int y, Uint32 which = 0) { sdltest::PushMouseButton(WindowId(), down, x, y, which); }
     void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
         SDL_Event event{};
         event.type = type;
@@ -48,21 +39,8 @@ protected:
         event.tfinger.windowID = WindowId();
         SDL_PushEvent(&event);
     }
-    void PushKey(bool down, SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = WindowId();
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-    }
-    void PushWindowEvent(SDL_WindowEventID id) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = WindowId();
-        event.window.event = id;
-        SDL_PushEvent(&event);
-    }
+    void PushKey(bool down, SDL_Keycode key) { sdltest::PushKey(WindowId(), down, key); }
+    void PushWindowEvent(SDL_WindowEventID id) { sdltest::PushWindowEvent(WindowId(), id); }
     void PushText(const char* text) {
         SDL_Event event{};
         event.type = SDL_TEXTINPUT;
