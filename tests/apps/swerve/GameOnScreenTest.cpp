@@ -10,14 +10,12 @@
 #include <png.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +27,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SdlWindowSurface.h"
-#include "tests/support/SdlTestEvents.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -40,6 +37,8 @@
 #include "engine/ui/UiInput.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "tests/apps/swerve/WindowedGameSupport.h"
+#include "tests/support/SdlTestEvents.h"
 
 namespace {
 
@@ -137,16 +136,8 @@ engine::Button* FindButton(const std::string& name) {
 class GameOnScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("swerve-e2e-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        // A leaderboard nobody serves: the game must run with it unreachable.
-        std::ofstream(folder_ / "leaderboard.json")
-            << R"({"baseUrl": "http://127.0.0.1:9/lb/", "probeUrl": "http://127.0.0.1:9/health",)"
-            << R"( "privateCode": "private_code_for_tests", "publicCode": "0123456789abcdef01234567"})";
+        // Its leaderboard is one nobody serves: the game must run with it unreachable.
+        folder_ = windowedtest::MakeGameFolder("swerve-e2e");
         const char* keep = std::getenv("SWERVE_TEST_SCREENSHOT_DIR");
         shots_ = keep != nullptr && *keep != '\0' ? std::filesystem::path(keep) : folder_;
         std::filesystem::create_directories(shots_);
@@ -157,26 +148,13 @@ protected:
     }
 
     void StartGame(const std::string& scene) {
-        swerve::GameOptions options;
-        options.dataFolder = folder_ / "data";
-        options.cacheFolder = folder_ / "cache";
-        options.leaderboardConfig = folder_ / "leaderboard.json";
-        options.sceneName = scene;
-        options.vsync = false;
-        options.limitFrameRate = false;
         std::string error;
-        game_ = swerve::Game::Start(options, &error);
+        game_ = windowedtest::StartGame(folder_, scene, &error);
         ASSERT_NE(game_, nullptr) << error;
         ASSERT_NE(game_->Window(), nullptr);
     }
 
-    bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            game_->RunFrames(1);
-            if (condition()) return true;
-        }
-        return false;
-    }
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames) { return windowedtest::RunUntil(*game_, condition, maxFrames); }
 
     // A left click at a screen point (origin bottom-left), through SDL's event queue, as the
     // window receives it: down in one frame, up in the next.
