@@ -7,17 +7,17 @@ namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0u) == 0x80u; }
 
-std::uint32_t Decode(std::string_view sequence) {
+bool IsControl(char32_t codePoint) { return codePoint < 0x20u || (codePoint >= 0x7Fu && codePoint <= 0x9Fu); }
+
+}  // namespace
+
+char32_t Utf8::CodePoint(std::string_view sequence) {
     const auto lead = static_cast<unsigned char>(sequence[0]);
     if (sequence.size() == 1) return lead;
-    std::uint32_t value = lead & (0x7Fu >> sequence.size());
+    char32_t value = lead & (0x7Fu >> sequence.size());
     for (std::size_t i = 1; i < sequence.size(); ++i) value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3Fu);
     return value;
 }
-
-bool IsControl(std::uint32_t codePoint) { return codePoint < 0x20u || (codePoint >= 0x7Fu && codePoint <= 0x9Fu); }
-
-}  // namespace
 
 std::size_t Utf8::SequenceLength(std::string_view text, std::size_t at) {
     if (at >= text.size()) return 0;
@@ -32,7 +32,7 @@ std::size_t Utf8::SequenceLength(std::string_view text, std::size_t at) {
     for (std::size_t i = 1; i < length; ++i) {
         if (!IsContinuation(static_cast<unsigned char>(text[at + i]))) return 0;
     }
-    const std::uint32_t codePoint = Decode(text.substr(at, length));
+    const std::uint32_t codePoint = CodePoint(text.substr(at, length));
     if (length == 3 && (codePoint < 0x800u || (codePoint >= 0xD800u && codePoint <= 0xDFFFu))) return 0;
     if (length == 4 && (codePoint < 0x10000u || codePoint > 0x10FFFFu)) return 0;
     return length;
@@ -48,7 +48,7 @@ std::vector<std::string_view> Utf8::PrintableCharacters(std::string_view text) {
             continue;
         }
         const std::string_view character = text.substr(at, length);
-        if (!IsControl(Decode(character))) characters.push_back(character);
+        if (!IsControl(CodePoint(character))) characters.push_back(character);
         at += length;
     }
     return characters;

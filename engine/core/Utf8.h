@@ -14,6 +14,8 @@ public:
     // Bytes of the well-formed sequence starting at text[at], or 0 when the bytes there are not
     // one (stray continuation, overlong form, surrogate, beyond U+10FFFF, cut short).
     static std::size_t SequenceLength(std::string_view text, std::size_t at);
+    // The code point of one well-formed sequence (SequenceLength said so).
+    static char32_t CodePoint(std::string_view sequence);
     // The well-formed, printable characters of text, in order: invalid bytes and control
     // characters (line breaks and tabs included) are dropped.
     static std::vector<std::string_view> PrintableCharacters(std::string_view text);

@@ -133,14 +133,6 @@ int ClampSize(int sizePixels) { return std::clamp(sizePixels, 1, StbTextRasteriz
 
 // ---- Laying out a line -----------------------------------------------------------------------
 
-std::uint32_t DecodeUtf8(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    if (sequence.size() == 1) return lead;
-    std::uint32_t value = lead & (0x7Fu >> sequence.size());
-    for (std::size_t i = 1; i < sequence.size(); ++i) value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3Fu);
-    return value;
-}
-
 struct PlacedGlyph {
     int glyph = 0;
     int originX = 0;       // whole pixels from the line's pen origin
@@ -169,7 +161,7 @@ LaidOutLine LayOutLine(const stbtt_fontinfo& font, std::string_view line, int si
     std::size_t at = 0;
     while (at < line.size()) {
         const std::size_t length = Utf8::SequenceLength(line, at);
-        const std::uint32_t codePoint = length == 0 ? 0xFFFDu : DecodeUtf8(line.substr(at, length));
+        const std::uint32_t codePoint = length == 0 ? 0xFFFDu : Utf8::CodePoint(line.substr(at, length));
         at += length == 0 ? 1 : length;
         if (codePoint == '\r' || codePoint == 0xFEFFu) continue;  // a CR before the line break, a byte-order mark
         int glyph = stbtt_FindGlyphIndex(&font, static_cast<int>(codePoint));

@@ -19,15 +19,6 @@ int UsableSize(float sizePixels) {
 // A line wider than a texture may be is drawn whole, where the back end refuses it.
 constexpr std::int64_t kMaxLinePixels = Texture::kMaxDimensionPixels;
 
-// A well-formed sequence (Utf8::SequenceLength said so) to its code point.
-char32_t DecodeUtf8(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    if (sequence.size() == 1) return lead;
-    char32_t value = lead & (0x7Fu >> sequence.size());
-    for (std::size_t i = 1; i < sequence.size(); ++i) value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3Fu);
-    return value;
-}
-
 bool Abandon(TextRasterizer::GlyphLine& line) {
     line.glyphs.clear();
     line.widthPixels = line.heightPixels = 0;
@@ -125,7 +116,7 @@ bool TextRasterizer::LayOutLine(std::string_view utf8, float sizePixels, bool bo
     for (std::size_t at = 0; at < utf8.size();) {
         const std::size_t length = Utf8::SequenceLength(utf8, at);
         if (length == 0) return Abandon(line);
-        const char32_t codePoint = DecodeUtf8(utf8.substr(at, length));
+        const char32_t codePoint = Utf8::CodePoint(utf8.substr(at, length));
         at += length;
         if (codePoint < 0x20 || codePoint == 0x7F) return Abandon(line);
         const CachedGlyph* glyph = GlyphFor(size, bold, codePoint);
