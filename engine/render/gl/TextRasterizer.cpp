@@ -18,7 +18,9 @@ namespace {
 class SdlTtfFonts final : public TextFonts {
 public:
     SdlTtfFonts() {
-        ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+        // SDL_ttf counts its starts: each instance starts and quits it once, so one going away
+        // leaves the library to the others.
+        ready_ = TTF_Init() == 0;
         if (!ready_) Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
     }
 
