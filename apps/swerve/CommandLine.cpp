@@ -82,8 +82,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "Folder of the player's saved data (default: $XDG_DATA_HOME/swerve), created if missing; the "
                    "screenshot cache goes into its cache/ folder");
     app.add_option("--config", options.leaderboardConfig,
-                   "Leaderboard settings file (default: leaderboard.json in $XDG_DATA_HOME/swerve, written by "
-                   "scripts/start-leaderboard.sh)");
+                   "Leaderboard settings file: JSON with baseUrl, probeUrl, privateCode and publicCode (default: "
+                   "leaderboard.json in $XDG_DATA_HOME/swerve, which the source tree's scripts/start-leaderboard.sh "
+                   "writes)");
     app.add_option("--screenshot", options.screenshotFile,
                    "Write the last frame to this PNG file (a new name or a regular file) and exit");
     app.add_option("--tuning", options.tuningFile,

@@ -61,7 +61,8 @@ std::variant<LeaderboardSettings, std::string> LeaderboardSettings::Load(const s
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         return where + " cannot be read (" + std::strerror(errno) +
-               "); start the local server (scripts/start-leaderboard.sh start) to create it";
+               "); write one with baseUrl, probeUrl, privateCode and publicCode (see swerve(6)), or in "
+               "the source tree start the local server (scripts/start-leaderboard.sh start), which writes it";
     }
     struct stat info {};
     const bool isRegular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);

@@ -39,6 +39,8 @@ TEST(LeaderboardSettings, AMissingFileIsAClearErrorNamingThePath) {
     ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
     const std::string& error = std::get<std::string>(loaded);
     EXPECT_NE(error.find(folder.File("absent.json").string()), std::string::npos) << error;
+    // It says what to write, for an installed game, and what writes it, in the source tree.
+    EXPECT_NE(error.find("baseUrl, probeUrl, privateCode and publicCode"), std::string::npos) << error;
     EXPECT_NE(error.find("start-leaderboard.sh"), std::string::npos) << error;
 }
 
