@@ -33,33 +33,51 @@ void ShareManager::CreateScreenshot() { StartRoutine(CRTakeScreenshot()); }
 
 engine::Routine ShareManager::CRTakeScreenshot() {
     co_await engine::WaitForEndOfFrame();
-    // Encoding a phone-sized frame takes milliseconds: only the read-back stays in the frame.
-    // The write waits for the capture before it, so the newest capture is the file left.
-    const engine::OffFrameResult<std::string> saving = engine::RunOffFrame(
-        [frame = engine::ReadScreenPixels(), path = ScreenshotFilePath(), previous = lastScreenshotSave_]() mutable -> std::string {
-            // Let go of what the work keeps (the handle outlives it): no chain of past captures,
-            // and no frame's pixels once encoded.
-            previous.Wait();
-            previous = {};
-            const engine::RgbImage image = std::move(frame);
-            const engine::PngBytes png = engine::EncodePngRgb(image);
-            if (!png) return png.error;
-            const engine::FileResult written = engine::WriteWholeFile(path, png.bytes);
-            return written ? std::string() : written.error;
-        });
-    lastScreenshotSave_ = saving;
-    while (!saving.IsReady()) co_await engine::NextFrame();
-    if (const std::string& error = saving.Get(); !error.empty()) {
+    // Reading back and encoding a phone-sized frame take milliseconds: the frame only starts
+    // the read. The write waits for the capture before it, so the newest capture is the file left.
+    const auto capture = std::make_shared<Capture>(Capture{engine::StartScreenRead(), ScreenshotFilePath(), {}});
+    capturesBeingRead_.push_back(capture);
+    SaveCapturesRead(false);
+    while (!capture->saving.IsStarted()) {
+        co_await engine::NextFrame();
+        SaveCapturesRead(false);
+    }
+    while (!capture->saving.IsReady()) co_await engine::NextFrame();
+    if (const std::string& error = capture->saving.Get(); !error.empty()) {
         engine::Log::Warning("share: cannot save the screenshot: " + error);
     }
 }
 
+void ShareManager::SaveCapturesRead(bool waitForPixels) const {
+    while (!capturesBeingRead_.empty() && (waitForPixels || capturesBeingRead_.front()->read.IsReady())) {
+        Capture& capture = *capturesBeingRead_.front();
+        capture.saving = engine::RunOffFrame(
+            [frame = capture.read.Take(), path = capture.path, previous = lastScreenshotSave_]() mutable -> std::string {
+                // Let go of what the work keeps (the handle outlives it): no chain of past
+                // captures, and no frame's pixels once encoded.
+                previous.Wait();
+                previous = {};
+                const engine::RgbImage image = std::move(frame);
+                const engine::PngBytes png = engine::EncodePngRgb(image);
+                if (!png) return png.error;
+                const engine::FileResult written = engine::WriteWholeFile(path, png.bytes);
+                return written ? std::string() : written.error;
+            });
+        lastScreenshotSave_ = capture.saving;
+        capturesBeingRead_.pop_front();
+    }
+}
+
+void ShareManager::OnDestroy() { SaveCapturesRead(true); }
+
 std::string ShareManager::WaitForScreenshotSaved() const {
+    SaveCapturesRead(true);
     if (!lastScreenshotSave_.IsStarted()) return {};
     return lastScreenshotSave_.Get();
 }
 
 ShareManager::LoadedScreenshot ShareManager::LoadScreenshot() const {
+    SaveCapturesRead(true);
     lastScreenshotSave_.Wait();
     const engine::FileBytes file = engine::ReadWholeFile(ScreenshotFilePath());
     if (!file) return {nullptr, file.error};

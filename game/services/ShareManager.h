@@ -6,13 +6,14 @@
 //   share->TwitterShare();                      // opens titterAddress?text=...&amp;lang=...
 //   engine::OpenUrl(share->AppUrl());           // the rate button
 //   share->CreateScreenshot();                  // the screen at the end of this frame -> Screenshot.png
-//                                               // (encoded and written off the frame)
+//                                               // (read back, encoded and written off the frame)
 //   auto loaded = share->LoadScreenshot();      // loaded.texture, or loaded.error when there is no file
 //
 // The settings below are the defaults of a build; the store page, the Facebook application and
 // the picture are deployment values to be set in the scene. The Twitter text is escaped for the
 // address; the Facebook values go into the address exactly as configured.
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/OffFrameWork.h"
+#include "engine/platform/ScreenCapture.h"
 
 namespace engine {
 class Texture;
@@ -54,13 +56,14 @@ public:
     // --- screenshot
     std::string ScreenshotFilePath() const;  // the cache folder joined with "Screenshot.png"
     void CreateScreenshot();                 // starts CRTakeScreenshot on this component
-    // Waits for the end of the frame and reads the screen there; then, off the frame (see
-    // engine/platform/OffFrameWork.h), encodes it as a 24-bit RGB PNG of the screen's size and
-    // writes it to ScreenshotFilePath(), replacing the last one. Captures are written in the
+    // Waits for the end of the frame and starts reading the screen there (StartScreenRead: the
+    // pixels arrive a frame or two later, once the GPU has drawn the frame); then, off the frame
+    // (see engine/platform/OffFrameWork.h), encodes it as a 24-bit RGB PNG of the screen's size
+    // and writes it to ScreenshotFilePath(), replacing the last one. Captures are written in the
     // order they were taken. A failed write is logged in the first frame that sees it done.
     engine::Routine CRTakeScreenshot();
-    // Waits until the last capture's file is written (at once when none is being written); its
-    // error, empty when it was written or there was no capture.
+    // Waits until the last capture's file is written (at once when none is being read or
+    // written); its error, empty when it was written or there was no capture.
     std::string WaitForScreenshotSaved() const;
 
     struct LoadedScreenshot {
@@ -72,8 +75,21 @@ public:
     // Waits for a capture still being written first.
     LoadedScreenshot LoadScreenshot() const;
 
+    void OnDestroy() override;  // the captures still being read are written all the same
+
 private:
-    engine::OffFrameResult<std::string> lastScreenshotSave_;  // the error of the newest capture's write
+    struct Capture {
+        engine::ScreenRead read;
+        std::string path;                            // where it goes, as it was when taken
+        engine::OffFrameResult<std::string> saving;  // started once the pixels are here
+    };
+    // Hands the captures whose pixels have arrived (all of them, waiting for the GPU, with
+    // waitForPixels) to the encoder, oldest first. Waiting for a file includes waiting for
+    // its pixels, hence const.
+    void SaveCapturesRead(bool waitForPixels) const;
+
+    mutable std::deque<std::shared_ptr<Capture>> capturesBeingRead_;  // oldest first
+    mutable engine::OffFrameResult<std::string> lastScreenshotSave_;  // the error of the newest capture's write
 };
 
 }  // namespace VantryGames

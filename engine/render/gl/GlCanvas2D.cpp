@@ -85,6 +85,18 @@ void GlCanvas2D::Begin(int widthPixels, int heightPixels) {
 
 void GlCanvas2D::End() { Flush(); }
 
+void GlCanvas2D::WarmUp(const std::vector<std::shared_ptr<Texture>>& pictures) {
+    // Past the atlas, as pictures too large for it are drawn: the atlas itself is one more
+    // texture of the same kind, and is left as it is.
+    State().UseProgram(program_);
+    glUniform2f(screenUniform_, 1.0f, 1.0f);
+    for (const std::shared_ptr<Texture>& picture : pictures) {
+        runTexture_ = resources_.TextureFor(picture);
+        vertices_.assign({Vertex{0, 0, 0, 0, 1, 1, 1, 1}, Vertex{0, 1, 0, 1, 1, 1, 1, 1}, Vertex{1, 0, 1, 0, 1, 1, 1, 1}});
+        Flush();
+    }
+}
+
 void GlCanvas2D::UseTexture(GLuint texture) {
     if (texture == runTexture_) return;
     Flush();

@@ -23,6 +23,9 @@ public:
 
     void Begin(int widthPixels, int heightPixels);
     void End();  // draws what is left and restores the 3D state the renderer expects
+    // Draws a triangle with each of `pictures`, with every state a frame's draws use (see
+    // GlRenderer::WarmUp); outside Begin / End.
+    void WarmUp(const std::vector<std::shared_ptr<Texture>>& pictures);
 
     int WidthPixels() const override { return width_; }
     int HeightPixels() const override { return height_; }

@@ -53,6 +53,18 @@ void EffectsPass::Draw(const FrameView& view, const RenderEnvironment& environme
     DrawTrails(view, environment);
 }
 
+void EffectsPass::WarmUp(const FrameView& view, const RenderEnvironment& environment) {
+    particles_.assign(1, ParticleInstance{{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}});
+    DrawCollectedParticles(view, environment);
+    particles_.clear();
+    const TrailVertex corner{{0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    trailVertices_.assign(3, corner);
+    trailVertices_[1].position[1] = 1.0f;
+    trailVertices_[2].position[0] = 1.0f;
+    DrawCollectedTrails(view, environment);
+    trailVertices_.clear();
+}
+
 void EffectsPass::SetBlendedState() {
     State().SetDepth(DepthTest::Less, DepthWrites::Off);  // effects blend over each other and never hide what lies behind
     State().SetCulling(Culling::Off);
@@ -74,6 +86,10 @@ void EffectsPass::DrawParticles(const FrameView& view, const RenderEnvironment& 
         }
     });
     stats.particlesDrawn = static_cast<int>(particles_.size());
+    DrawCollectedParticles(view, environment);
+}
+
+void EffectsPass::DrawCollectedParticles(const FrameView& view, const RenderEnvironment& environment) {
     if (particles_.empty()) return;
     SetBlendedState();
     State().UseProgram(particleProgram_);
@@ -130,6 +146,10 @@ void EffectsPass::DrawTrails(const FrameView& view, const RenderEnvironment& env
             previousSide = nextSide;
         }
     });
+    DrawCollectedTrails(view, environment);
+}
+
+void EffectsPass::DrawCollectedTrails(const FrameView& view, const RenderEnvironment& environment) {
     if (trailVertices_.empty()) return;
     SetBlendedState();
     State().UseProgram(trailProgram_);

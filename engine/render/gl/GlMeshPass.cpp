@@ -79,7 +79,7 @@ MeshPass::~MeshPass() {
 
 // --- gathering -----------------------------------------------------------------------------
 
-void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats) {
+void MeshPass::StartCollecting() {
     for (std::size_t i = 0; i < batchCount_; ++i) batches_[i].instances.clear();
     batchCount_ = 0;
     batchIndex_.clear();
@@ -88,6 +88,21 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
         program->frameUniformsSet = false;
         program->materialColorSet.reset();
     }
+}
+
+void MeshPass::StartBatch(Batch& batch, const std::shared_ptr<Mesh>& mesh, const Material& material, bool mirrored) {
+    batch.mesh = mesh;
+    batch.material = &material;
+    const std::shared_ptr<Texture>& texture = material.MainTexture();
+    const bool textured = texture && texture->Width() > 0 && texture->Height() > 0;
+    batch.texture = textured ? resources_.TextureFor(texture) : 0;
+    batch.transparent = material.GetColor().a < kOpaqueAlpha;
+    batch.mirrored = mirrored;
+    batch.nearestDistance = std::numeric_limits<float>::max();
+}
+
+void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats) {
+    StartCollecting();
 
     RenderRegistry<MeshRenderer>::ForEachActive([&](MeshRenderer& renderer) {
         const std::shared_ptr<Mesh>& mesh = renderer.SharedMesh();
@@ -112,16 +127,7 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
         const BatchKey key{drawn.get(), material->MainTexture().get(), {color.r, color.g, color.b, color.a}, mirrored};
         bool added = false;
         Batch& batch = BatchFor(key, added);
-        if (added) {
-            batch.mesh = drawn;
-            batch.material = material;
-            const std::shared_ptr<Texture>& texture = material->MainTexture();
-            const bool textured = texture && texture->Width() > 0 && texture->Height() > 0;
-            batch.texture = textured ? resources_.TextureFor(texture) : 0;
-            batch.transparent = material->GetColor().a < kOpaqueAlpha;
-            batch.mirrored = mirrored;
-            batch.nearestDistance = std::numeric_limits<float>::max();
-        }
+        if (added) StartBatch(batch, drawn, *material, mirrored);
         batch.nearestDistance = std::min(batch.nearestDistance, glm::distance(world.center, view.cameraPosition));
 
         // A slot serves whichever batch comes to it in a frame, so a slot that must grow takes
@@ -273,6 +279,44 @@ void MeshPass::DrawTransparent(const FrameView& view, const RenderEnvironment& e
     State().SetDepth(DepthTest::Less, DepthWrites::Off);
     State().SetBlend(BlendMode::OverKeepAlpha);
     DrawBatches(transparentOrder_, view, environment);
+}
+
+void MeshPass::WarmUp(const FrameView& view, const RenderEnvironment& environment,
+                      const std::vector<std::shared_ptr<Texture>>& textures) {
+    // Stands in for Collect: a one-triangle batch of every look the draws treat apart (no
+    // texture or each of `textures`, opaque and see-through) and a shadow blob; then the
+    // frame's draws as they are.
+    auto triangle = std::make_shared<Mesh>("Warm-up triangle");
+    triangle->SetGeometry({{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 1.0f}}, {0, 1, 2});
+    std::vector<std::shared_ptr<Texture>> looks{nullptr};
+    looks.insert(looks.end(), textures.begin(), textures.end());
+    std::vector<Material> materials;
+    materials.reserve(2 * looks.size());
+    for (const float alpha : {1.0f, 0.5f}) {
+        for (const std::shared_ptr<Texture>& texture : looks) {
+            Material& material = materials.emplace_back("Warm-up", Color{1.0f, 1.0f, 1.0f, alpha});
+            material.SetMainTexture(texture);
+        }
+    }
+    StartCollecting();
+    for (const Material& material : materials) {
+        const Color& color = material.GetColor();
+        bool added = false;
+        Batch& batch = BatchFor(BatchKey{triangle.get(), material.MainTexture().get(), {color.r, color.g, color.b, color.a}, false}, added);
+        StartBatch(batch, triangle, material, false);
+        batch.nearestDistance = 1.0f;
+        Instance& instance = batch.instances.emplace_back();
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column) instance.modelRows[row * 4 + column] = row == column ? 1.0f : 0.0f;
+        }
+    }
+    blobs_.push_back(Blob{{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f}});
+    UploadInstances();
+    DrawOpaque(view, environment);
+    DrawShadows(view, environment);
+    DrawTransparent(view, environment);
+    EndFrame();
+    StartCollecting();
 }
 
 void MeshPass::EndFrame() {

@@ -1,6 +1,9 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -9,9 +12,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlCanvas2D.h"
 #include "engine/render/gl/GlFramePacer.h"
+#include "engine/render/gl/GlFrameReadback.h"
 #include "engine/render/gl/GlResourceCache.h"
 #include "engine/render/gl/GlScenePasses.h"
 #include "engine/render/gl/GlStateCache.h"
@@ -31,6 +36,7 @@ GlRenderer::GlRenderer(Window& window)
     passes_ = std::make_unique<gl::ScenePasses>(*resources_, &error_);
     canvas_ = std::make_unique<gl::GlCanvas2D>(*resources_, &error_);
     pacer_ = std::make_unique<gl::GlFramePacer>();
+    readback_ = std::make_unique<gl::GlFrameReadback>();
     worldText_ = std::make_unique<gl::WorldTextPass>(*resources_, &error_);
     ready_ = passes_->Ready() && canvas_->Ready() && worldText_->Ready();
     if (!ready_) Log::Error(error_.empty() ? "render: the GL back end did not start" : error_);
@@ -41,6 +47,7 @@ GlRenderer::~GlRenderer() {
     // The surface outlives this renderer (shared), so its context is still there to free in.
     captureSource_.reset();
     surface_->MakeCurrent();
+    readback_.reset();  // delivers the reads still in flight
     pacer_.reset();
     worldText_.reset();
     canvas_.reset();
@@ -52,8 +59,12 @@ GlRenderer::~GlRenderer() {
 GlRenderer* GlRenderer::Find() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<GlRenderer>() : nullptr; }
 
 void GlRenderer::Render() {
+    // The second frame, once the first is on screen: the start is not held up, and play
+    // (at least a press of the play button away) finds every variant built.
+    if (framesRendered_ == 1 && !warmedUp_ && ready_) WarmUp();
     gl::CurrentStats() = gl::FrameStats{};
     stats_ = RenderFrameStats{};
+    readback_->DeliverFinished();
     if (!ready_) return;
     // Between frames SDL and the driver own the context: nothing set before is taken as known.
     gl::State().Forget();
@@ -79,6 +90,30 @@ void GlRenderer::Render() {
     if (++framesRendered_ % kSweepEveryFrames == 0) resources_->Sweep();
     pacer_->FrameIssued();
     stats_.waitedForPreviousFrameMilliseconds = pacer_->LastWaitMilliseconds();
+}
+
+void GlRenderer::WarmUp() {
+    warmedUp_ = true;
+    gl::State().Forget();
+    // A software driver builds a variant of a program for each texture kind it samples, and a
+    // side whose length is a power of two makes a kind apart from one whose length is not.
+    std::vector<std::shared_ptr<Texture>> textureShapes;
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{1, 3}, std::pair{3, 3}}) {
+        textureShapes.push_back(std::make_shared<Texture>("Warm-up", width, height));
+    }
+    const gl::FrameView view = gl::MakeFrameView(Matrix4(1.0f), Matrix4(1.0f), Vector3(0.0f), environment_);
+    // One pixel, which the frame's clear then covers.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    passes_->sky.WarmUp(environment_.sky);
+    passes_->meshes.WarmUp(view, environment_, textureShapes);
+    passes_->effects.WarmUp(view, environment_);
+    worldText_->WarmUp(view, environment_, textureShapes);
+    canvas_->WarmUp(textureShapes);
+    glDisable(GL_SCISSOR_TEST);
+    readback_->WarmUp();
+    textureShapes.clear();
+    resources_->Sweep();  // the stand-in triangle's and textures' GL copies
 }
 
 void GlRenderer::PrepareSceneMeshes() {
@@ -128,25 +163,16 @@ std::vector<std::uint8_t> GlRenderer::ReadPixelsRgba(int& widthPixels, int& heig
 }
 
 RgbImage GlRenderer::ReadFramePixels(int widthPixels, int heightPixels) {
-    RgbImage image;
-    image.width = std::max(0, widthPixels);
-    image.height = std::max(0, heightPixels);
-    image.rgb.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3, 0);
     int drawnWidth = 0;
     int drawnHeight = 0;
     const std::vector<std::uint8_t> rgba = ReadPixelsRgba(drawnWidth, drawnHeight);
-    const int rows = std::min(image.height, drawnHeight);
-    const int columns = std::min(image.width, drawnWidth);
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) {
-            const std::size_t from = (static_cast<std::size_t>(y) * static_cast<std::size_t>(drawnWidth) + static_cast<std::size_t>(x)) * 4;
-            const std::size_t to = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
-            image.rgb[to] = rgba[from];
-            image.rgb[to + 1] = rgba[from + 1];
-            image.rgb[to + 2] = rgba[from + 2];
-        }
-    }
-    return image;
+    return RgbImageFromRgba(rgba.data(), drawnWidth, drawnHeight, widthPixels, heightPixels);
 }
+
+void GlRenderer::StartFrameRead(ScreenReadDelivery delivery) {
+    readback_->Start(std::move(delivery), window_.DrawableWidth(), window_.DrawableHeight());
+}
+
+void GlRenderer::FinishFrameReads() { readback_->DeliverAll(); }
 
 }  // namespace engine

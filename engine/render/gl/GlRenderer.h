@@ -10,9 +10,15 @@
 //   std::vector<std::uint8_t> rgba = renderer.ReadPixelsRgba(width, height);
 //
 // While it lives the renderer is the screen capture's FramePixelsSource (ScreenCapture.h):
-// ReadScreenPixels() in an end-of-frame routine returns the frame this renderer drew.
+// ReadScreenPixels() in an end-of-frame routine returns the frame this renderer drew, and
+// StartScreenRead() the same frame a frame or two later, without waiting for the GPU
+// (GlFrameReadback.h).
 //
 // One frame, in this order:
+//   -. Once, before the second frame (the first is on screen then): every pass draws a triangle
+//      with each GL state it uses (blending, depth, textures of each kind) into one pixel that
+//      the frame's clear covers, so that the driver builds the program variants it makes for
+//      new states now and not in a frame of play; the same for the screen capture's read.
 //   0. When mesh renderers have been created since the last frame (a scene load, a pool that
 //      grew): every mesh any renderer of the engine may draw is prepared (PrepareSceneMeshes).
 //   1. Opaque meshes: every enabled MeshRenderer of an active object, with its DrawnMaterial's
@@ -58,6 +64,7 @@ namespace gl {
 class GlResourceCache;
 class GlCanvas2D;
 class GlFramePacer;
+class GlFrameReadback;
 class WorldTextPass;
 struct ScenePasses;
 }  // namespace gl
@@ -109,9 +116,13 @@ public:
     std::vector<std::uint8_t> ReadPixelsRgba(int& widthPixels, int& heightPixels) const;
     // FramePixelsSource: the frame as RGB, cut or padded with black to the size asked for.
     RgbImage ReadFramePixels(int widthPixels, int heightPixels) override;
+    // The same, read through a pixel buffer: delivered by a later Render, or by FinishFrameReads.
+    void StartFrameRead(ScreenReadDelivery delivery) override;
+    void FinishFrameReads() override;
 
 private:
     void DrawScene(int widthPixels, int heightPixels);
+    void WarmUp();
 
     std::shared_ptr<WindowSurface> surface_;
     Window& window_;
@@ -123,8 +134,10 @@ private:
     std::unique_ptr<gl::ScenePasses> passes_;
     std::unique_ptr<gl::GlCanvas2D> canvas_;
     std::unique_ptr<gl::GlFramePacer> pacer_;
+    std::unique_ptr<gl::GlFrameReadback> readback_;
     std::unique_ptr<gl::WorldTextPass> worldText_;
     std::uint64_t framesRendered_ = 0;
+    bool warmedUp_ = false;
     std::uint64_t meshRenderersPreparedUpTo_ = 0;  // RenderRegistry<MeshRenderer>::AddedCount() then
     std::unique_ptr<ScopedFramePixelsSource> captureSource_;
 };

@@ -26,6 +26,7 @@
 namespace engine {
 class Material;
 class Mesh;
+class Texture;
 }  // namespace engine
 
 namespace engine::gl {
@@ -87,8 +88,12 @@ public:
     ~SkyPass();
     bool Ready() const { return program_ != 0; }
     void Draw(const FrameView& view, const SkySettings& sky);
+    // Draws a triangle with every state Draw uses (see GlRenderer::WarmUp).
+    void WarmUp(const SkySettings& sky);
 
 private:
+    void DrawArea(const SkyArea& area, const SkySettings& sky);
+
     GLuint program_ = 0;
     GLint topColorUniform_ = -1;
     GLint horizonColorUniform_ = -1;
@@ -108,6 +113,9 @@ public:
     void DrawShadows(const FrameView& view, const RenderEnvironment& environment);
     void DrawTransparent(const FrameView& view, const RenderEnvironment& environment);
     void EndFrame();  // lets go of this frame's meshes
+    // Draws a triangle with every state the draws above use, untextured and with each texture
+    // (see GlRenderer::WarmUp), as a frame would: Collect, the three draws, EndFrame.
+    void WarmUp(const FrameView& view, const RenderEnvironment& environment, const std::vector<std::shared_ptr<Texture>>& textures);
 
 private:
     struct Instance {
@@ -149,8 +157,10 @@ private:
         float halfZAndOpacity[2];
     };
 
+    void StartCollecting();  // forgets the last frame's batches, blobs and uniforms
     // This frame's batch for the key; `added` when the key is new this frame.
     Batch& BatchFor(const BatchKey& key, bool& added);
+    void StartBatch(Batch& batch, const std::shared_ptr<Mesh>& mesh, const Material& material, bool mirrored);
     void AddBlob(const Bounds& bounds, const BlobShadowSettings& shadows, const FrameView& view);
     // One build of the mesh shaders (textured or not) with its uniforms' locations.
     struct MeshProgram {
@@ -199,6 +209,8 @@ public:
     bool Ready() const { return particleProgram_ != 0 && trailProgram_ != 0; }
 
     void Draw(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats);
+    // Draws a particle and a trail's triangle with every state Draw uses (see GlRenderer::WarmUp).
+    void WarmUp(const FrameView& view, const RenderEnvironment& environment);
 
 private:
     struct ParticleInstance {
@@ -211,6 +223,8 @@ private:
     };
     void DrawParticles(const FrameView& view, const RenderEnvironment& environment, RenderFrameStats& stats);
     void DrawTrails(const FrameView& view, const RenderEnvironment& environment);
+    void DrawCollectedParticles(const FrameView& view, const RenderEnvironment& environment);  // particles_
+    void DrawCollectedTrails(const FrameView& view, const RenderEnvironment& environment);     // trailVertices_
     static void SetBlendedState();  // what particles and trails draw with
 
     GLuint particleProgram_ = 0;

@@ -123,6 +123,19 @@ SkyPass::~SkyPass() {
 void SkyPass::Draw(const FrameView& view, const SkySettings& sky) {
     const SkyArea area = SkyAboveHorizon(view.inverseViewProjection, view.cameraPosition);
     if (area.cornerCount == 0) return;  // all below the horizon: the clear is the sky
+    DrawArea(area, sky);
+}
+
+void SkyPass::WarmUp(const SkySettings& sky) {
+    SkyArea corner;
+    corner.corners[0] = SkyCorner{{-1.0f, -1.0f}, {0.0f, 1.0f, 0.0f}};
+    corner.corners[1] = SkyCorner{{-1.0f, 1.0f}, {0.0f, 1.0f, 0.0f}};
+    corner.corners[2] = SkyCorner{{1.0f, -1.0f}, {0.0f, 1.0f, 0.0f}};
+    corner.cornerCount = 3;
+    DrawArea(corner, sky);
+}
+
+void SkyPass::DrawArea(const SkyArea& area, const SkySettings& sky) {
     State().SetDepth(DepthTest::LessEqual, DepthWrites::Off);  // the cleared depth is the far plane, where the sky lies
     State().SetBlend(BlendMode::Off);
     State().SetCulling(Culling::Off);

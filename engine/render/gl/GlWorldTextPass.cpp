@@ -135,7 +135,27 @@ void WorldTextPass::Draw(const FrameView& view, const RenderEnvironment& environ
     if (items_.empty()) return;
     // Blended without writing depth: far ones first, so a near text blends over a far one.
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.distanceUnits > b.distanceUnits; });
+    DrawItems(view, environment);
+}
 
+void WorldTextPass::WarmUp(const FrameView& view, const RenderEnvironment& environment,
+                           const std::vector<std::shared_ptr<Texture>>& glyphImages) {
+    vertices_.clear();
+    items_.clear();
+    for (const std::shared_ptr<Texture>& image : glyphImages) {
+        Item& item = items_.emplace_back();
+        item.glyphs = image;
+        item.tint = Color{1.0f, 1.0f, 1.0f, 1.0f};
+        item.firstVertex = static_cast<GLint>(vertices_.size());
+        vertices_.insert(vertices_.end(), {Vertex{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f}}, Vertex{{0.0f, 1.0f, 1.0f}, {0.0f, 1.0f}},
+                                           Vertex{{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f}}, Vertex{{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f}},
+                                           Vertex{{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f}}, Vertex{{1.0f, 0.0f, 1.0f}, {1.0f, 0.0f}}});
+    }
+    if (!items_.empty()) DrawItems(view, environment);
+    vertices_.clear();
+}
+
+void WorldTextPass::DrawItems(const FrameView& view, const RenderEnvironment& environment) {
     State().SetDepth(DepthTest::Less, DepthWrites::Off);
     State().SetCulling(Culling::Off);  // the side was chosen above, exactly, for the whole quad
     State().SetBlend(BlendMode::OverKeepAlpha);

@@ -55,6 +55,8 @@ public:
     // projection and heightPixels are the frame's camera projection and drawable height: they
     // give the on-screen size each text is rasterised for.
     void Draw(const FrameView& view, const RenderEnvironment& environment, const Matrix4& projection, int heightPixels);
+    // Draws a quad with each of `glyphImages`, with every state Draw uses (see GlRenderer::WarmUp).
+    void WarmUp(const FrameView& view, const RenderEnvironment& environment, const std::vector<std::shared_ptr<Texture>>& glyphImages);
 
     // The font size glyphs are rasterised at for an em of `emPixels` on screen: the next step
     // up of a ladder of ratio 2^(1/6) from kSmallestSizePixels, capped at the largest.
@@ -72,6 +74,7 @@ private:
         GLint firstVertex = 0;
     };
     void Collect(const TextMesh& text, const FrameView& view, float focalPixels);
+    void DrawItems(const FrameView& view, const RenderEnvironment& environment);  // items_, then lets go of them
     float FontHeightPixels(float sizePixels, bool bold);
 
     GlResourceCache& resources_;
