@@ -3,8 +3,9 @@
 //   - the frames in which the desert and then the snow first appear: autoplay with an environment
 //     change every few points, reporting the most heap allocations (counted at malloc level) of one frame
 //     and the worst frame time against the median;
-//   - the frame of a crash screenshot: its time against a plain frame's, and what reading the
-//     frame back and encoding it as PNG cost when both are done in one frame;
+//   - the frame of a crash screenshot: its time against a plain frame's (and the worst of the two
+//     frames after it, which take its pixels), and what reading the frame back and encoding it
+//     as PNG cost when both are done in one frame;
 //   - ten minutes of autoplay (36,000 frames of 1/60 s of game time) through the three
 //     environments, crashes and restarts: the frames whose own work, the main thread's CPU time
 //     (engine, game and what the GL driver does on that thread; its waits for the rasteriser
@@ -133,6 +134,7 @@ void BM_Hitch_CrashScreenshotFrame(benchmark::State& state) {
     game->RunFrames(kWarmUpFrames);
     std::vector<double> plainMilliseconds;
     std::vector<double> captureMilliseconds;
+    std::vector<double> afterCaptureMilliseconds;  // the two frames after each capture's
     std::vector<double> readBackMilliseconds;
     std::vector<double> encodeMilliseconds;
     for (auto _ : state) {
@@ -151,7 +153,12 @@ void BM_Hitch_CrashScreenshotFrame(benchmark::State& state) {
             share->CreateScreenshot();
             game->RunFrames(1);
             captureMilliseconds.push_back(MillisecondsSince(start));
-            game->RunFrames(2);
+            // The pixels arrive in one of these: the frame that takes them pays for the copy.
+            for (int after = 0; after < 2; ++after) {
+                start = std::chrono::steady_clock::now();
+                game->RunFrames(1);
+                afterCaptureMilliseconds.push_back(MillisecondsSince(start));
+            }
             (void)share->LoadScreenshot();  // the file is whole before the next capture
 
             // What the capture frame did when it encoded in the frame.
@@ -166,6 +173,7 @@ void BM_Hitch_CrashScreenshotFrame(benchmark::State& state) {
     state.counters["plain_frame_median_ms"] = Median(plainMilliseconds);
     state.counters["capture_frame_median_ms"] = Median(captureMilliseconds);
     state.counters["capture_frame_max_ms"] = *std::max_element(captureMilliseconds.begin(), captureMilliseconds.end());
+    state.counters["after_capture_frames_max_ms"] = *std::max_element(afterCaptureMilliseconds.begin(), afterCaptureMilliseconds.end());
     state.counters["read_back_median_ms"] = Median(readBackMilliseconds);
     state.counters["png_encode_median_ms"] = Median(encodeMilliseconds);
 }
