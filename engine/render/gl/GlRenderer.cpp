@@ -95,8 +95,8 @@ void GlRenderer::Render() {
 void GlRenderer::WarmUp() {
     warmedUp_ = true;
     gl::State().Forget();
-    // A software driver builds a variant of a program for each texture kind it samples, and a
-    // side whose length is a power of two makes a kind apart from one whose length is not.
+    // A software driver builds a variant of a program for each kind of texture it samples, and
+    // may tell a side whose length is a power of two from one whose length is not: each shape once.
     std::vector<std::shared_ptr<Texture>> textureShapes;
     for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{1, 3}, std::pair{3, 3}}) {
         textureShapes.push_back(std::make_shared<Texture>("Warm-up", width, height));
