@@ -93,13 +93,19 @@ protected:
         return uploads;
     }
     // Downloads the board; the entries, or nullopt when nothing was delivered.
+    std::size_t DownloadErrorsLogged() const {
+        return static_cast<std::size_t>(std::count_if(capture.Lines().begin(), capture.Lines().end(),
+                                                      [](const std::string& l) { return l.rfind("Error downloading: ", 0) == 0; }));
+    }
     std::optional<Entries> Download() {
         std::optional<Entries> delivered;
+        // An error an earlier download logged is not this one's answer.
+        const std::size_t errorsBefore = DownloadErrorsLogged();
         Leaderboard().GetPlayerLeaderboardData([&delivered](std::vector<PlayerLeaderboardData> board) {
             delivered.emplace();
             for (const auto& entry : board) delivered->emplace_back(entry.Name(), entry.BestScore());
         });
-        RunUntil([&] { return delivered.has_value() || capture.Contains("Error downloading: "); });
+        RunUntil([&] { return delivered.has_value() || DownloadErrorsLogged() > errorsBefore; });
         SettleFrames();
         return delivered;
     }
@@ -160,9 +166,7 @@ TEST_F(LeaderboardOnline, DownloadsAreConvertedOrDeliverNothingAndLogWhy) {
         EXPECT_EQ(Download(), c.delivered);
         if (c.logged != nullptr) {
             EXPECT_TRUE(capture.Contains(c.logged)) << (capture.Lines().empty() ? "" : capture.Lines().front());
-            EXPECT_EQ(std::count_if(capture.Lines().begin(), capture.Lines().end(),
-                                    [](const std::string& l) { return l.rfind("Error downloading: ", 0) == 0; }),
-                      1);
+            EXPECT_EQ(DownloadErrorsLogged(), 1u);
         } else {
             EXPECT_TRUE(capture.Lines().empty());
         }
