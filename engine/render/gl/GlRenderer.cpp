@@ -59,9 +59,11 @@ GlRenderer::~GlRenderer() {
 GlRenderer* GlRenderer::Find() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<GlRenderer>() : nullptr; }
 
 void GlRenderer::Render() {
-    // The second frame, once the first is on screen: the start is not held up, and play
-    // (at least a press of the play button away) finds every variant built.
-    if (framesRendered_ == 1 && !warmedUp_ && ready_) WarmUp();
+    // From the second frame, once the first is on screen, one step a frame: the start is not
+    // held up, no frame takes the whole build (about a second on a software driver with an
+    // empty shader cache), and play (at least a press of the play button away) finds every
+    // variant built.
+    if (framesRendered_ >= 1 && !warmedUp_ && ready_) WarmUpStep();
     gl::CurrentStats() = gl::FrameStats{};
     stats_ = RenderFrameStats{};
     readback_->DeliverFinished();
@@ -92,27 +94,42 @@ void GlRenderer::Render() {
     stats_.waitedForPreviousFrameMilliseconds = pacer_->LastWaitMilliseconds();
 }
 
-void GlRenderer::WarmUp() {
-    warmedUp_ = true;
-    gl::State().Forget();
+void GlRenderer::WarmUpStep() {
     // A software driver builds a variant of a program for each kind of texture it samples, and
     // may tell a side whose length is a power of two from one whose length is not: each shape once.
-    std::vector<std::shared_ptr<Texture>> textureShapes;
-    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{1, 3}, std::pair{3, 3}}) {
-        textureShapes.push_back(std::make_shared<Texture>("Warm-up", width, height));
-    }
+    constexpr std::pair<int, int> kTextureShapes[] = {{1, 1}, {3, 1}, {1, 3}, {3, 3}};
+    constexpr int kShapeCount = static_cast<int>(std::size(kTextureShapes));
+    // Step 0 the sky, then the meshes, the effects, the world text and the canvas. The textured
+    // passes take a step per shape, each with the shapes before it again (built already, so cheap):
+    // their last step draws the batches of a whole frame, whose instances lie at the offsets a
+    // frame's do, and the driver builds vertex variants for those too.
+    const int step = warmUpStep_++;
+    const auto shapesUpTo = [&](int count) {
+        std::vector<std::shared_ptr<Texture>> shapes;
+        for (int i = 0; i < count; ++i) shapes.push_back(std::make_shared<Texture>("Warm-up", kTextureShapes[i].first, kTextureShapes[i].second));
+        return shapes;
+    };
+    gl::State().Forget();
     const gl::FrameView view = gl::MakeFrameView(Matrix4(1.0f), Matrix4(1.0f), Vector3(0.0f), environment_);
     // One pixel, which the frame's clear then covers.
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
-    passes_->sky.WarmUp(environment_.sky);
-    passes_->meshes.WarmUp(view, environment_, textureShapes);
-    passes_->effects.WarmUp(view, environment_);
-    worldText_->WarmUp(view, environment_, textureShapes);
-    canvas_->WarmUp(textureShapes);
+    if (step == 0) {
+        passes_->sky.WarmUp(environment_.sky);
+    } else if (step <= kShapeCount) {
+        passes_->meshes.WarmUp(view, environment_, shapesUpTo(step));
+    } else if (step == kShapeCount + 1) {
+        passes_->effects.WarmUp(view, environment_);
+    } else if (step <= 2 * kShapeCount + 1) {
+        worldText_->WarmUp(view, environment_, shapesUpTo(step - kShapeCount - 1));
+    } else {
+        canvas_->WarmUp(shapesUpTo(step - 2 * kShapeCount - 1));
+    }
     glDisable(GL_SCISSOR_TEST);
-    readback_->WarmUp();
-    textureShapes.clear();
+    if (step == 3 * kShapeCount + 1) {
+        readback_->WarmUp();
+        warmedUp_ = true;
+    }
     resources_->Sweep();  // the stand-in triangle's and textures' GL copies
 }
 

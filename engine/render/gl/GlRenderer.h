@@ -15,10 +15,11 @@
 // (GlFrameReadback.h).
 //
 // One frame, in this order:
-//   -. Once, before the second frame (the first is on screen then): every pass draws a triangle
-//      with each GL state it uses (blending, depth, textures of each kind) into one pixel that
-//      the frame's clear covers, so that the driver builds the program variants it makes for
-//      new states now and not in a frame of play; the same for the screen capture's read.
+//   -. Over the 14 frames from the second (the first is on screen then), a pass or a texture
+//      kind a frame: every pass draws a triangle with each GL state it uses (blending, depth,
+//      textures of each kind) into one pixel that the frame's clear covers, so that the driver
+//      builds the program variants it makes for new states now and not in a frame of play; the
+//      same for the screen capture's read. WarmedUp() says when it is done.
 //   0. When mesh renderers have been created since the last frame (a scene load, a pool that
 //      grew): every mesh any renderer of the engine may draw is prepared (PrepareSceneMeshes).
 //   1. Opaque meshes: every enabled MeshRenderer of an active object, with its DrawnMaterial's
@@ -97,6 +98,7 @@ public:
 
     bool Ready() const { return ready_; }
     const std::string& Error() const { return error_; }
+    bool WarmedUp() const { return warmedUp_; }
 
     RenderEnvironment& Environment() { return environment_; }  // its engine's, RenderEnvironment::Of
     const RenderFrameStats& LastFrameStats() const { return stats_; }
@@ -122,7 +124,7 @@ public:
 
 private:
     void DrawScene(int widthPixels, int heightPixels);
-    void WarmUp();
+    void WarmUpStep();
 
     std::shared_ptr<WindowSurface> surface_;
     Window& window_;
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<gl::WorldTextPass> worldText_;
     std::uint64_t framesRendered_ = 0;
     bool warmedUp_ = false;
+    int warmUpStep_ = 0;
     std::uint64_t meshRenderersPreparedUpTo_ = 0;  // RenderRegistry<MeshRenderer>::AddedCount() then
     std::unique_ptr<ScopedFramePixelsSource> captureSource_;
 };

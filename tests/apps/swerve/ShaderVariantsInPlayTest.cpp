@@ -13,6 +13,7 @@
 #include "apps/swerve/GameStartup.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "game/flow/GameManager.h"
 #include "tests/apps/swerve/WindowedGameSupport.h"
 #include "tests/support/GlDriverShaderBuilds.h"
@@ -27,7 +28,11 @@ TEST(ShaderVariantsInPlay, TheGlDriverBuildsEveryVariantWhileTheGameLoadsAndNone
     auto game = windowedtest::StartGame(folder, "Gameplay", &error);
     ASSERT_NE(game, nullptr) << error;
     engine::Random::SetTickSourceForTesting(&FrameClockTick);
-    game->RunFrames(3);  // the first frame on screen, then the warm-up
+    const engine::GlRenderer* renderer = engine::GlRenderer::Find();
+    ASSERT_NE(renderer, nullptr);
+    // The first frame on screen, then the warm-up, a step a frame.
+    for (int frame = 0; frame < 60 && !renderer->WarmedUp(); ++frame) game->RunFrames(1);
+    ASSERT_TRUE(renderer->WarmedUp());
     const int builtWhileLoading = GlDriverShaderBuilds::Count();
     if (builtWhileLoading == 0) GTEST_SKIP() << "the GL driver builds no LLVM modules: not Mesa's software rasteriser";
 
