@@ -125,8 +125,10 @@ engine::SceneObject* PlayerController::TakeTrail(const engine::SceneObject& pref
     engine::SceneObject* trail = pool::TakeFree(trails_, &prefab, "trail");
     if (trail == nullptr) return nullptr;
     trail->GetTransform().SetPositionAndRotation(position, engine::Quaternion{1.0f, 0.0f, 0.0f, 0.0f});
-    trail->SetActive(true);  // a fresh ribbon: activation clears the points it had
+    // On the car before it is switched on, so that its remover knows from the start that the
+    // car laid it: a tap of one frame is over before the remover's first late update.
     trail->GetTransform().SetParent(&GetTransform(), true);
+    trail->SetActive(true);  // a fresh ribbon: activation clears the points it had
     return trail;
 }
 

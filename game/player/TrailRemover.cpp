@@ -4,7 +4,9 @@
 #include "engine/render/TrailRenderer.h"
 
 void TrailRemover::OnEnable() {
-    wasAttached_ = false;
+    // A component switched on in the middle of a frame gets its first late update only in the
+    // next one: the car may have let go of the trail by then.
+    wasAttached_ = GetTransform().Parent() != nullptr;
     if (!stoppedEmitting_) return;
     stoppedEmitting_ = false;
     if (engine::TrailRenderer* trail = GetComponent<engine::TrailRenderer>()) trail->emitting = true;
