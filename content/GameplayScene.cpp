@@ -66,8 +66,8 @@ void AddGroundBesideFirstSegment(const RoadBuilder& road, const SceneObject& fir
 
 // The controller with the road builder and the traffic spawner on its object; every segment
 // (the template, and the first segment made from it) fills itself through that spawner.
-void AddGameController(const std::shared_ptr<engine::Material>& groundMaterial, SceneObject& segmentTemplate,
-                       SceneObject& firstSegment) {
+RoadBuilder& AddGameController(const std::shared_ptr<engine::Material>& groundMaterial, SceneObject& segmentTemplate,
+                               SceneObject& firstSegment) {
     SceneObject& hub = SceneObject::Create("GameManager");
     auto& game = hub.AddComponent<GameManager>();
     auto& road = hub.AddComponent<RoadBuilder>();
@@ -89,9 +89,10 @@ void AddGameController(const std::shared_ptr<engine::Material>& groundMaterial, 
     AddGroundBesideFirstSegment(road, firstSegment);
     // Keeps the fog and the horizon on the ground's colour as it blends.
     SceneObject::Create("EnvironmentLook").AddComponent<art::EnvironmentLook>().groundMaterial = groundMaterial;
+    return road;
 }
 
-void AddRecycler() {
+SceneObject& AddRecycler() {
     SceneObject& recycler = SceneObject::Create("ObjectReseter");
     recycler.GetTransform().SetPosition(Vector3{0.0f, 0.0f, L::kRecyclerStartZ});
     const Vector3 volume{L::kRecyclerWidth, L::kRecyclerHeight, L::kRecyclerDepth};
@@ -108,6 +109,7 @@ void AddRecycler() {
     floor.GetTransform().SetParent(&recycler.GetTransform(), false);
     floor.GetTransform().SetLocalPosition(Vector3{0.0f, -L::kRespawnFloorDepthBelowRoad, 300.0f});
     floor.AddComponent<engine::BoxCollider>(Vector3{400.0f, 2.0f, 700.0f}).SetTrigger(true);
+    return recycler;
 }
 
 // Higher and a little further back than a chase camera, looking down the road: the car, the
@@ -130,8 +132,8 @@ void BuildGameplayScene(const std::shared_ptr<engine::Material>& groundMaterial)
     SceneObject& segmentTemplate = MakeSegmentTemplate();
     SceneObject& firstSegment =
         SceneObject::Instantiate(segmentTemplate, Vector3{0.0f}, engine::Quaternion{1.0f, 0.0f, 0.0f, 0.0f});
-    AddGameController(groundMaterial, segmentTemplate, firstSegment);
-    AddRecycler();
+    RoadBuilder& road = AddGameController(groundMaterial, segmentTemplate, firstSegment);
+    road.recycler = AddRecycler();
     AddMainCamera();
     BuildGameplayUi();
 }

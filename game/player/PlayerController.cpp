@@ -4,11 +4,15 @@
 
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/NewestInstance.h"
 #include "game/player/DataController.h"
@@ -47,15 +51,27 @@ void PlayerController::GameManager_GameStateChanged(GameState state) {
 
 // --- preparation ---------------------------------------------------------------------------
 
+// Each steering start lays two trails; one left behind fades over the trail's time and then
+// goes back to the pool. A start follows a release, so starts come at most every other frame
+// of the game's frame rate: the pair on the car and a pair for each start of the last time.
+std::size_t PlayerController::MostTrailsAtOnce(const engine::SceneObject& trailTemplate) {
+    const auto* trail = trailTemplate.GetComponent<engine::TrailRenderer>();
+    if (trail == nullptr || !std::isfinite(trail->timeSeconds)) return 0;
+    const double fadeSeconds = std::clamp(static_cast<double>(trail->timeSeconds), 0.0, 60.0);
+    const double startsWhileFading = std::ceil(fadeSeconds * kFramesPerSecond / 2.0);
+    return static_cast<std::size_t>(2.0 * (1.0 + startsWhileFading));
+}
+
 void PlayerController::PlayerPrepare() {
     SetPlayerState(::PlayerState::Prepare);
     render = GetComponent<engine::MeshRenderer>();
     meshCollider = GetComponent<engine::MeshCollider>();
     rigid = GetComponent<engine::Rigidbody>();
     DressAsSelectedCharacter();
-    // As many trails as the engine's earlier runs laid at once (ObjectPool.h).
+    // As many trails as steering can leave on the road at once, or as the engine's earlier
+    // runs laid if more (ObjectPool.h).
     if (const engine::SceneObject* prefab = trailPrefab.Get()) {
-        pool::FillToPeak(trails_, "trail", [prefab](std::size_t) { return prefab; });
+        pool::Fill(trails_, MostTrailsAtOnce(*prefab), "trail", [prefab](std::size_t) { return prefab; });
     }
     if (engine::Material* material = CarMaterial()) {
         mainTexture = material->MainTexture();

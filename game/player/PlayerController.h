@@ -29,6 +29,7 @@
 // A press that begins over a user-interface control (engine::UiInput, when the engine has one)
 // does not steer until it is released: a tap on a HUD button is not a turn.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,10 @@ public:
     // Raised after every change of health (preparation, damage, healing, revive); the gameplay
     // screen's health bar follows it. Each engine's starts holding a handler that does nothing.
     static inline engine::PerEngineEvent<&PlayerControllerStatics::healthChanged> HealthChanged;
+
+    static constexpr int kFramesPerSecond = 60;  // the game's frame rate (GameManager sets it)
+    // The most trails of this template steering can leave on the road at once.
+    static std::size_t MostTrailsAtOnce(const engine::SceneObject& trailTemplate);
 
     // --- Player Config
     float minMovingSpeed = 40.0f;        // units per second reached by the start ramp

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -13,7 +14,9 @@ namespace {
 
 struct Peaks {
     std::map<std::string, std::size_t, std::less<>> sizeByKey;
+    std::set<std::string, std::less<>> filledKeys;  // pools filled at least once in this engine
     std::size_t clonesMade = 0;
+    std::size_t growthsAfterFill = 0;
 };
 
 }  // namespace
@@ -41,6 +44,28 @@ std::size_t ClonesMade() {
     if (!engine::Engine::HasCurrent()) return 0;
     const Peaks* peaks = engine::Engine::Current().FindState<Peaks>();
     return peaks != nullptr ? peaks->clonesMade : 0;
+}
+
+std::size_t GrowthsAfterFill() {
+    if (!engine::Engine::HasCurrent()) return 0;
+    const Peaks* peaks = engine::Engine::Current().FindState<Peaks>();
+    return peaks != nullptr ? peaks->growthsAfterFill : 0;
+}
+
+void RecordFilled(std::string_view key) {
+    if (!engine::Engine::HasCurrent()) return;
+    auto& filled = engine::Engine::Current().State<Peaks>().filledKeys;
+    if (filled.find(key) == filled.end()) filled.emplace(key);
+}
+
+void ReportGrowth(std::string_view key, std::size_t size) {
+    if (!engine::Engine::HasCurrent()) return;
+    Peaks& peaks = engine::Engine::Current().State<Peaks>();
+    // A pool without a fill (the leaderboard rows) grows as it is used, by design.
+    if (peaks.filledKeys.find(key) == peaks.filledKeys.end()) return;
+    ++peaks.growthsAfterFill;
+    engine::Log::Warning("pool: the " + std::string(key) + " pool grew past its fill to " + std::to_string(size) +
+                         " members, cloning in play; its bound from the tuning misses a case (the next run fills to this)");
 }
 
 engine::SceneObject& CloneInactive(const engine::SceneObject& templateObject) {

@@ -10,13 +10,16 @@
 //   engine::SceneObject* lamp = pool::TakeFree(listLeftLamp, leftLampPrefab.Get(), "left lamp");
 //   CarController* car = pool::TakeFree(listCarControl, chosenTemplate, "traffic car");
 //
-// A pool is rebuilt with its scene, yet each run needs about as many members as the run before.
-// So the largest size each pool reached is kept per engine (across scene loads) under a key,
-// the pool's name unless it is given one, and the pool's owner fills a new pool to that size
-// when its run starts: after a restart, play clones nothing until a pool outgrows its best.
+// Cloning in play allocates, so a pool's owner fills it while its scene loads: to the most
+// members the game's rules let stand at once (its owner works that out from the tuning), or to
+// the largest size the pool reached in this engine's earlier runs if that is more. The largest
+// size is kept per engine (across scene loads) under a key, the pool's name unless it is given
+// one, and covers what a bound misses (knocked-about cars, a tuning without a bound). A filled
+// pool that grows all the same logs it once per new size and moves GrowthsAfterFill().
 //
-//   pool::FillToPeak(listCarControl, "traffic car", [&](std::size_t i) { return carPrefabs[i % n].Get(); });
+//   pool::Fill(listCarControl, carBound, "traffic car", [&](std::size_t i) { return carPrefabs[i % n].Get(); });
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <type_traits>
@@ -59,6 +62,11 @@ void RecordSize(std::string_view key, std::size_t size);  // kept when larger th
 // Members every pool of this engine has cloned so far, start-up fills included: a frame in
 // which it moves is one where a pool grew.
 std::size_t ClonesMade();
+// Clones taken by filled pools beyond their fill, in this engine: each one allocated in play.
+std::size_t GrowthsAfterFill();
+// Notes that the pool under the key was filled, and logs and counts a clone it takes later.
+void RecordFilled(std::string_view key);
+void ReportGrowth(std::string_view key, std::size_t size);
 
 // Clones the template and adds it to the pool; nullptr (logged) without the template or the
 // template without the pool's component.
@@ -91,18 +99,24 @@ Member* TakeFree(std::vector<engine::Ref<Member>>& members, const engine::SceneO
                  std::string_view poolName, std::string_view peakKey = {}) {
     if (Member* free = FindFree(members)) return free;
     Member* member = AddClone(members, templateObject, poolName);
-    if (member != nullptr) RecordSize(peakKey.empty() ? poolName : peakKey, members.size());
+    if (member != nullptr) {
+        const std::string_view key = peakKey.empty() ? poolName : peakKey;
+        RecordSize(key, members.size());
+        ReportGrowth(key, members.size());
+    }
     return member;
 }
 
-// Adds inactive clones until the pool holds its recorded peak; templateAt(i) gives the template
-// of the i-th member (const engine::SceneObject*). Stops at the first missing template.
+// Adds inactive clones until the pool holds `size` members or its recorded peak, whichever is
+// more; templateAt(i) gives the template of the i-th member (const engine::SceneObject*). Stops
+// at the first missing template. From then on a clone the pool takes is reported (ReportGrowth).
 template <class Member, class TemplateAt>
-void FillToPeak(std::vector<engine::Ref<Member>>& members, std::string_view peakKey, TemplateAt templateAt) {
-    const std::size_t peak = PeakSize(peakKey);
-    if (members.size() >= peak) return;
-    members.reserve(peak);
-    while (members.size() < peak) {
+void Fill(std::vector<engine::Ref<Member>>& members, std::size_t size, std::string_view peakKey, TemplateAt templateAt) {
+    RecordFilled(peakKey);
+    const std::size_t target = std::max(size, PeakSize(peakKey));
+    if (members.size() >= target) return;
+    members.reserve(target);
+    while (members.size() < target) {
         if (AddClone(members, templateAt(members.size()), peakKey) == nullptr) return;
     }
 }

@@ -22,9 +22,7 @@
 
 namespace {
 
-constexpr float kPutAwayHeight = -3.0f;          // fallen off the road at or below this y
 constexpr float kOffScreenViewport = 1.1f;       // past the top or right edge of the view
-constexpr float kImpactForcePerSpeed = 0.75f;    // impulse per unit of the player's speed
 
 }  // namespace
 

@@ -32,6 +32,9 @@ class Texture;
 
 class CarController : public engine::Component {
 public:
+    static constexpr float kPutAwayHeight = -3.0f;        // fallen off the road at or below this y
+    static constexpr float kImpactForcePerSpeed = 0.75f;  // impulse per unit of the player's speed
+
     // --- Car Config
     float minDamage = 5.0f;   // least health one impact costs the player
     float maxDamage = 10.0f;  // most health one impact costs the player (inclusive)

@@ -19,26 +19,26 @@ TrafficSpawner::SegmentFilling TrafficSpawner::DrawFilling() const {
 
 // --- pools ---------------------------------------------------------------------------------
 
-void TrafficSpawner::FillPoolsToPeaks() {
-    if (arePoolsFilled_) return;
+void TrafficSpawner::FillPools(const PoolSizes& sizes) {
     arePoolsFilled_ = true;
     // Cars of every template in turn: a free car is taken whatever its template.
-    pool::FillToPeak(listCarControl, "traffic car", [&](std::size_t i) -> const engine::SceneObject* {
+    pool::Fill(listCarControl, sizes.cars, "traffic car", [&](std::size_t i) -> const engine::SceneObject* {
         return carPrefabs.empty() ? nullptr : carPrefabs[i % carPrefabs.size()].Get();
     });
-    pool::FillToPeak(listMoneyPack, "money pack", [&](std::size_t) { return moneyPackPrefab.Get(); });
-    pool::FillToPeak(listHealthPack, "health pack", [&](std::size_t) { return healthPackPrefab.Get(); });
+    pool::Fill(listMoneyPack, sizes.moneyPacks, "money pack", [&](std::size_t) { return moneyPackPrefab.Get(); });
+    pool::Fill(listHealthPack, sizes.healthPacks, "health pack", [&](std::size_t) { return healthPackPrefab.Get(); });
     auto ownerOf = [](const engine::Ref<engine::ParticleSystem>& effect) -> const engine::SceneObject* {
         const engine::ParticleSystem* system = effect.Get();
         return system != nullptr ? &system->Owner() : nullptr;
     };
-    pool::FillToPeak(listCarBurningParticle, "car burning particle", [&](std::size_t) { return ownerOf(carBurningParticlePrefab); });
-    pool::FillToPeak(listMoneyExplodeParticle, "money explode particle",
-                     [&](std::size_t) { return ownerOf(moneyExplodeParticlePrefab); });
+    pool::Fill(listCarBurningParticle, sizes.carFires, "car burning particle",
+               [&](std::size_t) { return ownerOf(carBurningParticlePrefab); });
+    pool::Fill(listMoneyExplodeParticle, sizes.moneyBursts, "money explode particle",
+               [&](std::size_t) { return ownerOf(moneyExplodeParticlePrefab); });
 }
 
 CarController* TrafficSpawner::GetCarControl() {
-    FillPoolsToPeaks();
+    FillPoolsOnce();
     if (CarController* free = pool::FindFree(listCarControl)) return free;  // whatever its template
     // A new car: the shared generator is reseeded from the clock before the template is picked.
     engine::Random::InitState(engine::Random::TickCount());
@@ -51,24 +51,24 @@ CarController* TrafficSpawner::GetCarControl() {
 }
 
 engine::SceneObject* TrafficSpawner::GetMoneyPack() {
-    FillPoolsToPeaks();
+    FillPoolsOnce();
     return pool::TakeFree(listMoneyPack, moneyPackPrefab.Get(), "money pack");
 }
 
 engine::SceneObject* TrafficSpawner::GetHealthPack() {
-    FillPoolsToPeaks();
+    FillPoolsOnce();
     return pool::TakeFree(listHealthPack, healthPackPrefab.Get(), "health pack");
 }
 
 // The particle pools clone the template effect's whole object and keep its effect.
 engine::ParticleSystem* TrafficSpawner::GetCarBurningParticle() {
-    FillPoolsToPeaks();
+    FillPoolsOnce();
     const engine::ParticleSystem* effect = carBurningParticlePrefab.Get();
     return pool::TakeFree(listCarBurningParticle, effect != nullptr ? &effect->Owner() : nullptr, "car burning particle");
 }
 
 engine::ParticleSystem* TrafficSpawner::GetMoneyExplodeParticle() {
-    FillPoolsToPeaks();
+    FillPoolsOnce();
     const engine::ParticleSystem* effect = moneyExplodeParticlePrefab.Get();
     return pool::TakeFree(listMoneyExplodeParticle, effect != nullptr ? &effect->Owner() : nullptr,
                           "money explode particle");

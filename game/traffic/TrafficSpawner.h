@@ -10,6 +10,7 @@
 //   traffic.carPrefabs = MakeTrafficCarTemplates(...);  traffic.moneyPackPrefab = ...;
 //   game.traffic = traffic;  segmentTemplate.GetComponent<PathController>()->spawner = traffic;
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -57,6 +58,20 @@ public:
     void PlayCarBurningParticle(const engine::Vector3& pos, engine::Transform& parent) override;
     void PlayMoneyExplodeParticle(const engine::Vector3& pos) override;
 
+    // How many members each pool holds before play: the road builder works them out from the
+    // game's rules (game/world/PoolBounds.h). A pool's peak in this engine's earlier runs wins
+    // when larger (ObjectPool.h).
+    struct PoolSizes {
+        std::size_t cars = 0;
+        std::size_t moneyPacks = 0;
+        std::size_t healthPacks = 0;
+        std::size_t carFires = 0;
+        std::size_t moneyBursts = 0;
+    };
+    // Fills every pool to its size; without it (a rig without a road) the start step fills them
+    // to their peaks only.
+    void FillPools(const PoolSizes& sizes);
+
     // Every traffic car this spawner has made, in the order it made them (which is their order
     // among the scene's roots); the pooled ones are inactive.
     const std::vector<engine::Ref<CarController>>& TrafficCars() const { return listCarControl; }
@@ -74,10 +89,12 @@ private:
     engine::ParticleSystem* GetCarBurningParticle();
     engine::ParticleSystem* GetMoneyExplodeParticle();
     engine::Routine PlayParticle(engine::Ref<engine::ParticleSystem> par);
-    // Once, at the start step or the first placement before it: every pool to the size it
-    // reached in this engine's earlier runs (ObjectPool.h).
-    void Start() override { FillPoolsToPeaks(); }
-    void FillPoolsToPeaks();
+    // At the start step or the first placement before it, unless the road builder filled the
+    // pools first: every pool to the size it reached in this engine's earlier runs.
+    void Start() override { FillPoolsOnce(); }
+    void FillPoolsOnce() {
+        if (!arePoolsFilled_) FillPools(PoolSizes{});
+    }
     bool arePoolsFilled_ = false;
 
     std::vector<engine::Ref<CarController>> listCarControl;

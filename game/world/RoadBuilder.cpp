@@ -5,6 +5,7 @@
 #include "game/world/RoadBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,16 +13,23 @@
 
 #include "engine/core/Expect.h"
 #include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/flow/GameManager.h"
+#include "game/player/PlayerController.h"
 #include "game/services/ObjectPool.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
+#include "game/traffic/CarController.h"
 #include "game/traffic/TrafficSpawner.h"
 #include "game/world/PathController.h"
+#include "game/world/PoolBounds.h"
 
 namespace {
 
@@ -57,7 +65,7 @@ void RoadBuilder::LayFirstRoad() {
         pathXLength = roadSize.x * kGroundBesideRoadInRoadWidths;
         pathPos = first->GetTransform().Position() + engine::Vector3{0.0f, 0.0f, pathZLength};
         if (PathController* firstSegment = first->GetComponent<PathController>()) listPathControl.emplace_back(firstSegment);
-        FillPoolsToPeaks();
+        FillPools();
         for (int i = 0; i < firstPathNumber; ++i) CreateNextPath();
     } else {
         // Every segment would land on the same spot: build no road rather than a broken one.
@@ -155,23 +163,72 @@ engine::SceneObject* TakeGroundPiece(std::vector<EnvironmentData>& pools, const 
 }
 
 void FillGroundPieces(std::vector<EnvironmentData>& pools, const std::vector<EnvironmentData>& templates,
-                      GroundPieces EnvironmentData::*side, std::string_view poolName) {
+                      GroundPieces EnvironmentData::*side, std::size_t size, std::string_view poolName) {
     for (std::size_t index = 0; index < pools.size() && index < templates.size(); ++index) {
         const GroundPieces& sideTemplates = templates[index].*side;
         if (sideTemplates.empty()) continue;
-        pool::FillToPeak(pools[index].*side, GroundPeakKey(poolName, index),
-                         [&](std::size_t i) { return sideTemplates[i % sideTemplates.size()].Get(); });
+        pool::Fill(pools[index].*side, size, GroundPeakKey(poolName, index),
+                   [&](std::size_t i) { return sideTemplates[i % sideTemplates.size()].Get(); });
     }
 }
 
 }  // namespace
 
-void RoadBuilder::FillPoolsToPeaks() {
-    pool::FillToPeak(listPathControl, "road segment", [&](std::size_t) { return pathPrefab.Get(); });
-    FillGroundPieces(listEnvironment, listEnvironmentPrefab, &EnvironmentData::listLeftGround, "left ground");
-    FillGroundPieces(listEnvironment, listEnvironmentPrefab, &EnvironmentData::listRightGround, "right ground");
-    pool::FillToPeak(listLeftLamp, "left lamp", [&](std::size_t) { return leftLampPrefab.Get(); });
-    pool::FillToPeak(listRightLamp, "right lamp", [&](std::size_t) { return rightLampPrefab.Get(); });
+PlayRules RoadBuilder::GatherPlayRules() const {
+    PlayRules rules;
+    rules.segmentsAhead = firstPathNumber;
+    rules.segmentLengthUnits = pathZLength;
+    const engine::SceneObject* segmentTemplate = pathPrefab.Get();
+    const PathController* segment = segmentTemplate != nullptr ? segmentTemplate->GetComponent<PathController>() : nullptr;
+    if (segment == nullptr) return rules;
+    rules.spotsPerSegment = static_cast<int>(std::min<std::size_t>(segment->paths.size(), 1024));
+    if (const TrafficSpawner* traffic = segment->spawner.Get()) {
+        rules.mostCarsPerSegment = traffic->maxCarOnOnePath;
+        rules.hasMoneyPacks = traffic->coinFrequency > 0.0f;
+        rules.hasHealthPacks = traffic->healthFrequency > 0.0f;
+        rules.carSpeedUnitsPerSecond = traffic->carSpeed;
+        rules.carWaitDistanceUnits = traffic->minCarDistance;
+        if (const engine::ParticleSystem* burst = traffic->moneyExplodeParticlePrefab.Get()) {
+            rules.moneyBurstSeconds = burst->Main().StartLifetimeMultiplier();
+        }
+        // The lightest car flies longest.
+        float lightest = 0.0f;
+        for (const engine::Ref<engine::SceneObject>& car : traffic->carPrefabs) {
+            const engine::Rigidbody* body = car ? car->GetComponent<engine::Rigidbody>() : nullptr;
+            if (body != nullptr && (lightest == 0.0f || body->Mass() < lightest)) lightest = body->Mass();
+        }
+        rules.carMassKilograms = lightest;
+        rules.impactPerPlayerSpeed = CarController::kImpactForcePerSpeed;
+        rules.putAwayHeightUnits = CarController::kPutAwayHeight;
+        rules.gravityUnitsPerSecondSquared = -engine::PhysicsWorld::Of(engine::Engine::Current()).Gravity().y;
+    }
+    if (const PlayerController* player = PlayerController::Instance()) {
+        // Cars that outrun the car while its speed ramps up again after a revive are left to
+        // the pool's peak.
+        rules.slowestPlayerUnitsPerSecond = std::min(player->minMovingSpeed, player->maxMovingSpeed);
+        rules.fastestPlayerUnitsPerSecond = std::max(player->minMovingSpeed, player->maxMovingSpeed);
+        if (const engine::SceneObject* behind = recycler.Get()) {
+            rules.recyclerBehindPlayerUnits =
+                std::fabs(player->GetTransform().Position().z - behind->GetTransform().Position().z);
+        }
+    }
+    return rules;
+}
+
+void RoadBuilder::FillPools() {
+    const PoolBounds bounds = BoundPools(GatherPlayRules());
+    pool::Fill(listPathControl, bounds.segments, "road segment", [&](std::size_t) { return pathPrefab.Get(); });
+    FillGroundPieces(listEnvironment, listEnvironmentPrefab, &EnvironmentData::listLeftGround, bounds.groundPiecesPerSide,
+                     "left ground");
+    FillGroundPieces(listEnvironment, listEnvironmentPrefab, &EnvironmentData::listRightGround, bounds.groundPiecesPerSide,
+                     "right ground");
+    pool::Fill(listLeftLamp, bounds.lampsPerSide, "left lamp", [&](std::size_t) { return leftLampPrefab.Get(); });
+    pool::Fill(listRightLamp, bounds.lampsPerSide, "right lamp", [&](std::size_t) { return rightLampPrefab.Get(); });
+    const engine::SceneObject* segmentTemplate = pathPrefab.Get();
+    const PathController* segment = segmentTemplate != nullptr ? segmentTemplate->GetComponent<PathController>() : nullptr;
+    if (TrafficSpawner* traffic = segment != nullptr ? segment->spawner.Get() : nullptr) {
+        traffic->FillPools({bounds.cars, bounds.moneyPacks, bounds.healthPacks, bounds.carFires, bounds.moneyBursts});
+    }
 }
 
 engine::SceneObject* RoadBuilder::GetLeftGround() {

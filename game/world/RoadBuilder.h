@@ -28,6 +28,7 @@ class Material;
 
 class PathController;
 struct GameManagerTestAccess;
+struct PlayRules;
 
 class RoadBuilder : public RoadBuilding {
 public:
@@ -44,6 +45,7 @@ public:
     engine::Ref<engine::SceneObject> firstPath;   // the scene's own segment; child 0 has the road mesh
     engine::Ref<engine::SceneObject> leftLampPrefab;
     engine::Ref<engine::SceneObject> rightLampPrefab;
+    engine::Ref<engine::SceneObject> recycler;  // behind the car; its distance bounds the pools
     std::shared_ptr<engine::Material> groundMaterial;    // shared by every ground piece
     std::vector<EnvironmentData> listEnvironmentPrefab;  // ground templates and colour per environment
 
@@ -68,9 +70,11 @@ private:
     // A member that is not active in the scene, cloning one when none is free; nullptr only
     // when the scene left the template out (logged).
     PathController* GetPathControl();
-    // Before the first road: every pool to the size it reached in this engine's earlier runs
-    // (ObjectPool.h), so that a restarted run clones nothing while it plays.
-    void FillPoolsToPeaks();
+    // Before the first road: every pool of the road, the traffic's through its spawner, to
+    // the most members the rules let stand at once (PoolBounds.h) or the size it reached in
+    // this engine's earlier runs, whichever is more: play clones nothing.
+    void FillPools();
+    PlayRules GatherPlayRules() const;  // from the templates, the traffic, the car, the recycler
 
     std::vector<engine::Ref<PathController>> listPathControl;
     std::vector<engine::Ref<engine::SceneObject>> listLeftLamp;

@@ -33,6 +33,7 @@
 #include "apps/swerve/GameStartup.h"
 #include "content/GameplayLayout.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/PngCodec.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -334,5 +335,81 @@ void BM_Hitch_TenMinutesOfAutoplay(benchmark::State& state) {
         static_cast<double>(std::count(environmentsSeen.begin(), environmentsSeen.end(), true));
 }
 BENCHMARK(BM_Hitch_TenMinutesOfAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- restarts ------------------------------------------------------------------------------
+
+// A restart as the Restart button makes it, after a few seconds of autoplay: the frame whose
+// end loads the scene again and the frames after it, each frame's own work (main thread's CPU
+// time) and allocations, the worst and the median over kRestarts restarts. The load frame
+// tears the old scene down and builds the new one; the next frame runs its start steps (the
+// pools filled, the first road laid, play started).
+constexpr int kRestarts = 12;
+constexpr int kFramesBetweenRestarts = 240;
+constexpr int kFramesAfterLoad = 3;
+
+void BM_Hitch_Restarts(benchmark::State& state) {
+    auto game = StartGameplay(state);
+    if (!game) return;
+    game->RunFrames(kWarmUpFrames);
+    // [0] the load frame, [1..] the frames after it
+    std::vector<std::vector<double>> ownMilliseconds(kFramesAfterLoad + 1);
+    std::vector<std::vector<double>> allocations(kFramesAfterLoad + 1);
+    std::vector<double> steadyOwn;
+    for (auto _ : state) {
+        for (int restart = 0; restart < kRestarts; ++restart) {
+            for (int i = 0; i < kFramesBetweenRestarts; ++i) {
+                QuickEnvironments();
+                const double ownStart = ThreadCpuMilliseconds();
+                game->RunFrames(1);
+                steadyOwn.push_back(ThreadCpuMilliseconds() - ownStart);
+            }
+            GameManager* controller = GameManager::Instance();
+            if (controller == nullptr) {
+                state.SkipWithError("no game controller to restart");
+                return;
+            }
+            if (controller->GameState() != GameState::GameOver) controller->GameOver();
+            controller->LoadScene(engine::SceneManager::ActiveSceneName(), 0.0f);
+            engine::Ref<GameManager> before(controller);
+            // With SWERVE_BENCH_RESTART_STACKS set, the last restart prints the stacks of the
+            // allocations of its load frame and of the frame after it.
+            const bool printStacks = restart == kRestarts - 1 && std::getenv("SWERVE_BENCH_RESTART_STACKS") != nullptr;
+            // The routine loads at the end of the frame in which its wait of no time is over.
+            for (int i = 0; i < 4 && before; ++i) {
+                const double ownStart = ThreadCpuMilliseconds();
+                const std::uint64_t allocationsBefore = bench::AllocationCount();
+                if (printStacks) std::fprintf(stderr, "--- measured frame %d\n", i);
+                if (printStacks) bench::PrintStacksOfNextAllocations(5000);
+                game->RunFrames(1);
+                if (printStacks) bench::PrintStacksOfNextAllocations(0);
+                if (!before) {
+                    ownMilliseconds[0].push_back(ThreadCpuMilliseconds() - ownStart);
+                    allocations[0].push_back(static_cast<double>(bench::AllocationCount() - allocationsBefore));
+                }
+            }
+            for (int i = 1; i <= kFramesAfterLoad; ++i) {
+                const double ownStart = ThreadCpuMilliseconds();
+                const std::uint64_t allocationsBefore = bench::AllocationCount();
+                if (printStacks && i == 1) std::fprintf(stderr, "--- measured frame %d\n", 10 + i);
+                if (printStacks && i == 1) bench::PrintStacksOfNextAllocations(5000);
+                game->RunFrames(1);
+                if (printStacks && i == 1) bench::PrintStacksOfNextAllocations(0);
+                ownMilliseconds[static_cast<std::size_t>(i)].push_back(ThreadCpuMilliseconds() - ownStart);
+                allocations[static_cast<std::size_t>(i)].push_back(static_cast<double>(bench::AllocationCount() - allocationsBefore));
+            }
+        }
+    }
+    for (std::size_t i = 0; i < ownMilliseconds.size(); ++i) {
+        if (ownMilliseconds[i].empty()) continue;
+        const std::string frame = i == 0 ? "load" : "after+" + std::to_string(i);
+        state.counters[frame + "_own_median_ms"] = Median(ownMilliseconds[i]);
+        state.counters[frame + "_own_max_ms"] = *std::max_element(ownMilliseconds[i].begin(), ownMilliseconds[i].end());
+        state.counters[frame + "_allocs_median"] = Median(allocations[i]);
+        state.counters[frame + "_allocs_max"] = *std::max_element(allocations[i].begin(), allocations[i].end());
+    }
+    state.counters["play_own_median_ms"] = Median(steadyOwn);
+    state.counters["restarts"] = static_cast<double>(ownMilliseconds[0].size());
+}
+BENCHMARK(BM_Hitch_Restarts)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

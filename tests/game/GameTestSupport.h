@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "engine/audio/AudioSubsystem.h"
@@ -20,6 +21,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "game/services/ObjectPool.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/traffic/CarController.h"
@@ -57,6 +59,16 @@ struct GameManagerTestAccess {
 };
 
 namespace gametest {
+
+// Members of a pool that stand in the scene (a filled pool holds inactive ones from the start).
+template <class Member>
+std::size_t ActiveMembers(const std::vector<engine::Ref<Member>>& pool) {
+    std::size_t active = 0;
+    for (const engine::Ref<Member>& ref : pool) {
+        if (Member* member = ref.Get(); member != nullptr && pool::ObjectOf(*member).ActiveInHierarchy()) ++active;
+    }
+    return active;
+}
 
 inline std::int32_t fixedTick = 1000;
 inline std::int32_t FixedTick() { return fixedTick; }

@@ -2,11 +2,12 @@
 // heap allocation in the engine and game: the GL driver's own, inside GL calls and on its
 // threads, is left aside (AllocationCount.h). The car drives straight into the traffic at a
 // steady 80 units/s, so every frame draws impacts, fires, pickups, skid marks, the changing
-// HUD numbers and environment changes. The first run is counted once its pools are near their
-// peak; a frame where a pool takes a new member (the game's pools, the routine frames' and
-// Bullet's: luck decides how many cars are knocked about at once) is set apart. Then the run ends and the scene loads again, as the Restart button
-// does, and the new run is counted from its first frame of play: its pools must start as large
-// as the last run left them. Debug (sanitizer) build only.
+// HUD numbers and environment changes. The scene fills its pools while it loads, so no pool of
+// the game takes a new member in play from the first run's first frame on; the first run's
+// allocations are counted once every glyph of the HUD has been drawn. The routine frames' and
+// Bullet's pools keep their peak: the few frames in which one takes memory for a new most at
+// once are set apart. Then the run ends and the scene loads again, as the Restart button does,
+// and the new run is counted from its first frame of play. Debug (sanitizer) build only.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,8 @@
 namespace {
 
 constexpr int kFramesPerSecond = 60;
+// A new most of routines or of Bullet's memory at once comes seldom once play is warm.
+constexpr int kMostFramesEnginePoolsGrow = 3;
 
 std::int32_t FrameClockTick() { return static_cast<std::int32_t>(engine::Time::FrameCount() * 16u); }
 
@@ -74,9 +77,12 @@ protected:
     }
 
     struct Stretch {
-        int allocations = 0;  // in frames of play, outside those where a pool grew
+        int allocations = 0;  // in every other frame of play, when counted
         int framesCounted = 0;
-        int framesWherePoolsGrew = 0;
+        std::size_t clones = 0;       // members the game's pools took in play
+        // Frames where the routine frames' or Bullet's pool took memory for a new most at once
+        // (how many knocked-about cars fly at once is luck): their allocations are set apart.
+        int framesEnginePoolsGrew = 0;
         int impacts = 0;
         int environmentChanges = 0;
     };
@@ -105,10 +111,11 @@ protected:
             const std::size_t bulletHeapBefore = engine::physics_detail::PooledBulletMemoryHeapAllocations();
             game_->RunFrames(1);
             const int allocations = (counted ? counted->Count() : 0) - allocationsBefore;
-            if (pool::ClonesMade() != clonesBefore || engine::Routine::promise_type::HeapAllocations() != routineHeapBefore ||
-                engine::physics_detail::PooledBulletMemoryHeapAllocations() != bulletHeapBefore) {
-                ++stretch.framesWherePoolsGrew;
-            } else if (IsPlaying()) {
+            stretch.clones += pool::ClonesMade() - clonesBefore;
+            const bool enginePoolsGrew = engine::Routine::promise_type::HeapAllocations() != routineHeapBefore ||
+                                         engine::physics_detail::PooledBulletMemoryHeapAllocations() != bulletHeapBefore;
+            if (enginePoolsGrew) ++stretch.framesEnginePoolsGrew;
+            if (IsPlaying() && !enginePoolsGrew) {
                 if (allocations > 0 && stretch.allocations == 0) counted->DescribeLatest(allocations);
                 stretch.allocations += allocations;
                 ++stretch.framesCounted;
@@ -126,18 +133,18 @@ protected:
     std::unique_ptr<swerve::Game> game_;
 };
 
-TEST_F(SteadyPlayOnScreen, PlayThroughImpactsAndEnvironmentChangesAllocatesNothingAndARestartedRunStartsWithFullPools) {
+TEST_F(SteadyPlayOnScreen, PlayThroughImpactsAndEnvironmentChangesAllocatesNothingFromTheFirstRunOnAndAfterARestart) {
     if (!CountedAllocations::IsAvailable()) GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
     StartRun();
-    Play(30, false);  // every pool at or near its peak, every glyph of the HUD seen
+    const Stretch warmUp = Play(30, false);  // every glyph of the HUD seen
+    EXPECT_EQ(warmUp.clones, 0u) << "the first run's pools grew in play: their fill falls short (see the pool: log lines)";
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "first run" : "after a restart, from its first frame of play");
         const Stretch steady = Play(15, true);
         EXPECT_EQ(steady.allocations, 0) << "where the first frame's were made is printed above";
+        EXPECT_EQ(steady.clones, 0u);
+        EXPECT_LE(steady.framesEnginePoolsGrew, kMostFramesEnginePoolsGrow);
         EXPECT_GT(steady.framesCounted, 10 * kFramesPerSecond);
-        // A restarted run's pools start as large as the last run left them: they grow only
-        // where this run outdoes the last, not back from empty.
-        EXPECT_LT(steady.framesWherePoolsGrew, run == 0 ? kFramesPerSecond : 10);
         EXPECT_GT(steady.impacts, 0) << "the car must keep hitting traffic while counting";
         EXPECT_GE(steady.environmentChanges, 1);
         ASSERT_TRUE(IsPlaying());

@@ -224,9 +224,9 @@ TEST_F(GameFlow, AStartThatPlaysAtOnceStillLaysTheFirstSegmentsEmpty) {
     Open();
     ASSERT_EQ(Game().GameState(), GameState::Playing);
     driver.RunFrames(10);
-    EXPECT_TRUE(GameManagerTestAccess::CarPool(Game()).empty());
-    EXPECT_TRUE(GameManagerTestAccess::MoneyPackPool(Game()).empty());
-    EXPECT_TRUE(GameManagerTestAccess::HealthPackPool(Game()).empty());
+    EXPECT_EQ(gametest::ActiveMembers(GameManagerTestAccess::CarPool(Game())), 0u);
+    EXPECT_EQ(gametest::ActiveMembers(GameManagerTestAccess::MoneyPackPool(Game())), 0u);
+    EXPECT_EQ(gametest::ActiveMembers(GameManagerTestAccess::HealthPackPool(Game())), 0u);
 }
 
 TEST_F(GameFlow, TheScoreCountsSecondsFromOneAndFreezesAtGameOver) {

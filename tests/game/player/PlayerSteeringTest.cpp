@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
+#include "game/services/ObjectPool.h"
 #include "tests/game/VehicleTestRig.h"
 
 namespace {
@@ -95,6 +97,28 @@ TEST_F(PlayerSteering, ReleasingKeepsTheCarTurnedAndLeavesTheTrailsBehindInTheWo
     ASSERT_FALSE(ribbon->Points().empty());
     EXPECT_LT(glm::distance(ribbon->Points().back().position, left->GetTransform().Position()), 1.0f)
         << "the reused trail starts at the car, not where it faded";
+}
+
+// Steering started as often as the frames allow (a press, a release, a press...) lays a fresh
+// pair of trails each time: the pool the car filled while the scene loaded holds every pair
+// still fading.
+TEST_F(PlayerSteering, TappingEveryOtherFrameLaysFreshTrailsWithoutGrowingTheTrailPool) {
+    const std::size_t growths = pool::GrowthsAfterFill();
+    std::set<engine::SceneObject*> laid;
+    std::size_t mostAtOnce = 0;
+    for (int frame = 0; frame < 4 * 60; ++frame) {  // three times as long as a trail takes to fade
+        if (frame % 2 == 0) {
+            driver.HoldPointer(kLeftHalf);
+        } else {
+            driver.ReleasePointer();
+        }
+        driver.RunFrames(1);
+        if (player->LeftTrail() != nullptr) laid.insert({player->LeftTrail(), player->RightTrail()});
+        mostAtOnce = std::max<std::size_t>(
+            mostAtOnce, std::count_if(laid.begin(), laid.end(), [](engine::SceneObject* t) { return t->ActiveInHierarchy(); }));
+    }
+    EXPECT_EQ(pool::GrowthsAfterFill(), growths) << "the trail pool cloned in play";
+    EXPECT_GT(mostAtOnce, 60u) << "a pair every other frame for the 1.2 s a trail fades";
 }
 
 TEST_F(PlayerSteering, PointerInputOutsidePlayingIsIgnored) {

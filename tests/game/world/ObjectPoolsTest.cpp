@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -17,11 +18,21 @@ using Access = GameManagerTestAccess;
 
 class ObjectPools : public gametest::GameScenario {};
 
-TEST_F(ObjectPools, AnEmptyPoolClonesOnceAndHandsTheSameFreeMemberUntilItIsActivated) {
+// The scene fills its pools while it loads; one that play outgrows all the same clones, once per
+// request, and says so.
+TEST_F(ObjectPools, AFullPoolClonesOnceAndHandsTheSameFreeMemberUntilItIsActivated) {
     Open();
     auto& pool = Access::MoneyPackPool(Game());
-    ASSERT_TRUE(pool.empty());
+    ASSERT_FALSE(pool.empty()) << "filled while the scene loaded";
+    EXPECT_EQ(gametest::ActiveMembers(pool), 0u);
+    const std::size_t filled = pool.size();
+    for (std::size_t i = 0; i < filled; ++i) Game().CreateMoneyPack({0.0f, 1.0f, 100.0f + static_cast<float>(i)});
+    ASSERT_EQ(gametest::ActiveMembers(pool), filled);
+    EXPECT_EQ(pool.size(), filled) << "every member was free";
+
     const std::size_t roots = engine::SceneManager::ActiveScene().RootCount();
+    const std::size_t growths = pool::GrowthsAfterFill();
+    engine::LogCapture log;
     SceneObject* first = Access::GetMoneyPack(Game());
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->ActiveSelf());  // cloned inactive, at the origin, as a root
@@ -29,14 +40,17 @@ TEST_F(ObjectPools, AnEmptyPoolClonesOnceAndHandsTheSameFreeMemberUntilItIsActiv
     EXPECT_EQ(first->GetTransform().Parent(), nullptr);
     EXPECT_EQ(engine::SceneManager::ActiveScene().RootCount(), roots + 1);
     EXPECT_EQ(Access::GetMoneyPack(Game()), first);
-    EXPECT_EQ(pool.size(), 1u);
+    EXPECT_EQ(pool.size(), filled + 1);
+    EXPECT_EQ(pool::GrowthsAfterFill(), growths + 1);
+    EXPECT_TRUE(log.Contains("pool: the money pack pool grew past its fill to " + std::to_string(filled + 1) + " members"));
 
     Game().CreateMoneyPack({1.0f, 2.0f, 3.0f});  // takes and activates it
     EXPECT_TRUE(first->ActiveInHierarchy());
     EXPECT_EQ(first->GetTransform().Position(), (Vector3{1.0f, 2.0f, 3.0f}));
     SceneObject* second = Access::GetMoneyPack(Game());
     EXPECT_NE(second, first);
-    EXPECT_EQ(pool.size(), 2u);
+    EXPECT_EQ(pool.size(), filled + 2);
+    EXPECT_EQ(pool::GrowthsAfterFill(), growths + 2);
 
     // A free member is handed out as it was left, first in list order.
     first->SetActive(false);
@@ -64,6 +78,13 @@ TEST_F(ObjectPools, PlacedCarsStartMovingAndANewCarReseedsTheSharedGenerator) {
     static std::int32_t tick = 0;
     engine::Random::SetTickSourceForTesting([] { return tick; });
     Open();
+    // The filled pool's cars first: taken, every one, so that each request below clones.
+    std::size_t filled = 0;
+    while (CarController* free = pool::FindFree(Access::CarPool(Game()))) {
+        free->Owner().SetActive(true);
+        ++filled;
+    }
+    EXPECT_EQ(filled, Access::CarPool(Game()).size());
     for (tick = 100; tick < 106; ++tick) {
         CarController* car = Access::GetCarControl(Game());
         ASSERT_NE(car, nullptr);
@@ -75,7 +96,7 @@ TEST_F(ObjectPools, PlacedCarsStartMovingAndANewCarReseedsTheSharedGenerator) {
         EXPECT_EQ(car->Owner().Name(), Traffic().carPrefabs[static_cast<std::size_t>(index)]->Name());
         car->Owner().SetActive(true);  // taken; the next request clones again
     }
-    EXPECT_EQ(Access::CarPool(Game()).size(), 6u);
+    EXPECT_EQ(Access::CarPool(Game()).size(), filled + 6);
 
     // A free car is handed out whatever its template, without touching the generator.
     Access::CarPool(Game())[3]->Owner().SetActive(false);
@@ -96,9 +117,11 @@ TEST_F(ObjectPools, AFireEffectRidesOnItsCarAndIsFreedWithIt) {
     CarController& first = *Access::CarPool(Game())[0].Get();
     CarController& second = *Access::CarPool(Game())[1].Get();
 
-    Game().PlayCarBurningParticle({-4.0f, 1.0f, 100.0f}, first.GetTransform());
     auto& fires = Access::BurningPool(Game());
-    ASSERT_EQ(fires.size(), 1u);
+    const std::size_t filled = fires.size();
+    Game().PlayCarBurningParticle({-4.0f, 1.0f, 100.0f}, first.GetTransform());
+    ASSERT_GE(fires.size(), 1u);
+    EXPECT_EQ(gametest::ActiveMembers(fires), 1u);
     engine::ParticleSystem& fire = *fires[0].Get();
     EXPECT_EQ(fire.GetTransform().Parent(), &first.GetTransform());
     EXPECT_EQ(fire.GetTransform().Position(), (Vector3{-4.0f, 1.0f, 100.0f}));
@@ -109,7 +132,8 @@ TEST_F(ObjectPools, AFireEffectRidesOnItsCarAndIsFreedWithIt) {
     first.Owner().SetActive(false);  // e.g. by the recycler, with the fire still under it
     EXPECT_EQ(Access::GetCarBurningParticle(Game()), &fire);
     Game().PlayCarBurningParticle({4.0f, 1.0f, 120.0f}, second.GetTransform());
-    EXPECT_EQ(fires.size(), 1u);
+    EXPECT_EQ(fires.size(), filled);
+    EXPECT_EQ(gametest::ActiveMembers(fires), 1u);
     EXPECT_EQ(fire.GetTransform().Parent(), &second.GetTransform());
     EXPECT_EQ(fire.GetTransform().Position(), (Vector3{4.0f, 1.0f, 120.0f}));
     EXPECT_TRUE(fire.Owner().ActiveInHierarchy());
@@ -120,7 +144,9 @@ TEST_F(ObjectPools, AMoneyBurstIsRetiredAfterItsStartLifetime) {
     Traffic().moneyExplodeParticlePrefab->Main().startLifetimeSeconds = engine::ParticleRange::Constant(1.0f);
     Game().PlayMoneyExplodeParticle({0.0f, 1.5f, 30.0f});
     auto& bursts = Access::MoneyBurstPool(Game());
-    ASSERT_EQ(bursts.size(), 1u);
+    const std::size_t filled = bursts.size();
+    ASSERT_GE(filled, 1u);
+    EXPECT_EQ(gametest::ActiveMembers(bursts), 1u);
     engine::ParticleSystem& burst = *bursts[0].Get();
     EXPECT_TRUE(burst.IsPlaying());
     EXPECT_EQ(burst.GetTransform().Position(), (Vector3{0.0f, 1.5f, 30.0f}));
@@ -129,9 +155,9 @@ TEST_F(ObjectPools, AMoneyBurstIsRetiredAfterItsStartLifetime) {
     driver.RunFrames(1);
     EXPECT_FALSE(burst.Owner().ActiveInHierarchy());
 
-    // Retired, it is the next burst: no second clone.
+    // Retired, it is the next burst again: no clone.
     Game().PlayMoneyExplodeParticle({0.0f, 1.5f, 90.0f});
-    EXPECT_EQ(bursts.size(), 1u);
+    EXPECT_EQ(bursts.size(), filled);
     EXPECT_TRUE(burst.Owner().ActiveInHierarchy());
 }
 
@@ -193,8 +219,8 @@ TEST_F(ObjectPools, MissingTemplatesAreReportedInsteadOfIndexedOrCloned) {
     driver.RunFrames(3);  // the start step's segments get no left ground
     EXPECT_TRUE(log.Contains("pool: no template for the left ground pool"));
     EXPECT_TRUE(Access::Environments(Game())[0].listLeftGround.empty());
-    EXPECT_EQ(Access::Environments(Game())[0].listRightGround.size(), 5u);
-    EXPECT_TRUE(Access::LeftLampPool(Game()).empty());  // a left lamp stands beside a left piece
+    EXPECT_EQ(gametest::ActiveMembers(Access::Environments(Game())[0].listRightGround), 5u);
+    EXPECT_EQ(gametest::ActiveMembers(Access::LeftLampPool(Game())), 0u);  // a left lamp stands beside a left piece
 
     Game().CreateCar({0.0f, 0.0f, 50.0f});
     Game().CreateHealthPack({0.0f, 1.0f, 50.0f});

@@ -49,10 +49,11 @@ TEST_F(RoadBuilder, TheStartStepLaysFiveSegmentsEndToEndAndMeasuresTheRoad) {
     EXPECT_FLOAT_EQ(length, content::layout::kSegmentLength);
     EXPECT_FLOAT_EQ(Access::PathXLength(Game()), content::layout::kRoadWidth * 2.5f);
     auto& pool = Access::PathPool(Game());
-    ASSERT_EQ(pool.size(), 6u);
+    ASSERT_GE(pool.size(), 6u);
+    EXPECT_EQ(gametest::ActiveMembers(pool), 6u);
     EXPECT_EQ(&pool[0]->Owner(), Road().firstPath.Get());  // the scene's own segment comes first
     const Vector3 origin = Road().firstPath->GetTransform().Position();
-    for (std::size_t i = 1; i < pool.size(); ++i) {
+    for (std::size_t i = 1; i < 6; ++i) {
         EXPECT_EQ(pool[i]->GetTransform().Position(), (origin + Vector3{0.0f, 0.0f, length * static_cast<float>(i)}));
         EXPECT_TRUE(pool[i]->Owner().ActiveInHierarchy());
     }
@@ -76,8 +77,8 @@ TEST_F(RoadBuilder, GroundComesOneFrameAfterItsSegmentOnTheLeftAndTwoOnTheRightW
     const float side = Access::PathXLength(Game());
     const auto& leftLamps = Access::LeftLampPool(Game());
     const auto& rightLamps = Access::RightLampPool(Game());
-    ASSERT_EQ(leftLamps.size(), 3u);  // segments 1, 3 and 5
-    ASSERT_EQ(rightLamps.size(), 2u);  // segments 2 and 4
+    ASSERT_EQ(Active(leftLamps).size(), 3u);  // segments 1, 3 and 5
+    ASSERT_EQ(Active(rightLamps).size(), 2u);  // segments 2 and 4
     for (int segment = 1; segment <= 5; ++segment) {
         const Vector3 at{0.0f, 0.0f, length * static_cast<float>(segment)};
         const auto i = static_cast<std::size_t>(segment - 1);
@@ -103,8 +104,8 @@ TEST_F(RoadBuilder, SegmentsPlacedInPrepareAreEmptyWhateverTheCarRangeSays) {
     Game().CreateNextPath();  // still Prepare
     driver.RunFrames(10);
     EXPECT_EQ(ActiveCars(), 0);
-    EXPECT_TRUE(Access::MoneyPackPool(Game()).empty());
-    EXPECT_TRUE(Access::HealthPackPool(Game()).empty());
+    EXPECT_TRUE(Active(Access::MoneyPackPool(Game())).empty());
+    EXPECT_TRUE(Active(Access::HealthPackPool(Game())).empty());
 
     Game().PlayingGame();
     Game().CreateNextPath();
@@ -141,9 +142,9 @@ TEST_F(RoadBuilder, GroundPiecesAfterAChangeComeFromTheNewEnvironmentsPools) {
     Score().AddScore(30 - Score().Score());  // between a segment's two pieces
     driver.RunFrames(2);
     const auto& environments = Access::Environments(Game());
-    EXPECT_EQ(environments[0].listLeftGround.size(), 5u);  // the left pieces came first
-    EXPECT_EQ(environments[0].listRightGround.size(), 0u);
-    EXPECT_EQ(environments[1].listRightGround.size(), 5u);  // the right ones after the change
+    EXPECT_EQ(Active(environments[0].listLeftGround).size(), 5u);  // the left pieces came first
+    EXPECT_EQ(Active(environments[0].listRightGround).size(), 0u);
+    EXPECT_EQ(Active(environments[1].listRightGround).size(), 5u);  // the right ones after the change
 }
 
 TEST_F(RoadBuilder, AfterAChangeNewPiecesComeFromTheNewEnvironmentsTemplates) {
@@ -156,10 +157,10 @@ TEST_F(RoadBuilder, AfterAChangeNewPiecesComeFromTheNewEnvironmentsTemplates) {
     Game().CreateNextPath();
     driver.RunFrames(2);
     const auto& environments = Access::Environments(Game());
-    EXPECT_EQ(environments[0].listLeftGround.size(), 5u);  // kept for when environment 0 comes back
-    EXPECT_EQ(environments[1].listLeftGround.size(), 1u);
-    EXPECT_EQ(environments[1].listRightGround.size(), 1u);
-    const std::string name = environments[1].listLeftGround[0]->Name();
+    EXPECT_EQ(Active(environments[0].listLeftGround).size(), 5u);  // still standing, in environment 0's pool
+    ASSERT_EQ(Active(environments[1].listLeftGround).size(), 1u);
+    EXPECT_EQ(Active(environments[1].listRightGround).size(), 1u);
+    const std::string name = Active(environments[1].listLeftGround)[0]->Name();
     EXPECT_EQ(name.rfind("LeftGround1", 0), 0u) << name;  // cloned from environment 1's templates
 }
 

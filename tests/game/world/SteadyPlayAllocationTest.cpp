@@ -1,11 +1,10 @@
 // Steady play on the real gameplay scene makes no heap allocation of any kind (Bullet's and
-// SQLite's included) but in the frames where a pool takes a new member: a minute of driving
-// straight into the traffic at 80 units/s, through environment changes, impacts, pickups and
-// score saves, and the same again after a restart. Knocked-about cars make the peaks of the
-// game's pools and of Bullet's memory a matter of luck, so a frame in which the scene holds
-// more components than ever before, or Bullet's block pool takes more from the heap, is set
-// apart rather than expected to allocate nothing. Counted through the sanitizer's allocation
-// hook (debug build only).
+// SQLite's included): a minute of driving straight into the traffic at 80 units/s, through
+// environment changes, impacts, pickups and score saves, and the same again after a restart.
+// The scene fills its pools while it loads, so from the first frame of play no pool of the
+// game takes a new member. The routine frames' and Bullet's pools keep their peak: the few
+// frames in which one takes memory for a new most at once are set apart. Counted through the
+// sanitizer's allocation hook (debug build only).
 
 #include <gtest/gtest.h>
 
@@ -13,8 +12,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMemory.h"
+#include "game/services/ObjectPool.h"
 #include "game/traffic/CarController.h"
 #include "game/traffic/TrafficSpawner.h"
 #include "tests/game/GameTestSupport.h"
@@ -25,6 +26,8 @@ namespace {
 using Access = GameManagerTestAccess;
 
 constexpr int kFramesPerSecond = 60;
+// A new most of routines or of Bullet's memory at once comes seldom once play is warm.
+constexpr int kMostFramesEnginePoolsGrow = 3;
 
 std::int32_t FrameClockTick() { return static_cast<std::int32_t>(engine::Time::FrameCount() * 16u); }
 
@@ -54,8 +57,11 @@ protected:
     }
 
     struct Stretch {
-        int allocations = 0;  // outside the frames where a pool grew (the game's or Bullet's)
-        int framesWherePoolsGrew = 0;
+        int allocations = 0;          // in every other frame, when counted
+        std::size_t clones = 0;       // members the game's pools took
+        // Frames where the routine frames' or Bullet's pool took memory for a new most at once
+        // (how many knocked-about cars fly at once is luck): their allocations are set apart.
+        int framesEnginePoolsGrew = 0;
         int impacts = 0;
         int environmentChanges = 0;
     };
@@ -66,23 +72,24 @@ protected:
         int environment = Access::EnvironmentIndex(Game());
         std::optional<CountedAllocations> counted;
         if (count) counted.emplace();
-        std::size_t mostComponents = engine.LiveComponentCount();
         for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
             for (const engine::Ref<CarController>& ref : TrafficSpawner::Of(Game())->TrafficCars()) {
                 if (CarController* car = ref.Get()) car->minDamage = car->maxDamage = 0.0f;
             }
             const int impactedBefore = ImpactedCars();
             const int allocationsBefore = counted ? counted->Count() : 0;
+            const std::size_t clonesBefore = pool::ClonesMade();
+            const std::size_t routineHeapBefore = engine::Routine::promise_type::HeapAllocations();
             const std::size_t bulletHeapBefore = engine::physics_detail::PooledBulletMemoryHeapAllocations();
             driver.RunFrames(1);
             audio->ClearCalls();  // the recording keeps its room; only the last frame's calls matter
-            const int allocations = (counted ? counted->Count() : 0) - allocationsBefore;
-            const bool bulletPoolGrew = engine::physics_detail::PooledBulletMemoryHeapAllocations() != bulletHeapBefore;
-            if (engine.LiveComponentCount() > mostComponents || bulletPoolGrew) {
-                mostComponents = std::max(mostComponents, engine.LiveComponentCount());
-                ++stretch.framesWherePoolsGrew;
+            stretch.clones += pool::ClonesMade() - clonesBefore;
+            const bool enginePoolsGrew = engine::Routine::promise_type::HeapAllocations() != routineHeapBefore ||
+                                         engine::physics_detail::PooledBulletMemoryHeapAllocations() != bulletHeapBefore;
+            if (enginePoolsGrew) {
+                ++stretch.framesEnginePoolsGrew;
             } else {
-                stretch.allocations += allocations;
+                stretch.allocations += (counted ? counted->Count() : 0) - allocationsBefore;
             }
             stretch.impacts += std::max(0, ImpactedCars() - impactedBefore);
             if (Access::EnvironmentIndex(Game()) != environment) {
@@ -94,17 +101,19 @@ protected:
     }
 };
 
-TEST_F(SteadyPlayAllocations, AMinuteOfPlayThroughImpactsAndEnvironmentChangesAllocatesNothingButForPoolsGrowingBeforeAndAfterARestart) {
+TEST_F(SteadyPlayAllocations, AMinuteOfPlayThroughImpactsAndEnvironmentChangesAllocatesNothingFromTheFirstRunOnAndAfterARestart) {
     if (!CountedAllocations::IsAvailable()) GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
     engine::Random::SetTickSourceForTesting(&FrameClockTick);
     Open();
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "first run" : "after a restart");
         StartRun();
-        Play(180, false);  // every pool at or near its peak
+        const Stretch warmUp = Play(180, false);  // the routines and Bullet at their most
+        EXPECT_EQ(warmUp.clones, 0u) << "a pool grew in play: its fill falls short (see the pool: log lines)";
         const Stretch steady = Play(60, true);
-        EXPECT_EQ(steady.allocations, 0) << "the first allocations' stacks are printed above (pools growing included)";
-        EXPECT_LT(steady.framesWherePoolsGrew, kFramesPerSecond) << "the pools must have nearly reached their peak";
+        EXPECT_EQ(steady.allocations, 0) << "the first allocations' stacks are printed above";
+        EXPECT_EQ(steady.clones, 0u);
+        EXPECT_LE(steady.framesEnginePoolsGrew, kMostFramesEnginePoolsGrow);
         EXPECT_GT(steady.impacts, 0) << "the car must keep hitting traffic while counting";
         EXPECT_GE(steady.environmentChanges, 2);
         EXPECT_EQ(Game().GameState(), GameState::Playing);
