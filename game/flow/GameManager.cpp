@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/flow/NewestInstance.h"
 #include "game/services/CoinManager.h"
+#include "game/services/ObjectPool.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/SoundManager.h"
@@ -99,6 +100,12 @@ void GameManager::LoadScene(const std::string& sceneName, float delay) { StartRo
 
 engine::Routine GameManager::LoadingScene(std::string sceneName, float delay) {
     co_await engine::WaitForSeconds(delay);
+    if (sceneName == engine::SceneManager::ActiveSceneName()) {
+        // A restart: once this frame is drawn, the pools' clones go on to the new run, so that
+        // its first frame clones nothing (ObjectPool.h). The load still ends this frame.
+        co_await engine::WaitForEndOfFrame();
+        pool::KeepClonesForNextScene();
+    }
     engine::SceneManager::LoadScene(sceneName);
 }
 

@@ -71,7 +71,9 @@ public:
     void Revive();           // Revive; music stops after 0.5 s
     void SetContinueGame();  // IsRevived, then PlayingGame()
     void GameOver();         // GameOver; music stops after 0.5 s; isRestart
-    void LoadScene(const std::string& sceneName, float delay);  // after delay seconds of game time
+    // After delay seconds of game time; loading the active scene again (a restart) hands the
+    // pools' clones on to the new scene (ObjectPool.h).
+    void LoadScene(const std::string& sceneName, float delay);
     // The last crash screenshot as a new texture (the caller owns it), read back through the
     // share service; with no readable file (or no share service), the error and no texture.
     VantryGames::ShareManager::LoadedScreenshot LoadedScrenshot() const;

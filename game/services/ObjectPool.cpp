@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,9 +13,16 @@
 namespace pool {
 namespace {
 
+// The clones of one key's pool, and whether they were put back for the next scene.
+struct Clones {
+    std::vector<engine::Ref<engine::SceneObject>> objects;
+    bool isKept = false;
+};
+
 struct Peaks {
     std::map<std::string, std::size_t, std::less<>> sizeByKey;
     std::set<std::string, std::less<>> filledKeys;  // pools filled at least once in this engine
+    std::map<std::string, Clones, std::less<>> clonesByKey;
     std::size_t clonesMade = 0;
     std::size_t growthsAfterFill = 0;
 };
@@ -66,6 +74,46 @@ void ReportGrowth(std::string_view key, std::size_t size) {
     ++peaks.growthsAfterFill;
     engine::Log::Warning("pool: the " + std::string(key) + " pool grew past its fill to " + std::to_string(size) +
                          " members, cloning in play; its bound from the tuning misses a case (the next run fills to this)");
+}
+
+void RecordClone(std::string_view key, engine::SceneObject& clone) {
+    if (!engine::Engine::HasCurrent()) return;
+    Peaks& peaks = engine::Engine::Current().State<Peaks>();
+    if (peaks.filledKeys.find(key) == peaks.filledKeys.end()) return;
+    auto found = peaks.clonesByKey.find(key);
+    if (found == peaks.clonesByKey.end()) found = peaks.clonesByKey.emplace(std::string(key), Clones{}).first;
+    found->second.objects.emplace_back(clone);
+}
+
+void KeepClonesForNextScene() {
+    if (!engine::Engine::HasCurrent()) return;
+    Peaks* peaks = engine::Engine::Current().FindState<Peaks>();
+    if (peaks == nullptr) return;
+    for (auto& [key, clones] : peaks->clonesByKey) {
+        for (const engine::Ref<engine::SceneObject>& ref : clones.objects) {
+            engine::SceneObject* clone = ref.Get();
+            if (clone == nullptr) continue;
+            // Off whatever carries it (a fire on a car, a trail on the player's car), as it stands.
+            if (clone->GetTransform().Parent() != nullptr) clone->GetTransform().SetParent(nullptr, true);
+            clone->SetActive(false);
+            engine::SceneObject::DontDestroyOnLoad(*clone);
+        }
+        clones.isKept = true;
+    }
+}
+
+std::vector<engine::Ref<engine::SceneObject>> TakeKeptClones(std::string_view key) {
+    if (!engine::Engine::HasCurrent()) return {};
+    Peaks* peaks = engine::Engine::Current().FindState<Peaks>();
+    if (peaks == nullptr) return {};
+    const auto found = peaks->clonesByKey.find(key);
+    if (found == peaks->clonesByKey.end()) return {};
+    // Clones not put back belong to a scene loaded otherwise: gone with it, or another pool's.
+    std::vector<engine::Ref<engine::SceneObject>> kept;
+    if (found->second.isKept) kept = std::move(found->second.objects);
+    found->second.objects.clear();
+    found->second.isKept = false;
+    return kept;
 }
 
 engine::SceneObject& CloneInactive(const engine::SceneObject& templateObject) {

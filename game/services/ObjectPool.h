@@ -18,6 +18,12 @@
 // pool that grows all the same logs it once per new size and moves GrowthsAfterFill().
 //
 //   pool::Fill(listCarControl, carBound, "traffic car", [&](std::size_t i) { return carPrefabs[i % n].Get(); });
+//
+// A restart loads the scene again; its pools would clone everything anew in the new run's first
+// frame. So the engine keeps the clones of every filled pool: KeepClonesForNextScene, at the end
+// of the frame that asks for the reload, puts each one back (no parent, inactive) and moves it to
+// the persistent scene, and the next scene's Fill of the same key takes them before it clones.
+// A clone is a copy of the template with its run-time state reset on reuse, as in any reuse.
 
 #include <algorithm>
 #include <cstddef>
@@ -67,6 +73,22 @@ std::size_t GrowthsAfterFill();
 // Notes that the pool under the key was filled, and logs and counts a clone it takes later.
 void RecordFilled(std::string_view key);
 void ReportGrowth(std::string_view key, std::size_t size);
+// The clones of filled pools, noted under their key so that they can outlive their scene.
+void RecordClone(std::string_view key, engine::SceneObject& clone);
+// Puts every noted clone back and keeps it for the next scene (see above); call it after the last
+// frame of the scene is drawn, before the scene is loaded again.
+void KeepClonesForNextScene();
+// The clones kept under the key, for the pool to take (the key's record starts afresh).
+std::vector<engine::Ref<engine::SceneObject>> TakeKeptClones(std::string_view key);
+
+template <class Member>
+Member* MemberOf(engine::SceneObject& object) {
+    if constexpr (std::is_same_v<Member, engine::SceneObject>) {
+        return &object;
+    } else {
+        return object.GetComponent<Member>();
+    }
+}
 
 // Clones the template and adds it to the pool; nullptr (logged) without the template or the
 // template without the pool's component.
@@ -78,12 +100,7 @@ Member* AddClone(std::vector<engine::Ref<Member>>& members, const engine::SceneO
         return nullptr;
     }
     engine::SceneObject& clone = CloneInactive(*templateObject);
-    Member* member = nullptr;
-    if constexpr (std::is_same_v<Member, engine::SceneObject>) {
-        member = &clone;
-    } else {
-        member = clone.GetComponent<Member>();
-    }
+    Member* member = MemberOf<Member>(clone);
     if (member == nullptr) {
         // A template without the pool's component would be cloned again on every request.
         engine::SceneObject::Destroy(clone);
@@ -91,6 +108,7 @@ Member* AddClone(std::vector<engine::Ref<Member>>& members, const engine::SceneO
         return nullptr;
     }
     members.emplace_back(member);
+    RecordClone(poolName, clone);
     return member;
 }
 
@@ -98,9 +116,9 @@ template <class Member>
 Member* TakeFree(std::vector<engine::Ref<Member>>& members, const engine::SceneObject* templateObject,
                  std::string_view poolName, std::string_view peakKey = {}) {
     if (Member* free = FindFree(members)) return free;
-    Member* member = AddClone(members, templateObject, poolName);
+    const std::string_view key = peakKey.empty() ? poolName : peakKey;
+    Member* member = AddClone(members, templateObject, key);
     if (member != nullptr) {
-        const std::string_view key = peakKey.empty() ? poolName : peakKey;
         RecordSize(key, members.size());
         ReportGrowth(key, members.size());
     }
@@ -113,6 +131,13 @@ Member* TakeFree(std::vector<engine::Ref<Member>>& members, const engine::SceneO
 template <class Member, class TemplateAt>
 void Fill(std::vector<engine::Ref<Member>>& members, std::size_t size, std::string_view peakKey, TemplateAt templateAt) {
     RecordFilled(peakKey);
+    for (const engine::Ref<engine::SceneObject>& kept : TakeKeptClones(peakKey)) {
+        engine::SceneObject* object = kept.Get();
+        Member* member = object != nullptr ? MemberOf<Member>(*object) : nullptr;
+        if (member == nullptr) continue;
+        members.emplace_back(member);
+        RecordClone(peakKey, *object);
+    }
     const std::size_t target = std::max(size, PeakSize(peakKey));
     if (members.size() >= target) return;
     members.reserve(target);

@@ -51,7 +51,12 @@ void CarController::LookUpParts() {
     }
 }
 
-void CarController::OnEnable() { StartRoutine(Reset()); }
+// A reused car may have been put away burning (by the recycler, or kept over a restart): it comes
+// back in its own look at once.
+void CarController::OnEnable() {
+    ShowOwnLook(CarMaterial(), mainTexture, originalColor);
+    StartRoutine(Reset());
+}
 
 engine::Routine CarController::Reset() {
     co_await engine::NextFrame();

@@ -3,7 +3,8 @@
 // with StartMoving(speed, minDistance). The car stands still until the player's car is within
 // minDistance, then drives along world +z at speed; it never steers.
 //
-// Every activation resets it after one frame (straight, trigger collider, kinematic body). When
+// Every activation gives it its own look back at once and resets it after one frame (straight,
+// trigger collider, kinematic body). When
 // the player's car (tag "Player") touches it, it turns solid and is thrown on the next physics
 // step by an impulse of the player's speed x 0.75 / its mass, away from the player and upwards,
 // and spun with half that; it flashes, takes a pooled fire effect as its child and, while the

@@ -218,15 +218,20 @@ PlayRules RoadBuilder::GatherPlayRules() const {
 void RoadBuilder::FillPools() {
     const PoolBounds bounds = BoundPools(GatherPlayRules());
     pool::Fill(listPathControl, bounds.segments, "road segment", [&](std::size_t) { return pathPrefab.Get(); });
+    // Segments kept from the scene before fill through the spawner of that scene, which is gone.
+    const PathController* segmentTemplate = pathPrefab ? pathPrefab->GetComponent<PathController>() : nullptr;
+    if (segmentTemplate != nullptr) {
+        for (const engine::Ref<PathController>& segment : listPathControl) {
+            if (PathController* each = segment.Get()) each->spawner = segmentTemplate->spawner;
+        }
+    }
     FillGroundPieces(listEnvironment, listEnvironmentPrefab, &EnvironmentData::listLeftGround, bounds.groundPiecesPerSide,
                      "left ground");
     FillGroundPieces(listEnvironment, listEnvironmentPrefab, &EnvironmentData::listRightGround, bounds.groundPiecesPerSide,
                      "right ground");
     pool::Fill(listLeftLamp, bounds.lampsPerSide, "left lamp", [&](std::size_t) { return leftLampPrefab.Get(); });
     pool::Fill(listRightLamp, bounds.lampsPerSide, "right lamp", [&](std::size_t) { return rightLampPrefab.Get(); });
-    const engine::SceneObject* segmentTemplate = pathPrefab.Get();
-    const PathController* segment = segmentTemplate != nullptr ? segmentTemplate->GetComponent<PathController>() : nullptr;
-    if (TrafficSpawner* traffic = segment != nullptr ? segment->spawner.Get() : nullptr) {
+    if (TrafficSpawner* traffic = segmentTemplate != nullptr ? segmentTemplate->spawner.Get() : nullptr) {
         traffic->FillPools({bounds.cars, bounds.moneyPacks, bounds.healthPacks, bounds.carFires, bounds.moneyBursts});
     }
 }

@@ -70,9 +70,10 @@ private:
     // A member that is not active in the scene, cloning one when none is free; nullptr only
     // when the scene left the template out (logged).
     PathController* GetPathControl();
-    // Before the first road: every pool of the road, the traffic's through its spawner, to
-    // the most members the rules let stand at once (PoolBounds.h) or the size it reached in
-    // this engine's earlier runs, whichever is more: play clones nothing.
+    // Before the first road: every pool of the road, the traffic's through its spawner, takes
+    // the clones a restart kept and fills to the most members the rules let stand at once
+    // (PoolBounds.h) or the size it reached in this engine's earlier runs, whichever is more:
+    // play clones nothing.
     void FillPools();
     PlayRules GatherPlayRules() const;  // from the templates, the traffic, the car, the recycler
 

@@ -18,6 +18,16 @@ using Access = GameManagerTestAccess;
 
 class ObjectPools : public gametest::GameScenario {};
 
+using Members = std::vector<const SceneObject*>;
+
+// The objects of a pool's members from the index on.
+template <class Member>
+Members ObjectsOf(const std::vector<engine::Ref<Member>>& pool, std::size_t from = 0) {
+    Members objects;
+    for (std::size_t i = from; i < pool.size(); ++i) objects.push_back(&pool::ObjectOf(*pool[i].Get()));
+    return objects;
+}
+
 // The scene fills its pools while it loads; one that play outgrows all the same clones, once per
 // request, and says so.
 TEST_F(ObjectPools, AFullPoolClonesOnceAndHandsTheSameFreeMemberUntilItIsActivated) {
@@ -161,53 +171,77 @@ TEST_F(ObjectPools, AMoneyBurstIsRetiredAfterItsStartLifetime) {
     EXPECT_TRUE(burst.Owner().ActiveInHierarchy());
 }
 
-// A restart builds the scene and its pools anew; each pool is filled, inactive, to the largest
-// size it reached before, so that the new run's play clones nothing it did not clone before.
-TEST_F(ObjectPools, ARunAfterASceneLoadStartsWithEveryPoolAsLargeAsTheRunBeforeLeftIt) {
+// A restart builds the scene anew, but its pools take the run before's clones, every one put
+// back, and fill to the largest size each pool reached: the restart clones nothing, and the new
+// run's play clones nothing the run before did not.
+TEST_F(ObjectPools, ARunAfterARestartTakesTheClonesOfTheRunBeforeAndNeedsNoNewOne) {
     Open();
     if (Game().GameState() != GameState::Playing) Game().PlayingGame();
     Road().survivingTime = 4;  // ground pools of several environments
-    // More pickups and fires at once than the road alone would place.
-    for (int i = 0; i < 5; ++i) Game().CreateMoneyPack({0.0f, 1.0f, 200.0f + 10.0f * static_cast<float>(i)});
-    for (int i = 0; i < 4; ++i) Game().CreateHealthPack({2.0f, 1.0f, 200.0f + 10.0f * static_cast<float>(i)});
-    Game().CreateCar({-4.0f, 0.0f, 300.0f});
-    for (int i = 0; i < 3; ++i) Game().PlayCarBurningParticle({0.0f, 1.0f, 0.0f}, Access::CarPool(Game()).back().Get()->GetTransform());
+    // More pickups and fires at once than the scene filled its pools with.
+    const std::size_t moneyPacks = Access::MoneyPackPool(Game()).size() + 3;
+    const std::size_t healthPacks = Access::HealthPackPool(Game()).size() + 2;
+    const std::size_t fires = Access::BurningPool(Game()).size() + 2;
+    for (std::size_t i = 0; i < moneyPacks; ++i) Game().CreateMoneyPack({0.0f, 1.0f, 200.0f + 2.0f * static_cast<float>(i)});
+    for (std::size_t i = 0; i < healthPacks; ++i) Game().CreateHealthPack({2.0f, 1.0f, 200.0f + 2.0f * static_cast<float>(i)});
+    Game().CreateCar({-4.0f, 0.0f, 300.0f});  // the first free car: the pool's first
+    CarController& burning = *Access::CarPool(Game()).front().Get();
+    ASSERT_TRUE(burning.Owner().ActiveInHierarchy());
+    for (std::size_t i = 0; i < fires; ++i) Game().PlayCarBurningParticle({0.0f, 1.0f, 0.0f}, burning.GetTransform());
     for (int i = 0; i < 2; ++i) Game().PlayMoneyExplodeParticle({0.0f, 1.0f, 0.0f});
     driver.RunSeconds(20.0);
 
-    struct PoolSize {
+    // Every member object of every pool, the scene's own first segment left out.
+    struct Pool {
         const char* name;
-        std::size_t (*size)(GameManager&);
+        Members (*objects)(GameManager&);
     };
-    const PoolSize pools[] = {
-        {"road segments", [](GameManager& g) { return Access::PathPool(g).size(); }},
-        {"traffic cars", [](GameManager& g) { return Access::CarPool(g).size(); }},
-        {"left lamps", [](GameManager& g) { return Access::LeftLampPool(g).size(); }},
-        {"right lamps", [](GameManager& g) { return Access::RightLampPool(g).size(); }},
-        {"money packs", [](GameManager& g) { return Access::MoneyPackPool(g).size(); }},
-        {"health packs", [](GameManager& g) { return Access::HealthPackPool(g).size(); }},
-        {"fires", [](GameManager& g) { return Access::BurningPool(g).size(); }},
-        {"money bursts", [](GameManager& g) { return Access::MoneyBurstPool(g).size(); }},
+    const Pool pools[] = {
+        {"road segments", [](GameManager& g) { return Members(ObjectsOf(Access::PathPool(g), 1)); }},
+        {"traffic cars", [](GameManager& g) { return Members(ObjectsOf(Access::CarPool(g))); }},
+        {"left lamps", [](GameManager& g) { return Members(ObjectsOf(Access::LeftLampPool(g))); }},
+        {"right lamps", [](GameManager& g) { return Members(ObjectsOf(Access::RightLampPool(g))); }},
+        {"money packs", [](GameManager& g) { return Members(ObjectsOf(Access::MoneyPackPool(g))); }},
+        {"health packs", [](GameManager& g) { return Members(ObjectsOf(Access::HealthPackPool(g))); }},
+        {"fires", [](GameManager& g) { return Members(ObjectsOf(Access::BurningPool(g))); }},
+        {"money bursts", [](GameManager& g) { return Members(ObjectsOf(Access::MoneyBurstPool(g))); }},
         {"ground pieces", [](GameManager& g) {
-             std::size_t pieces = 0;
+             Members pieces;
              for (const EnvironmentData& environment : Access::Environments(g)) {
-                 pieces += environment.listLeftGround.size() + environment.listRightGround.size();
+                 for (const auto* side : {&environment.listLeftGround, &environment.listRightGround}) {
+                     const Members each = Members(ObjectsOf(*side));
+                     pieces.insert(pieces.end(), each.begin(), each.end());
+                 }
              }
              return pieces;
          }},
     };
-    std::vector<std::size_t> before;
-    for (const PoolSize& pool : pools) before.push_back(pool.size(Game()));
-    EXPECT_GE(before[4], 5u);
-    EXPECT_GE(before[6], 3u);
+    std::vector<Members> before;
+    for (const Pool& pool : pools) before.push_back(pool.objects(Game()));
+    EXPECT_GE(before[4].size(), moneyPacks);
+    EXPECT_GE(before[6].size(), fires);
+    const SceneObject* oldFirstSegment = Road().firstPath.Get();
 
     Game().GameOver();
     Game().LoadScene(engine::SceneManager::ActiveSceneName(), 0.0f);
-    driver.RunFrames(2);  // the load, then the new scene's start steps
+    const std::size_t clones = pool::ClonesMade();
+    driver.RunFrames(1);  // the load at the frame's end
+    for (const Members& objects : before) {
+        for (const SceneObject* object : objects) {
+            EXPECT_FALSE(object->ActiveInHierarchy()) << object->Name() << " was not put back";
+            EXPECT_EQ(object->GetTransform().Parent(), nullptr) << object->Name();
+        }
+    }
+    driver.RunFrames(1);  // the new scene's start steps: the pools filled, the first road laid
+    EXPECT_EQ(pool::ClonesMade(), clones) << "the restart cloned";
+    EXPECT_NE(Road().firstPath.Get(), oldFirstSegment);
+    EXPECT_EQ(&Access::PathPool(Game())[0]->Owner(), Road().firstPath.Get());
     for (std::size_t i = 0; i < std::size(pools); ++i) {
         SCOPED_TRACE(pools[i].name);
-        EXPECT_EQ(pools[i].size(Game()), before[i]);
+        EXPECT_EQ(pools[i].objects(Game()), before[i]);
     }
+    // The kept segments fill through the new scene's spawner.
+    for (const auto& segment : Access::PathPool(Game())) EXPECT_EQ(segment->spawner.Get(), &Traffic());
 }
 
 TEST_F(ObjectPools, MissingTemplatesAreReportedInsteadOfIndexedOrCloned) {
