@@ -125,9 +125,10 @@ Member* TakeFree(std::vector<engine::Ref<Member>>& members, const engine::SceneO
     return member;
 }
 
-// Adds inactive clones until the pool holds `size` members or its recorded peak, whichever is
-// more; templateAt(i) gives the template of the i-th member (const engine::SceneObject*). Stops
-// at the first missing template. From then on a clone the pool takes is reported (ReportGrowth).
+// Takes the clones a restart kept under the key, then adds inactive clones until the pool holds
+// `size` members or its recorded peak, whichever is more; templateAt(i) gives the template of
+// the i-th member (const engine::SceneObject*). Stops at the first missing template. From then
+// on a clone the pool takes is reported (ReportGrowth).
 template <class Member, class TemplateAt>
 void Fill(std::vector<engine::Ref<Member>>& members, std::size_t size, std::string_view peakKey, TemplateAt templateAt) {
     RecordFilled(peakKey);

@@ -124,6 +124,10 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     auto playing = [] { return GameManager::Instance() != nullptr && GameManager::Instance()->GameState() == GameState::Playing; };
     const char* stacksAsked = std::getenv("SWERVE_BENCH_ALLOCATION_STACKS");
     std::uint64_t stacksLeft = stacksAsked != nullptr ? std::strtoull(stacksAsked, nullptr, 10) : 0;
+    // Steady frames of the run the measurement starts in, and of the runs after its restarts.
+    const engine::Ref<GameManager> firstController(GameManager::Instance());  // reads empty once it is gone
+    std::uint64_t steadyFramesFirstRun = 0;
+    std::uint64_t steadyAllocationsFirstRun = 0;
     int frame = 0;
     for (auto _ : state) {
         const bool playingBefore = playing();
@@ -143,6 +147,10 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
         if (playingBefore && playing()) {
             ++steadyFrames;
             steadyAllocations += bench::AllocationCount() - frameAllocationsBefore;
+            if (firstController && firstController.Get() == GameManager::Instance()) {
+                ++steadyFramesFirstRun;
+                steadyAllocationsFirstRun += bench::AllocationCount() - frameAllocationsBefore;
+            }
             if (PoolGrowth() != poolsBefore) {
                 ++steadyFramesPoolsGrew;
             } else {
@@ -164,6 +172,15 @@ double TimeGameFrames(benchmark::State& state, const std::string& scene, bool au
     if (steadyFrames > 0) {
         state.counters["allocs/steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames);
         state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+        if (steadyFramesFirstRun > 0) {
+            state.counters["allocs/steady_frame first run"] =
+                static_cast<double>(steadyAllocationsFirstRun) / static_cast<double>(steadyFramesFirstRun);
+        }
+        if (steadyFrames > steadyFramesFirstRun) {
+            state.counters["allocs/steady_frame after restarts"] =
+                static_cast<double>(steadyAllocations - steadyAllocationsFirstRun) /
+                static_cast<double>(steadyFrames - steadyFramesFirstRun);
+        }
         // The same without the frames where a pool took a new member (the first run's pools
         // growing to their peak; a restarted run starts with them full).
         state.counters["steady_frames pools grew"] = static_cast<double>(steadyFramesPoolsGrew);
