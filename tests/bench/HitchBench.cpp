@@ -13,6 +13,8 @@
 //     the median (and, less stretched by the machine's other load, twice the median of the two
 //     seconds around the frame); the worst own work, the worst wall-clock frame, and the
 //     allocations of each. Restarts' scene loads are frames like any other and are counted.
+//   - restarts as the Restart button makes them: the load frame's and the next frames' own work
+//     and allocations (SWERVE_BENCH_RESTART_STACKS prints the stacks of the last restart's).
 // Targets: no frame of play with more than a few dozen allocations, a capture frame within a
 // few milliseconds of a plain one, and no frame over twice the median's own work in ten minutes.
 
