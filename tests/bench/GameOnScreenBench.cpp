@@ -48,6 +48,7 @@
 #include "game/services/ObjectPool.h"
 #include "tests/bench/AllocationCounter.h"
 #include "tests/bench/OfflineBenchFolder.h"
+#include "tests/support/FrameClockTick.h"
 
 extern char** environ;
 
@@ -78,7 +79,7 @@ std::unique_ptr<swerve::Game> StartGame(const std::string& scene, bool autoplay,
     // The same traffic every run (the game seeds its generator from the tick count, first in
     // the first frame's start steps), and each frame is 1/60 s of game time: runs are
     // repeatable, so figures compare across changes. The tick source is the game engine's own.
-    if (game) engine::Random::SetTickSourceForTesting([] { return std::int32_t{20261223}; });
+    if (game) engine::Random::SetTickSourceForTesting(&FrameClockTick);
     return game;
 }
 

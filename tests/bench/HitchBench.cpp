@@ -40,12 +40,14 @@
 #include "engine/platform/ScreenCapture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/flow/GameManager.h"
+#include "game/screens/AutoplayDriver.h"
 #include "game/world/RoadBuilder.h"
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
 #include "game/services/ShareManager.h"
 #include "tests/bench/AllocationCounter.h"
 #include "tests/bench/OfflineBenchFolder.h"
+#include "tests/support/FrameClockTick.h"
 
 namespace {
 
@@ -54,6 +56,9 @@ constexpr int kPointsPerEnvironment = 4;  // the game's is 30: the desert at 4, 
 constexpr int kEnvironmentFrames = 900;   // 15 s of play: both first appearances and more
 constexpr int kCaptures = 20;
 constexpr int kTenMinutesFrames = 36000;
+// The ten-minute run must crash and restart whatever the driver's luck with the traffic: after
+// this long in a run the driver stops looking ahead, so the run ends in the cars.
+constexpr int kCarefulFramesPerRun = 1200;
 constexpr std::size_t kLocalMedianFrames = 60;  // either side: the two seconds around a frame
 
 std::filesystem::path BenchFolder() {
@@ -75,7 +80,7 @@ std::unique_ptr<swerve::Game> StartGameplay(benchmark::State& state) {
     auto game = swerve::Game::Start(options, &error);
     if (!game) state.SkipWithError(error.c_str());
     // The same traffic every run: the game engine's tick source, read from its first frame on.
-    if (game) engine::Random::SetTickSourceForTesting([] { return std::int32_t{20261223}; });
+    if (game) engine::Random::SetTickSourceForTesting(&FrameClockTick);
     return game;
 }
 
@@ -248,12 +253,22 @@ void BM_Hitch_TenMinutesOfAutoplay(benchmark::State& state) {
     std::vector<LongRunFrame> frames;
     frames.reserve(kTenMinutesFrames);
     std::vector<bool> environmentsSeen(content::layout::kEnvironmentCount, false);
+    engine::SceneObject* driverObject = engine::SceneObject::Find("AutoplayDriver");
+    AutoplayDriver* driver = driverObject != nullptr ? driverObject->GetComponent<AutoplayDriver>() : nullptr;
+    if (driver == nullptr) {
+        state.SkipWithError("no autoplay driver");
+        return;
+    }
+    const float lookAheadUnits = driver->lookAheadUnits;
     for (auto _ : state) {
         engine::Ref<GameManager> controller(GameManager::Instance());
         int environment = environmentIndex();
+        int framesPlayedThisRun = 0;
         for (int i = 0; i < kTenMinutesFrames; ++i) {
             QuickEnvironments();
             const bool playingBefore = controller && controller->GameState() == GameState::Playing;
+            framesPlayedThisRun = playingBefore ? framesPlayedThisRun + 1 : 0;
+            driver->lookAheadUnits = framesPlayedThisRun > kCarefulFramesPerRun ? 0.0f : lookAheadUnits;
             LongRunFrame frame;
             frame.index = i;
             const std::uint64_t allocationsBefore = bench::AllocationCount();

@@ -17,10 +17,9 @@
 #include "game/flow/GameManager.h"
 #include "tests/apps/swerve/WindowedGameSupport.h"
 #include "tests/support/GlDriverShaderBuilds.h"
+#include "tests/support/FrameClockTick.h"
 
 namespace {
-
-std::int32_t FrameClockTick() { return static_cast<std::int32_t>(engine::Time::FrameCount() * 16u); }
 
 TEST(ShaderVariantsInPlay, TheGlDriverBuildsEveryVariantWhileTheGameLoadsAndNoneInPlay) {
     const std::filesystem::path folder = windowedtest::MakeGameFolder("swerve-shader-variants");

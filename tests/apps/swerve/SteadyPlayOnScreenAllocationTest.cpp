@@ -32,14 +32,13 @@
 #include "game/world/RoadBuilder.h"
 #include "tests/apps/swerve/WindowedGameSupport.h"
 #include "tests/support/AllocationCount.h"
+#include "tests/support/FrameClockTick.h"
 
 namespace {
 
 constexpr int kFramesPerSecond = 60;
 // A new most of routines or of Bullet's memory at once comes seldom once play is warm.
 constexpr int kMostFramesEnginePoolsGrow = 3;
-
-std::int32_t FrameClockTick() { return static_cast<std::int32_t>(engine::Time::FrameCount() * 16u); }
 
 class SteadyPlayOnScreen : public ::testing::Test {
 protected:

@@ -31,6 +31,7 @@
 #include "game/services/ServicesManager.h"
 #include "tests/engine/platform/KeyValueStoreTestSupport.h"
 #include "tests/server/support/ChildProcess.h"
+#include "tests/support/FrameClockTick.h"
 
 namespace {
 
@@ -38,8 +39,6 @@ constexpr int kAutoplayFrames = 600;
 // Set in the second process: it prints its hash and runs nothing else.
 constexpr const char* kChildVariable = "SWERVE_STATE_HASH_CHILD";
 constexpr const char* kHashLine = "autoplay state hash ";
-
-std::int32_t FrameClockTick() { return static_cast<std::int32_t>(engine::Time::FrameCount() * 16u); }
 
 void DumpTree(engine::SceneObject& object, std::string& dump) {
     if (!object.ActiveInHierarchy()) return;

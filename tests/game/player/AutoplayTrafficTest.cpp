@@ -14,10 +14,9 @@
 #include "game/traffic/CarController.h"
 #include "game/traffic/TrafficSpawner.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/FrameClockTick.h"
 
 namespace {
-
-std::int32_t FrameClockTick() { return static_cast<std::int32_t>(engine::Time::FrameCount() * 16u); }
 
 std::vector<const CarController*> ScannedCars(engine::Engine& engine) {
     std::vector<CarController*> found;

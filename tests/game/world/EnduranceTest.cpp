@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/FrameClockTick.h"
 
 namespace {
 
@@ -41,8 +42,6 @@ protected:
         return front + Access::PathZLength(Game()) * 0.5f - Player().GetTransform().Position().z;
     }
 };
-
-std::int32_t FrameClockTick() { return static_cast<std::int32_t>(engine::Time::FrameCount() * 16u); }
 
 TEST_F(Endurance, TenMinutesAtEightyUnitsPerSecondKeepTheRoadAheadAndThePoolsFlat) {
     engine::Random::SetTickSourceForTesting(&FrameClockTick);

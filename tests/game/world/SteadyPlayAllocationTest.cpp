@@ -20,6 +20,7 @@
 #include "game/traffic/TrafficSpawner.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/AllocationCount.h"
+#include "tests/support/FrameClockTick.h"
 
 namespace {
 
@@ -28,8 +29,6 @@ using Access = GameManagerTestAccess;
 constexpr int kFramesPerSecond = 60;
 // A new most of routines or of Bullet's memory at once comes seldom once play is warm.
 constexpr int kMostFramesEnginePoolsGrow = 3;
-
-std::int32_t FrameClockTick() { return static_cast<std::int32_t>(engine::Time::FrameCount() * 16u); }
 
 class SteadyPlayAllocations : public gametest::GameScenario {
 protected:
