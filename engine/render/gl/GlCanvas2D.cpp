@@ -60,7 +60,7 @@ bool CutToClip(const Rect2D& clip, std::array<Vector2, 4>& corners, std::array<V
 
 }  // namespace
 
-GlCanvas2D::GlCanvas2D(GlResourceCache& resources, std::string* error) : resources_(resources) {
+GlCanvas2D::GlCanvas2D(GlResourceCache& resources, std::string* error) : resources_(resources), atlas_([this] { Flush(); }) {
     program_ = BuildProgram(shaders::kCanvasVertex, shaders::kCanvasFragment, "canvas", error);
     if (program_ == 0) return;
     screenUniform_ = glGetUniformLocation(program_, "uScreenPixels");

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlCanvasAtlas.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/render/gl/GlStateCache.h"
 
@@ -10,21 +11,29 @@ constexpr int kBorderPixels = 1;
 constexpr int kWhitePatchPixels = 4;
 }  // namespace
 
+GlCanvasAtlas::GlCanvasAtlas(std::function<void()> flushBeforeGrowing)
+    : flushBeforeGrowing_(std::move(flushBeforeGrowing)), packerNodes_(kWidthPixels) {}
+
 GlCanvasAtlas::~GlCanvasAtlas() {
     State().Forget();
     if (names_[0] != 0) glDeleteTextures(2, names_);
 }
 
-void GlCanvasAtlas::Create() {
+void GlCanvasAtlas::MakeTextures(int heightPixels) {
     glGenTextures(2, names_);
+    heightPixels_ = heightPixels;
     for (const GLuint name : names_) {
         State().BindTexture(name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSizePixels, kSizePixels, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidthPixels, heightPixels_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+}
+
+void GlCanvasAtlas::Create() {
+    MakeTextures(kFirstHeightPixels);
     Clear();
 }
 
@@ -39,15 +48,41 @@ void GlCanvasAtlas::UploadWhitePatch(GLuint into, int x, int y) {
 void GlCanvasAtlas::Clear() {
     entries_.clear();
     pendingForOther_.clear();
-    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    stbrp_init_target(&packer_, kWidthPixels, kMostHeightPixels, packerNodes_.data(), static_cast<int>(packerNodes_.size()));
     full_ = false;
-    // The white patch first, sampled at its middle so filtering never reaches its edge. Both
-    // copies get it now: starting over is rare, and it is only a few pixels.
-    int x = 0, y = 0;
-    Allocate(kWhitePatchPixels, kWhitePatchPixels, x, y);
-    for (const GLuint name : names_) UploadWhitePatch(name, x, y);
-    const float texel = 1.0f / static_cast<float>(kSizePixels);
-    white_ = Rect2D{(static_cast<float>(x) + 1.5f) * texel, (static_cast<float>(y) + 1.5f) * texel, texel, texel};
+    // The white patch first, at the bottom left, sampled at its middle so filtering never
+    // reaches its edge. Both copies get it now: starting over is rare, and it is only a few
+    // pixels.
+    Allocate(kWhitePatchPixels, kWhitePatchPixels, whiteX_, whiteY_);
+    for (const GLuint name : names_) UploadWhitePatch(name, whiteX_, whiteY_);
+}
+
+void GlCanvasAtlas::GrowToReach(int topPixels) {
+    int height = heightPixels_;
+    while (height < topPixels && height < kMostHeightPixels) height = std::min(kMostHeightPixels, height * 2);
+    if (height == heightPixels_) return;
+    // The quads collected so far carry uvs of the old height and are drawn with the old names.
+    if (flushBeforeGrowing_) flushBeforeGrowing_();
+    GLuint old[2] = {names_[0], names_[1]};
+    MakeTextures(height);  // new names first: GL may hand the deleted ones out again
+    glDeleteTextures(2, old);
+    State().Forget();
+    // Neither new copy is read by a queued frame: both take every picture now.
+    pendingForOther_.clear();
+    for (const GLuint name : names_) UploadWhitePatch(name, whiteX_, whiteY_);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const std::shared_ptr<Texture> texture = it->second.source.lock();
+        if (!texture) {
+            it = entries_.erase(it);
+            continue;
+        }
+        // Pixels changed since, at the same size, are as good as the ones placed: Place
+        // uploads them again when it meets the new version.
+        if (texture->Width() == it->second.width && texture->Height() == it->second.height) {
+            for (const GLuint name : names_) Upload(*texture, it->second, name);
+        }
+        ++it;
+    }
 }
 
 void GlCanvasAtlas::BeginFrame() {
@@ -76,22 +111,16 @@ void GlCanvasAtlas::BeginFrame() {
 
 Rect2D GlCanvasAtlas::WhiteArea() {
     if (names_[0] == 0) Create();
-    return white_;
+    const float texelX = 1.0f / static_cast<float>(kWidthPixels);
+    const float texelY = 1.0f / static_cast<float>(heightPixels_);
+    return Rect2D{(static_cast<float>(whiteX_) + 1.5f) * texelX, (static_cast<float>(whiteY_) + 1.5f) * texelY, texelX, texelY};
 }
 
 bool GlCanvasAtlas::Allocate(int width, int height, int& x, int& y) {
-    const int w = width + 2 * kBorderPixels;
-    const int h = height + 2 * kBorderPixels;
-    if (shelfX_ + w > kSizePixels) {  // a new shelf above this one
-        shelfY_ += shelfHeight_;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
-    }
-    if (shelfY_ + h > kSizePixels || w > kSizePixels) return false;
-    x = shelfX_ + kBorderPixels;
-    y = shelfY_ + kBorderPixels;
-    shelfX_ += w;
-    shelfHeight_ = std::max(shelfHeight_, h);
+    stbrp_rect rect{0, width + 2 * kBorderPixels, height + 2 * kBorderPixels, 0, 0, 0};
+    if (stbrp_pack_rects(&packer_, &rect, 1) == 0 || rect.was_packed == 0) return false;
+    x = rect.x + kBorderPixels;
+    y = rect.y + kBorderPixels;
     return true;
 }
 
@@ -125,9 +154,10 @@ void GlCanvasAtlas::Upload(const Texture& texture, const Entry& entry, GLuint in
 }
 
 Rect2D GlCanvasAtlas::AreaOf(const Entry& entry) const {
-    const float texel = 1.0f / static_cast<float>(kSizePixels);
-    return Rect2D{static_cast<float>(entry.x) * texel, static_cast<float>(entry.y) * texel, static_cast<float>(entry.width) * texel,
-                  static_cast<float>(entry.height) * texel};
+    const float texelX = 1.0f / static_cast<float>(kWidthPixels);
+    const float texelY = 1.0f / static_cast<float>(heightPixels_);
+    return Rect2D{static_cast<float>(entry.x) * texelX, static_cast<float>(entry.y) * texelY, static_cast<float>(entry.width) * texelX,
+                  static_cast<float>(entry.height) * texelY};
 }
 
 std::optional<Rect2D> GlCanvasAtlas::Place(const std::shared_ptr<Texture>& texture) {
@@ -155,6 +185,7 @@ std::optional<Rect2D> GlCanvasAtlas::Place(const std::shared_ptr<Texture>& textu
         full_ = true;  // starts over at the next frame; until then such pictures draw alone
         return std::nullopt;
     }
+    GrowToReach(entry.y + entry.height + kBorderPixels);
     UploadEverywhere(*texture, entry);
     return AreaOf(entries_.emplace(texture.get(), entry).first->second);
 }

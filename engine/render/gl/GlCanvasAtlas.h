@@ -2,26 +2,35 @@
 // The canvas's small pictures (text runs, icons, button skins) packed into one texture, so that
 // a screen of labels, icons and panels draws in a few calls rather than one per picture.
 //
-//   GlCanvasAtlas atlas;
+//   GlCanvasAtlas atlas([&] { DrawCollectedQuads(); });     // called before the atlas grows
 //   atlas.BeginFrame();                                       // once a frame, before drawing
 //   if (std::optional<Rect2D> area = atlas.Place(texture)) {  // uploads it on first use
-//       // draw with atlas.Name(), uv (0..1 of the picture) mapped into *area
+//       // draw with atlas.Name(), uv (0..1 of the picture) mapped into *area; a later Place
+//       // may change both, so map uvs after the last Place of the quad
 //   } else {
 //       // too large, or the atlas is full until the next frame: the picture's own texture
 //   }
 //
 // Pictures are kept while their Texture lives and re-uploaded when its Version() changes. Each
 // has a one-pixel border of its own edge pixels, so linear filtering at its edges reads what
-// clamping to the edge would. When the atlas fills up, it starts over at the next frame with
-// the pictures still in use. A white patch stands in for "no texture" (flat quads).
+// clamping to the edge would. Pictures are packed bottom-left on a skyline (stb_rect_pack), and
+// the textures are only as tall as the packed pictures reach: they start at kFirstHeightPixels
+// and double when a picture lands above them, up to kMostHeightPixels (the driver may clear
+// every texel it is given, so room not yet needed is memory spent for nothing). Before they grow
+// the atlas calls the owner's flush, which draws the quads collected with the old textures and
+// uvs. When the atlas fills up, it starts over at the next frame with the pictures still in use.
+// A white patch stands in for "no texture" (flat quads).
 //
-// There are two copies, used by turns from frame to frame: a new picture (the clock's next
-// second) goes into the copy this frame draws with, which the frame before last used, and
+// There are two copies, used by turns from frame to frame: a new picture (a glyph seen for the
+// first time) goes into the copy this frame draws with, which the frame before last used, and
 // reaches the other copy when that one's turn comes. With GlRenderer keeping at most one frame
 // queued, neither write touches a texture a queued frame still reads, so the driver never has
 // to stop and wait before it.
 
+#include <stb_rect_pack.h>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -35,10 +44,13 @@ namespace engine::gl {
 
 class GlCanvasAtlas {
 public:
-    static constexpr int kSizePixels = 1024;
+    static constexpr int kWidthPixels = 1024;
+    static constexpr int kFirstHeightPixels = 256;
+    static constexpr int kMostHeightPixels = 1024;
     static constexpr int kLargestSidePixels = 512;  // larger pictures keep their own texture
 
-    GlCanvasAtlas() = default;
+    // flushBeforeGrowing: draws what was collected with the textures about to be replaced.
+    explicit GlCanvasAtlas(std::function<void()> flushBeforeGrowing = {});
     ~GlCanvasAtlas();
     GlCanvasAtlas(const GlCanvasAtlas&) = delete;
     GlCanvasAtlas& operator=(const GlCanvasAtlas&) = delete;
@@ -50,6 +62,7 @@ public:
     GLuint Name() const { return names_[current_]; }
 
     std::size_t PictureCount() const { return entries_.size(); }
+    int HeightPixels() const { return heightPixels_; }  // of each copy; 0 until first used
     int StartsOver() const { return startsOver_; }  // how many times it has filled up
 
 private:
@@ -60,21 +73,26 @@ private:
     };
     void Create();
     void Clear();
-    bool Allocate(int width, int height, int& x, int& y);  // with the border, on shelves
+    bool Allocate(int width, int height, int& x, int& y);  // with the border, on the skyline
+    void GrowToReach(int topPixels);  // new, taller copies holding every live picture
+    void MakeTextures(int heightPixels);
     void Upload(const Texture& texture, const Entry& entry, GLuint into);
     void UploadEverywhere(const Texture& texture, const Entry& entry);  // now here, later there
     void UploadWhitePatch(GLuint into, int x, int y);
     Rect2D AreaOf(const Entry& entry) const;
 
+    std::function<void()> flushBeforeGrowing_;
     GLuint names_[2] = {0, 0};
+    int heightPixels_ = 0;
     int current_ = 0;
     std::vector<const Texture*> pendingForOther_;  // uploaded to the current copy only
     std::vector<const Texture*> catchUp_;          // BeginFrame's
     std::unordered_map<const Texture*, Entry> entries_;
-    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    stbrp_context packer_{};
+    std::vector<stbrp_node> packerNodes_;
     bool full_ = false;
     int startsOver_ = 0;
-    Rect2D white_{};
+    int whiteX_ = 0, whiteY_ = 0;  // the white patch, inside its border
     std::vector<std::uint8_t> scratch_;
 };
 

@@ -1,8 +1,11 @@
 // The canvas atlas: labels, icons and flat panels of a screen in one draw call; a picture looks
 // the same from the atlas as from its own texture, also at its edges and after its pixels
-// change; large pictures and tiling uvs draw on their own; a full atlas starts over.
+// change; large pictures and tiling uvs draw on their own; the textures are only as tall as the
+// pictures need, and growing them in the middle of a frame changes nothing drawn; a full atlas
+// starts over.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,8 +83,91 @@ TEST_F(CanvasAtlasTest, APictureFromTheAtlasLooksAsFromItsOwnTextureAtItsEdgesAn
     }
 }
 
+TEST_F(CanvasAtlasTest, TheTexturesAreAsTallAsThePicturesReachAndKeepEveryPictureWhereItWasWhenTheyGrow) {
+    int flushes = 0;
+    const gl::GlCanvasAtlas* self = nullptr;
+    GLuint current = 0;
+    gl::GlCanvasAtlas atlas([&] {
+        ++flushes;
+        EXPECT_EQ(self->Name(), current) << "the flush comes while the old textures are still the atlas's";
+    });
+    self = &atlas;
+    atlas.BeginFrame();
+    // A row of glyph-sized pictures stays in the first height.
+    std::vector<std::shared_ptr<Texture>> glyphs;
+    for (int i = 0; i < 50; ++i) glyphs.push_back(SplitPicture(10 + i % 8, 20));
+    std::vector<Rect2D> glyphAreas;
+    for (const auto& glyph : glyphs) {
+        const std::optional<Rect2D> area = atlas.Place(glyph);
+        ASSERT_TRUE(area.has_value());
+        glyphAreas.push_back(*area);
+    }
+    EXPECT_EQ(atlas.HeightPixels(), gl::GlCanvasAtlas::kFirstHeightPixels);
+    EXPECT_EQ(flushes, 0);
+    const GLuint before = atlas.Name();
+    current = before;
+
+    // Pictures reaching above it double the height, once for each time they pass its top.
+    struct Case {
+        int pictures;  // 400 x 200, two to a row of 1024
+        int heightPixels;
+        int flushes;
+    };
+    std::vector<std::shared_ptr<Texture>> large;
+    for (const Case& step : {Case{2, 256, 0}, Case{2, 512, 1}, Case{3, 1024, 2}}) {
+        for (int i = 0; i < step.pictures; ++i) {
+            large.push_back(SplitPicture(400, 200));
+            ASSERT_TRUE(atlas.Place(large.back()).has_value()) << large.size();
+        }
+        EXPECT_EQ(atlas.HeightPixels(), step.heightPixels) << large.size() << " large pictures";
+        EXPECT_EQ(flushes, step.flushes) << "the owner draws what it holds before each growth";
+        current = atlas.Name();
+    }
+    EXPECT_NE(atlas.Name(), before) << "new textures, so quads collected before draw with the old";
+    // The glyphs kept their texels: the same pixel rows, in uvs of the new height.
+    const auto height = static_cast<float>(atlas.HeightPixels());
+    const auto first = static_cast<float>(gl::GlCanvasAtlas::kFirstHeightPixels);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const std::optional<Rect2D> area = atlas.Place(glyphs[i]);
+        ASSERT_TRUE(area.has_value());
+        EXPECT_FLOAT_EQ(area->x, glyphAreas[i].x) << i;
+        EXPECT_FLOAT_EQ(area->y * height, glyphAreas[i].y * first) << i;
+        EXPECT_FLOAT_EQ(area->height * height, glyphAreas[i].height * first) << i;
+    }
+    EXPECT_EQ(atlas.PictureCount(), glyphs.size() + large.size());
+}
+
+TEST_F(CanvasAtlasTest, PicturesDrawnBeforeAndAfterTheAtlasGrowsInOneFrameLookAsTheirOwn) {
+    const auto small = SplitPicture(64, 8);
+    std::vector<std::shared_ptr<Texture>> large;
+    const Color colours[] = {{1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}, {0, 1, 0, 1}, {1, 1, 1, 1}};
+    for (const Color& colour : colours) large.push_back(SplitPicture(400, 200, colour, colour));
+    Painter painter([&](Canvas2D& canvas) {
+        canvas.DrawImage({0, 20, 128, 16}, small, Color{1, 1, 1, 1}, {0, 0, 1, 1});
+        // Five 400 x 200 pictures reach past 256 and 512 rows: the atlas grows twice.
+        for (std::size_t i = 0; i < large.size(); ++i) {
+            canvas.DrawImage({0, 100 + static_cast<float>(i) * 100, 200, 80}, large[i], Color{1, 1, 1, 1}, {0, 0, 1, 1});
+        }
+        canvas.DrawImage({300, 20, 128, 16}, small, Color{1, 1, 1, 1}, {0, 0, 1, 1});
+    });
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        RunFrames(1);
+        for (const int x : {0, 300}) {
+            EXPECT_EQ(grabber->At(x + 2, 28), (Rgba{255, 0, 0, 255})) << x;
+            EXPECT_EQ(grabber->At(x + 125, 28), (Rgba{0, 0, 255, 255})) << x;
+        }
+        for (std::size_t i = 0; i < large.size(); ++i) {
+            const Color& c = colours[i];
+            const Rgba expected{static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), 255};
+            for (const int x : {1, 100, 198}) EXPECT_EQ(grabber->At(x, 101 + static_cast<int>(i) * 100), expected) << i << " at " << x;
+        }
+    }
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1) << "once grown, the screen is one call again";
+}
+
 TEST_F(CanvasAtlasTest, AFullAtlasDrawsTheRestAloneThenStartsOverWithWhatIsStillShown) {
-    // Each 500 x 500 picture takes a shelf of its own: four fill the atlas to its top.
+    // 500 x 500 pictures go two side by side, two rows high: four fill the atlas to its top.
     std::vector<std::shared_ptr<Texture>> pictures;
     for (int i = 0; i < 6; ++i) pictures.push_back(SplitPicture(500, 500, Color{1, 0, 0, 1}, Color{0, 1, 0, 1}));
     std::size_t shown = pictures.size();
