@@ -10,7 +10,9 @@
 //   - process start to the first presented frame of the swerve binary against the bare SDL2 +
 //     GL ES program (bare/BareSdlGlProgram.cpp), both spawned in turn, median of each;
 //   - peak resident memory of the binary playing autoplay against it showing the empty scene
-//     and against the bare program.
+//     and against the bare program, at a first start (the driver's shader cache empty: every
+//     shader compiled, what a player's first start costs) and at the start after it (the
+//     driver reads back what the first one stored).
 // Vsync and the frame limiter are off in-process, so the frame times are the frame's cost.
 // Targets: gameplay median at most 2 ms above the empty one on this machine's cores and at most
 // 4 ms on two (run it under taskset -c 0,1 too), no frame over 50 ms after warm-up, at most 60
@@ -32,9 +34,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,7 +238,9 @@ struct ChildRun {
     double firstFrameMilliseconds = 0.0;  // spawn to first presented frame, when it said so
 };
 
-ChildRun RunBinary(const char* binary, std::vector<std::string> arguments) {
+// shaderCacheFolder: where Mesa keeps its shader cache for this start; empty for its default
+// (shared with every other GL program of the user, so as warm as they left it).
+ChildRun RunBinary(const char* binary, std::vector<std::string> arguments, const std::filesystem::path& shaderCacheFolder = {}) {
     ChildRun run;
     std::vector<std::string> all{binary};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -251,9 +257,21 @@ ChildRun RunBinary(const char* binary, std::vector<std::string> arguments) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SWERVE_REPORT_FIGURES", "1", 1);
+    // The child's own environment: this process's GL driver keeps reading its own.
+    const std::string cacheVariable = "MESA_SHADER_CACHE_DIR=";
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (shaderCacheFolder.empty() || std::strncmp(*entry, cacheVariable.c_str(), cacheVariable.size()) != 0) {
+            environment.emplace_back(*entry);
+        }
+    }
+    if (!shaderCacheFolder.empty()) environment.push_back(cacheVariable + shaderCacheFolder.string());
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     pid_t child = 0;
     run.spawnedAtNanoseconds = MonotonicNanoseconds();
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     unsetenv("SWERVE_REPORT_FIGURES");
     close(pipeEnds[1]);
@@ -278,13 +296,24 @@ ChildRun RunBinary(const char* binary, std::vector<std::string> arguments) {
     return run;
 }
 
-ChildRun RunGameBinary(std::vector<std::string> arguments) {
+ChildRun RunGameBinary(std::vector<std::string> arguments, const std::filesystem::path& shaderCacheFolder = {}) {
     arguments.insert(arguments.end(), {"--data-dir", (BenchFolder() / "child-data").string(), "--config",
                                        (BenchFolder() / "leaderboard.json").string()});
-    return RunBinary(SWERVE_GAME_BINARY, std::move(arguments));
+    return RunBinary(SWERVE_GAME_BINARY, std::move(arguments), shaderCacheFolder);
 }
 
-ChildRun RunBareProgram(int frames) { return RunBinary(SWERVE_BARE_GL_BINARY, {"--frames", std::to_string(frames)}); }
+ChildRun RunBareProgram(int frames, const std::filesystem::path& shaderCacheFolder = {}) {
+    return RunBinary(SWERVE_BARE_GL_BINARY, {"--frames", std::to_string(frames)}, shaderCacheFolder);
+}
+
+// An empty folder for a driver's shader cache, new at each call.
+std::filesystem::path FreshShaderCacheFolder() {
+    static int made = 0;
+    const std::filesystem::path folder = BenchFolder() / ("shader-cache-" + std::to_string(++made));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 // The game and the bare program start in turn, so both meet the same state of the machine
 // (file cache, load); each iteration is one start of each.
@@ -314,26 +343,48 @@ void BM_GameProcess_StartToFirstPresentedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameProcess_StartToFirstPresentedFrame)->Iterations(12)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Each program starts twice on a shader cache of its own: first on an empty one (a player's
+// first start, what the figures without "warm" are), then on what that start stored. The
+// driver's cache changes the figure by several MiB: a cold start compiles every shader.
 void BM_GameProcess_PeakResidentMemory(benchmark::State& state) {
     constexpr int kFrames = 600;
-    ChildRun bare;
-    ChildRun empty;
-    ChildRun gameplay;
+    struct Starts {
+        ChildRun cold;
+        ChildRun warm;
+        bool Ok() const { return cold.ok && warm.ok; }
+    };
+    auto startTwice = [](const std::function<ChildRun(const std::filesystem::path&)>& start) {
+        const std::filesystem::path cache = FreshShaderCacheFolder();
+        Starts starts;
+        starts.cold = start(cache);
+        starts.warm = start(cache);
+        std::filesystem::remove_all(cache);
+        return starts;
+    };
+    Starts bare;
+    Starts empty;
+    Starts gameplay;
     for (auto _ : state) {
-        bare = RunBareProgram(kFrames);
-        empty = RunGameBinary({"--scene", swerve::kEmptySceneName, "--frames", std::to_string(kFrames)});
-        gameplay = RunGameBinary({"--scene", "Gameplay", "--autoplay", "--frames", std::to_string(kFrames)});
+        bare = startTwice([&](const std::filesystem::path& cache) { return RunBareProgram(kFrames, cache); });
+        empty = startTwice([&](const std::filesystem::path& cache) {
+            return RunGameBinary({"--scene", swerve::kEmptySceneName, "--frames", std::to_string(kFrames)}, cache);
+        });
+        gameplay = startTwice([&](const std::filesystem::path& cache) {
+            return RunGameBinary({"--scene", "Gameplay", "--autoplay", "--frames", std::to_string(kFrames)}, cache);
+        });
     }
-    if (!bare.ok || !empty.ok || !gameplay.ok) {
+    if (!bare.Ok() || !empty.Ok() || !gameplay.Ok()) {
         state.SkipWithError("the swerve binary or the bare GL program failed to run");
         return;
     }
     auto mebibytes = [](long long kibibytes) { return static_cast<double>(kibibytes) / 1024.0; };
-    state.counters["bare_MiB"] = mebibytes(bare.peakResidentKiB);
-    state.counters["empty_MiB"] = mebibytes(empty.peakResidentKiB);
-    state.counters["gameplay_MiB"] = mebibytes(gameplay.peakResidentKiB);
-    state.counters["above_empty_MiB"] = mebibytes(gameplay.peakResidentKiB - empty.peakResidentKiB);
-    state.counters["above_bare_MiB"] = mebibytes(gameplay.peakResidentKiB - bare.peakResidentKiB);
+    state.counters["bare_MiB"] = mebibytes(bare.cold.peakResidentKiB);
+    state.counters["empty_MiB"] = mebibytes(empty.cold.peakResidentKiB);
+    state.counters["gameplay_MiB"] = mebibytes(gameplay.cold.peakResidentKiB);
+    state.counters["above_empty_MiB"] = mebibytes(gameplay.cold.peakResidentKiB - empty.cold.peakResidentKiB);
+    state.counters["above_bare_MiB"] = mebibytes(gameplay.cold.peakResidentKiB - bare.cold.peakResidentKiB);
+    state.counters["gameplay_warm_MiB"] = mebibytes(gameplay.warm.peakResidentKiB);
+    state.counters["above_bare_warm_MiB"] = mebibytes(gameplay.warm.peakResidentKiB - bare.warm.peakResidentKiB);
 }
 BENCHMARK(BM_GameProcess_PeakResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
