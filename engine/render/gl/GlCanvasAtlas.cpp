@@ -11,8 +11,8 @@ constexpr int kBorderPixels = 1;
 constexpr int kWhitePatchPixels = 4;
 }  // namespace
 
-GlCanvasAtlas::GlCanvasAtlas(std::function<void()> flushBeforeGrowing)
-    : flushBeforeGrowing_(std::move(flushBeforeGrowing)), packerNodes_(kWidthPixels) {}
+GlCanvasAtlas::GlCanvasAtlas(std::function<void()> flushCollected)
+    : flushCollected_(std::move(flushCollected)), packerNodes_(kWidthPixels) {}
 
 GlCanvasAtlas::~GlCanvasAtlas() {
     State().Forget();
@@ -62,7 +62,7 @@ void GlCanvasAtlas::GrowToReach(int topPixels) {
     while (height < topPixels && height < kMostHeightPixels) height = std::min(kMostHeightPixels, height * 2);
     if (height == heightPixels_) return;
     // The quads collected so far carry uvs of the old height and are drawn with the old names.
-    if (flushBeforeGrowing_) flushBeforeGrowing_();
+    if (flushCollected_) flushCollected_();
     GLuint old[2] = {names_[0], names_[1]};
     MakeTextures(height);  // new names first: GL may hand the deleted ones out again
     glDeleteTextures(2, old);
@@ -85,7 +85,23 @@ void GlCanvasAtlas::GrowToReach(int topPixels) {
     }
 }
 
+bool GlCanvasAtlas::StartOverForRoom() {
+    // Once in two frames at most: when what one frame draws needs more room, the frame after
+    // a start over grows the textures rather than starting over again.
+    if (roomStartOverFrame_ != 0 && frame_ < roomStartOverFrame_ + 2) return false;
+    const bool idleHoldRoom = std::any_of(entries_.begin(), entries_.end(),
+                                          [&](const auto& item) { return item.second.lastPlacedFrame < frame_; });
+    if (!idleHoldRoom) return false;
+    // The quads collected so far read texels the pictures placed from now on overwrite.
+    if (flushCollected_) flushCollected_();
+    roomStartOverFrame_ = frame_;
+    ++startsOver_;
+    Clear();
+    return true;
+}
+
 void GlCanvasAtlas::BeginFrame() {
+    ++frame_;
     if (names_[0] == 0) return;  // made on first use
     if (full_) {
         ++startsOver_;
@@ -170,6 +186,7 @@ std::optional<Rect2D> GlCanvasAtlas::Place(const std::shared_ptr<Texture>& textu
     auto found = entries_.find(texture.get());
     if (found != entries_.end()) {
         Entry& entry = found->second;
+        entry.lastPlacedFrame = frame_;
         const bool same = !entry.source.expired() && entry.source.lock() == texture;
         if (same && entry.version == texture->Version()) return AreaOf(entry);
         if (same && entry.width == texture->Width() && entry.height == texture->Height()) {
@@ -180,12 +197,15 @@ std::optional<Rect2D> GlCanvasAtlas::Place(const std::shared_ptr<Texture>& textu
         entries_.erase(found);  // another picture at a freed one's address, or a new size
     }
     if (full_) return std::nullopt;
-    Entry entry{texture, texture->Version(), 0, 0, texture->Width(), texture->Height()};
-    if (!Allocate(entry.width, entry.height, entry.x, entry.y)) {
+    Entry entry{texture, texture->Version(), 0, 0, texture->Width(), texture->Height(), frame_};
+    bool placed = Allocate(entry.width, entry.height, entry.x, entry.y);
+    const auto above = [&] { return entry.y + entry.height + kBorderPixels > heightPixels_; };
+    if ((!placed || above()) && StartOverForRoom()) placed = Allocate(entry.width, entry.height, entry.x, entry.y);
+    if (!placed) {
         full_ = true;  // starts over at the next frame; until then such pictures draw alone
         return std::nullopt;
     }
-    GrowToReach(entry.y + entry.height + kBorderPixels);
+    if (above()) GrowToReach(entry.y + entry.height + kBorderPixels);
     UploadEverywhere(*texture, entry);
     return AreaOf(entries_.emplace(texture.get(), entry).first->second);
 }

@@ -2,7 +2,7 @@
 // The canvas's small pictures (text runs, icons, button skins) packed into one texture, so that
 // a screen of labels, icons and panels draws in a few calls rather than one per picture.
 //
-//   GlCanvasAtlas atlas([&] { DrawCollectedQuads(); });     // called before the atlas grows
+//   GlCanvasAtlas atlas([&] { DrawCollectedQuads(); });     // before it grows or starts over
 //   atlas.BeginFrame();                                       // once a frame, before drawing
 //   if (std::optional<Rect2D> area = atlas.Place(texture)) {  // uploads it on first use
 //       // draw with atlas.Name(), uv (0..1 of the picture) mapped into *area; a later Place
@@ -16,10 +16,14 @@
 // clamping to the edge would. Pictures are packed bottom-left on a skyline (stb_rect_pack), and
 // the textures are only as tall as the packed pictures reach: they start at kFirstHeightPixels
 // and double when a picture lands above them, up to kMostHeightPixels (the driver may clear
-// every texel it is given, so room not yet needed is memory spent for nothing). Before they grow
-// the atlas calls the owner's flush, which draws the quads collected with the old textures and
-// uvs. When the atlas fills up, it starts over at the next frame with the pictures still in use.
-// A white patch stands in for "no texture" (flat quads).
+// every texel it is given, so room not yet needed is memory spent for nothing). Where pictures
+// this frame has not drawn (yet) hold room, as the screen before this one's do, the atlas
+// starts over in place of growing, at most once in two frames, and the pictures in use come
+// back as they are drawn.
+// Before either, the atlas calls the owner's flush, which draws the quads collected so far with
+// the textures and uvs they were collected with. When the atlas fills up, it starts over at the
+// next frame with the pictures still in use. A white patch stands in for "no texture" (flat
+// quads).
 //
 // There are two copies, used by turns from frame to frame: a new picture (a glyph seen for the
 // first time) goes into the copy this frame draws with, which the frame before last used, and
@@ -49,8 +53,8 @@ public:
     static constexpr int kMostHeightPixels = 1024;
     static constexpr int kLargestSidePixels = 512;  // larger pictures keep their own texture
 
-    // flushBeforeGrowing: draws what was collected with the textures about to be replaced.
-    explicit GlCanvasAtlas(std::function<void()> flushBeforeGrowing = {});
+    // flushCollected: draws what was collected with the present textures and uvs.
+    explicit GlCanvasAtlas(std::function<void()> flushCollected = {});
     ~GlCanvasAtlas();
     GlCanvasAtlas(const GlCanvasAtlas&) = delete;
     GlCanvasAtlas& operator=(const GlCanvasAtlas&) = delete;
@@ -70,18 +74,22 @@ private:
         std::weak_ptr<Texture> source;
         std::uint64_t version = 0;
         int x = 0, y = 0, width = 0, height = 0;  // the picture, inside its border
+        std::uint64_t lastPlacedFrame = 0;
     };
     void Create();
     void Clear();
     bool Allocate(int width, int height, int& x, int& y);  // with the border, on the skyline
     void GrowToReach(int topPixels);  // new, taller copies holding every live picture
+    bool StartOverForRoom();          // when pictures not drawn lately hold room; else false
     void MakeTextures(int heightPixels);
     void Upload(const Texture& texture, const Entry& entry, GLuint into);
     void UploadEverywhere(const Texture& texture, const Entry& entry);  // now here, later there
     void UploadWhitePatch(GLuint into, int x, int y);
     Rect2D AreaOf(const Entry& entry) const;
 
-    std::function<void()> flushBeforeGrowing_;
+    std::function<void()> flushCollected_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t roomStartOverFrame_ = 0;  // the last StartOverForRoom's frame, 0 for none
     GLuint names_[2] = {0, 0};
     int heightPixels_ = 0;
     int current_ = 0;

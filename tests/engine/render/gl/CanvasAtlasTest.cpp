@@ -1,8 +1,8 @@
 // The canvas atlas: labels, icons and flat panels of a screen in one draw call; a picture looks
 // the same from the atlas as from its own texture, also at its edges and after its pixels
 // change; large pictures and tiling uvs draw on their own; the textures are only as tall as the
-// pictures need, and growing them in the middle of a frame changes nothing drawn; a full atlas
-// starts over.
+// pictures need, pictures of a screen no longer shown give up their room first, and growing or
+// starting over in the middle of a frame changes nothing drawn; a full atlas starts over.
 
 #include <functional>
 #include <optional>
@@ -164,6 +164,70 @@ TEST_F(CanvasAtlasTest, PicturesDrawnBeforeAndAfterTheAtlasGrowsInOneFrameLookAs
         }
     }
     EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1) << "once grown, the screen is one call again";
+}
+
+TEST_F(CanvasAtlasTest, PicturesNotDrawnLatelyGiveUpTheirRoomBeforeTheTexturesGrow) {
+    int flushes = 0;
+    gl::GlCanvasAtlas atlas([&] { ++flushes; });
+    const auto placeAll = [&](const std::vector<std::shared_ptr<Texture>>& pictures) {
+        for (const auto& picture : pictures) ASSERT_TRUE(atlas.Place(picture).has_value());
+    };
+    // The screen before: two 400 x 200 pictures, side by side in the first height.
+    std::vector<std::shared_ptr<Texture>> before{SplitPicture(400, 200), SplitPicture(400, 200)};
+    atlas.BeginFrame();
+    placeAll(before);
+    atlas.BeginFrame();
+    atlas.BeginFrame();
+    // The screen after: its first two take the room the old ones held; its third, with the
+    // other two drawn in this frame, has the textures grow.
+    std::vector<std::shared_ptr<Texture>> after{SplitPicture(400, 200), SplitPicture(400, 200)};
+    placeAll(after);
+    EXPECT_EQ(atlas.StartsOver(), 1);
+    EXPECT_EQ(atlas.HeightPixels(), gl::GlCanvasAtlas::kFirstHeightPixels);
+    EXPECT_EQ(flushes, 1) << "what was collected is drawn before its texels are reused";
+    after.push_back(SplitPicture(400, 200));
+    placeAll({after.back()});
+    EXPECT_EQ(atlas.StartsOver(), 1) << "every picture is in use: no start over";
+    EXPECT_EQ(atlas.HeightPixels(), 2 * gl::GlCanvasAtlas::kFirstHeightPixels);
+    EXPECT_EQ(flushes, 2);
+    EXPECT_EQ(atlas.PictureCount(), after.size());
+}
+
+TEST_F(CanvasAtlasTest, AScreenThatReplacesAnotherLooksAsItsPicturesWhileTheAtlasStartsOverUnderIt) {
+    const auto small = SplitPicture(64, 8);
+    const Color colours[] = {{1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}, {0, 1, 0, 1}, {1, 1, 1, 1}};
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (const Color& colour : colours) pictures.push_back(SplitPicture(400, 200, colour, colour));
+    std::size_t first = 0;  // the screen shows pictures [first, first + count)
+    std::size_t count = 2;
+    Painter painter([&](Canvas2D& canvas) {
+        canvas.DrawImage({0, 20, 128, 16}, small, Color{1, 1, 1, 1}, {0, 0, 1, 1});
+        for (std::size_t i = first; i < first + count; ++i) {
+            canvas.DrawImage({0, 100 + static_cast<float>(i) * 100, 200, 80}, pictures[i], Color{1, 1, 1, 1}, {0, 0, 1, 1});
+        }
+        canvas.DrawImage({300, 20, 128, 16}, small, Color{1, 1, 1, 1}, {0, 0, 1, 1});
+    });
+    const auto expectScreen = [&] {
+        for (const int x : {0, 300}) {
+            EXPECT_EQ(grabber->At(x + 2, 28), (Rgba{255, 0, 0, 255})) << x;
+            EXPECT_EQ(grabber->At(x + 125, 28), (Rgba{0, 0, 255, 255})) << x;
+        }
+        for (std::size_t i = first; i < first + count; ++i) {
+            const Color& c = colours[i];
+            const Rgba expected{static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), 255};
+            for (const int x : {1, 100, 198}) EXPECT_EQ(grabber->At(x, 101 + static_cast<int>(i) * 100), expected) << i << " at " << x;
+        }
+    };
+    RunFrames(3);
+    expectScreen();
+    first = 2;
+    count = 3;
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        RunFrames(1);
+        expectScreen();
+    }
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 1);
 }
 
 TEST_F(CanvasAtlasTest, AFullAtlasDrawsTheRestAloneThenStartsOverWithWhatIsStillShown) {
