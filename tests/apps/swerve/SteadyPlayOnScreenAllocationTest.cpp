@@ -20,10 +20,8 @@
 
 #include "apps/swerve/GameStartup.h"
 #include "engine/core/Random.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/physics/BulletMemory.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ObjectPool.h"
@@ -32,6 +30,7 @@
 #include "game/world/RoadBuilder.h"
 #include "tests/apps/swerve/WindowedGameSupport.h"
 #include "tests/support/AllocationCount.h"
+#include "tests/support/EnginePoolGrowth.h"
 #include "tests/support/FrameClockTick.h"
 
 namespace {
@@ -106,13 +105,11 @@ protected:
             const int impactedBefore = ImpactedCars();
             const int allocationsBefore = counted ? counted->Count() : 0;
             const std::size_t clonesBefore = pool::ClonesMade();
-            const std::size_t routineHeapBefore = engine::Routine::promise_type::HeapAllocations();
-            const std::size_t bulletHeapBefore = engine::physics_detail::PooledBulletMemoryHeapAllocations();
+            const EnginePoolGrowth enginePools;
             game_->RunFrames(1);
             const int allocations = (counted ? counted->Count() : 0) - allocationsBefore;
             stretch.clones += pool::ClonesMade() - clonesBefore;
-            const bool enginePoolsGrew = engine::Routine::promise_type::HeapAllocations() != routineHeapBefore ||
-                                         engine::physics_detail::PooledBulletMemoryHeapAllocations() != bulletHeapBefore;
+            const bool enginePoolsGrew = enginePools.Grew();
             if (enginePoolsGrew) ++stretch.framesEnginePoolsGrew;
             if (IsPlaying() && !enginePoolsGrew) {
                 if (allocations > 0 && stretch.allocations == 0) counted->DescribeLatest(allocations);

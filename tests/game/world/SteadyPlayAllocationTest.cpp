@@ -12,14 +12,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
-#include "engine/physics/BulletMemory.h"
 #include "game/services/ObjectPool.h"
 #include "game/traffic/CarController.h"
 #include "game/traffic/TrafficSpawner.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/AllocationCount.h"
+#include "tests/support/EnginePoolGrowth.h"
 #include "tests/support/FrameClockTick.h"
 
 namespace {
@@ -78,13 +77,11 @@ protected:
             const int impactedBefore = ImpactedCars();
             const int allocationsBefore = counted ? counted->Count() : 0;
             const std::size_t clonesBefore = pool::ClonesMade();
-            const std::size_t routineHeapBefore = engine::Routine::promise_type::HeapAllocations();
-            const std::size_t bulletHeapBefore = engine::physics_detail::PooledBulletMemoryHeapAllocations();
+            const EnginePoolGrowth enginePools;
             driver.RunFrames(1);
             audio->ClearCalls();  // the recording keeps its room; only the last frame's calls matter
             stretch.clones += pool::ClonesMade() - clonesBefore;
-            const bool enginePoolsGrew = engine::Routine::promise_type::HeapAllocations() != routineHeapBefore ||
-                                         engine::physics_detail::PooledBulletMemoryHeapAllocations() != bulletHeapBefore;
+            const bool enginePoolsGrew = enginePools.Grew();
             if (enginePoolsGrew) {
                 ++stretch.framesEnginePoolsGrew;
             } else {
