@@ -95,10 +95,7 @@ void GlFrameReadback::DeliverAll() {
 }
 
 void GlFrameReadback::WarmUp() {
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(RgbaBytes(1, 1)), nullptr, GL_STREAM_READ);
+    GLuint buffer = BufferOf(RgbaBytes(1, 1));
     const GLsync fence = CopyIntoBuffer(buffer, 1, 1);
     glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNanoseconds);
     glDeleteSync(fence);
