@@ -27,19 +27,24 @@ struct Peaks {
     std::size_t growthsAfterFill = 0;
 };
 
+// This engine's records, or nullptr outside an engine or before anything was recorded.
+Peaks* FindPeaks() { return engine::Engine::HasCurrent() ? engine::Engine::Current().FindState<Peaks>() : nullptr; }
+// This engine's records, made on first use; nullptr outside an engine.
+Peaks* PeaksToRecord() { return engine::Engine::HasCurrent() ? &engine::Engine::Current().State<Peaks>() : nullptr; }
+
 }  // namespace
 
 std::size_t PeakSize(std::string_view key) {
-    if (!engine::Engine::HasCurrent()) return 0;
-    const Peaks* peaks = engine::Engine::Current().FindState<Peaks>();
+    const Peaks* peaks = FindPeaks();
     if (peaks == nullptr) return 0;
     const auto found = peaks->sizeByKey.find(key);
     return found != peaks->sizeByKey.end() ? found->second : 0;
 }
 
 void RecordSize(std::string_view key, std::size_t size) {
-    if (!engine::Engine::HasCurrent()) return;
-    auto& sizes = engine::Engine::Current().State<Peaks>().sizeByKey;
+    Peaks* peaks = PeaksToRecord();
+    if (peaks == nullptr) return;
+    auto& sizes = peaks->sizeByKey;
     const auto found = sizes.find(key);
     if (found == sizes.end()) {
         sizes.emplace(std::string(key), size);
@@ -49,45 +54,41 @@ void RecordSize(std::string_view key, std::size_t size) {
 }
 
 std::size_t ClonesMade() {
-    if (!engine::Engine::HasCurrent()) return 0;
-    const Peaks* peaks = engine::Engine::Current().FindState<Peaks>();
+    const Peaks* peaks = FindPeaks();
     return peaks != nullptr ? peaks->clonesMade : 0;
 }
 
 std::size_t GrowthsAfterFill() {
-    if (!engine::Engine::HasCurrent()) return 0;
-    const Peaks* peaks = engine::Engine::Current().FindState<Peaks>();
+    const Peaks* peaks = FindPeaks();
     return peaks != nullptr ? peaks->growthsAfterFill : 0;
 }
 
 void RecordFilled(std::string_view key) {
-    if (!engine::Engine::HasCurrent()) return;
-    auto& filled = engine::Engine::Current().State<Peaks>().filledKeys;
+    Peaks* peaks = PeaksToRecord();
+    if (peaks == nullptr) return;
+    auto& filled = peaks->filledKeys;
     if (filled.find(key) == filled.end()) filled.emplace(key);
 }
 
 void ReportGrowth(std::string_view key, std::size_t size) {
-    if (!engine::Engine::HasCurrent()) return;
-    Peaks& peaks = engine::Engine::Current().State<Peaks>();
+    Peaks* peaks = FindPeaks();
     // A pool without a fill (the leaderboard rows) grows as it is used, by design.
-    if (peaks.filledKeys.find(key) == peaks.filledKeys.end()) return;
-    ++peaks.growthsAfterFill;
+    if (peaks == nullptr || peaks->filledKeys.find(key) == peaks->filledKeys.end()) return;
+    ++peaks->growthsAfterFill;
     engine::Log::Warning("pool: the " + std::string(key) + " pool grew past its fill to " + std::to_string(size) +
                          " members, cloning in play; its bound from the tuning misses a case (the next run fills to this)");
 }
 
 void RecordClone(std::string_view key, engine::SceneObject& clone) {
-    if (!engine::Engine::HasCurrent()) return;
-    Peaks& peaks = engine::Engine::Current().State<Peaks>();
-    if (peaks.filledKeys.find(key) == peaks.filledKeys.end()) return;
-    auto found = peaks.clonesByKey.find(key);
-    if (found == peaks.clonesByKey.end()) found = peaks.clonesByKey.emplace(std::string(key), Clones{}).first;
+    Peaks* peaks = FindPeaks();
+    if (peaks == nullptr || peaks->filledKeys.find(key) == peaks->filledKeys.end()) return;
+    auto found = peaks->clonesByKey.find(key);
+    if (found == peaks->clonesByKey.end()) found = peaks->clonesByKey.emplace(std::string(key), Clones{}).first;
     found->second.objects.emplace_back(clone);
 }
 
 void KeepClonesForNextScene() {
-    if (!engine::Engine::HasCurrent()) return;
-    Peaks* peaks = engine::Engine::Current().FindState<Peaks>();
+    Peaks* peaks = FindPeaks();
     if (peaks == nullptr) return;
     for (auto& [key, clones] : peaks->clonesByKey) {
         for (const engine::Ref<engine::SceneObject>& ref : clones.objects) {
@@ -103,8 +104,7 @@ void KeepClonesForNextScene() {
 }
 
 std::vector<engine::Ref<engine::SceneObject>> TakeKeptClones(std::string_view key) {
-    if (!engine::Engine::HasCurrent()) return {};
-    Peaks* peaks = engine::Engine::Current().FindState<Peaks>();
+    Peaks* peaks = FindPeaks();
     if (peaks == nullptr) return {};
     const auto found = peaks->clonesByKey.find(key);
     if (found == peaks->clonesByKey.end()) return {};
@@ -117,7 +117,7 @@ std::vector<engine::Ref<engine::SceneObject>> TakeKeptClones(std::string_view ke
 }
 
 engine::SceneObject& CloneInactive(const engine::SceneObject& templateObject) {
-    if (engine::Engine::HasCurrent()) ++engine::Engine::Current().State<Peaks>().clonesMade;
+    if (Peaks* peaks = PeaksToRecord()) ++peaks->clonesMade;
     engine::SceneObject& clone =
         engine::SceneObject::Instantiate(templateObject, engine::Vector3{0.0f}, engine::Quaternion{1.0f, 0.0f, 0.0f, 0.0f});
     clone.SetActive(false);
