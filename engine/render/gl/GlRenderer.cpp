@@ -40,6 +40,9 @@ GlRenderer::GlRenderer(Window& window)
     worldText_ = std::make_unique<gl::WorldTextPass>(*resources_, &error_);
     ready_ = passes_->Ready() && canvas_->Ready() && worldText_->Ready();
     if (!ready_) Log::Error(error_.empty() ? "render: the GL back end did not start" : error_);
+    // Every program is linked by now. Mesa keeps its GLSL compiler's built-in functions and
+    // types (about 7 MiB) until told the compiler is done with; a later compile loads them again.
+    glReleaseShaderCompiler();
     captureSource_ = std::make_unique<ScopedFramePixelsSource>(*this);
 }
 
