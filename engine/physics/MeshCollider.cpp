@@ -1,5 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <LinearMath/btConvexHullComputer.h>
+
 #include "engine/core/Mesh.h"
 #include "engine/physics/PhysicsRuntime.h"
 
@@ -35,11 +37,21 @@ Collider::BuiltShape MeshCollider::BuildShape(const Vector3& scale, bool mustBeC
     if (mustBeConvex || convex_) {
         // Bullet meets a moving triangle mesh only with convex shapes, so a collider on a body
         // (kinematic or not) is the hull of its points.
-        auto hull = std::make_unique<btConvexHullShape>();
-        for (const Vector3& position : mesh_->Positions()) hull->addPoint(ToBullet(position * scale), false);
+        btAlignedObjectArray<btVector3> points;
+        points.reserve(static_cast<int>(mesh_->Positions().size()));
+        for (const Vector3& position : mesh_->Positions()) points.push_back(ToBullet(position * scale));
+        // A hull of many points is cut to its corners before the shape takes them: the shape
+        // keeps the room it was given, and a pooled car has a shape of its own.
+        btConvexHullComputer corners;
+        const btAlignedObjectArray<btVector3>* kept = &points;
+        if (points.size() > static_cast<int>(kHullPointsWorthOptimizing) &&
+            corners.compute(&points[0].x(), sizeof(btVector3), points.size(), 0.0f, 0.0f) >= 0 &&
+            corners.vertices.size() > 0) {
+            kept = &corners.vertices;
+        }
+        auto hull = std::make_unique<btConvexHullShape>(&(*kept)[0].x(), kept->size(), static_cast<int>(sizeof(btVector3)));
         hull->setMargin(kHullMarginUnits);
         hull->recalcLocalAabb();
-        if (mesh_->Positions().size() > kHullPointsWorthOptimizing) hull->optimizeConvexHull();
         built.shape = std::move(hull);
         return built;
     }
