@@ -13,6 +13,8 @@
 //     the median (and, less stretched by the machine's other load, twice the median of the two
 //     seconds around the frame); the worst own work, the worst wall-clock frame, and the
 //     allocations of each. Restarts' scene loads are frames like any other and are counted.
+//     The ten minutes are played twice, alike frame for frame: a frame whose lesser own work of
+//     the two is over twice that series' median stands out by the game's doing, not the machine's.
 //   - restarts as the Restart button makes them: the load frame's and the next frames' own work
 //     and allocations (SWERVE_BENCH_RESTART_STACKS prints the stacks of the last restart's).
 // Targets: no frame of play with more than a few dozen allocations, a capture frame within a
@@ -66,12 +68,13 @@ std::filesystem::path BenchFolder() {
     return folder;
 }
 
-std::unique_ptr<swerve::Game> StartGameplay(benchmark::State& state) {
+// dataFolderName: a fresh one starts the game as on its first start.
+std::unique_ptr<swerve::Game> StartGameplay(benchmark::State& state, const std::string& dataFolderName = "data") {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     swerve::GameOptions options;
     options.sceneName = "Gameplay";
     options.autoplay = true;
-    options.dataFolder = BenchFolder() / "data";
+    options.dataFolder = BenchFolder() / dataFolderName;
     options.cacheFolder = BenchFolder() / "cache";
     options.leaderboardConfig = BenchFolder() / "leaderboard.json";
     options.vsync = false;
@@ -238,9 +241,16 @@ std::string Describe(const LongRunFrame& frame) {
     return line;
 }
 
-void BM_Hitch_TenMinutesOfAutoplay(benchmark::State& state) {
-    auto game = StartGameplay(state);
-    if (!game) return;
+struct TenMinutes {
+    std::vector<LongRunFrame> frames;
+    std::vector<bool> environmentsSeen = std::vector<bool>(content::layout::kEnvironmentCount, false);
+};
+
+// Ten minutes of autoplay in a game started on a fresh data folder: the same frames each time,
+// as the traffic is seeded from the frame count.
+bool PlayTenMinutes(benchmark::State& state, const std::string& dataFolderName, TenMinutes& played) {
+    auto game = StartGameplay(state, dataFolderName);
+    if (!game) return false;
     auto environmentIndex = [] {
         GameManager* controller = GameManager::Instance();
         auto* road = controller != nullptr ? dynamic_cast<RoadBuilder*>(controller->road.Get()) : nullptr;
@@ -250,49 +260,92 @@ void BM_Hitch_TenMinutesOfAutoplay(benchmark::State& state) {
         QuickEnvironments();
         game->RunFrames(1);
     }
-    std::vector<LongRunFrame> frames;
+    std::vector<LongRunFrame>& frames = played.frames;
     frames.reserve(kTenMinutesFrames);
-    std::vector<bool> environmentsSeen(content::layout::kEnvironmentCount, false);
     engine::SceneObject* driverObject = engine::SceneObject::Find("AutoplayDriver");
     AutoplayDriver* driver = driverObject != nullptr ? driverObject->GetComponent<AutoplayDriver>() : nullptr;
     if (driver == nullptr) {
         state.SkipWithError("no autoplay driver");
-        return;
+        return false;
     }
     const float lookAheadUnits = driver->lookAheadUnits;
-    for (auto _ : state) {
-        engine::Ref<GameManager> controller(GameManager::Instance());
-        int environment = environmentIndex();
-        int framesPlayedThisRun = 0;
-        for (int i = 0; i < kTenMinutesFrames; ++i) {
-            QuickEnvironments();
-            const bool playingBefore = controller && controller->GameState() == GameState::Playing;
-            framesPlayedThisRun = playingBefore ? framesPlayedThisRun + 1 : 0;
-            driver->lookAheadUnits = framesPlayedThisRun > kCarefulFramesPerRun ? 0.0f : lookAheadUnits;
-            LongRunFrame frame;
-            frame.index = i;
-            const std::uint64_t allocationsBefore = bench::AllocationCount();
-            const auto wallStart = std::chrono::steady_clock::now();
-            const double ownStart = ThreadCpuMilliseconds();
-            frame.startNanoseconds = MonotonicNanoseconds();
-            game->RunFrames(1);
-            frame.endNanoseconds = MonotonicNanoseconds();
-            frame.ownMilliseconds = ThreadCpuMilliseconds() - ownStart;
-            frame.wallMilliseconds = MillisecondsSince(wallStart);
-            frame.allocations = bench::AllocationCount() - allocationsBefore;
-            frame.meshesUploaded = game->Renderer()->LastFrameStats().meshesUploaded;
-            frame.waitedMilliseconds = game->Renderer()->LastFrameStats().waitedForPreviousFrameMilliseconds;
-            frame.crashed = playingBefore && controller && controller->GameState() != GameState::Playing;
-            frame.sceneLoaded = !controller;  // the old scene's controller went with it
-            if (frame.sceneLoaded) controller = engine::Ref<GameManager>(GameManager::Instance());
-            if (controller) frame.state = controller->GameState();
-            const int now = environmentIndex();
-            frame.environmentChanged = !frame.sceneLoaded && now != environment;
-            environment = now;
-            if (now >= 0) environmentsSeen[static_cast<std::size_t>(now % content::layout::kEnvironmentCount)] = true;
-            frames.push_back(frame);
-        }
+    engine::Ref<GameManager> controller(GameManager::Instance());
+    int environment = environmentIndex();
+    int framesPlayedThisRun = 0;
+    for (int i = 0; i < kTenMinutesFrames; ++i) {
+        QuickEnvironments();
+        const bool playingBefore = controller && controller->GameState() == GameState::Playing;
+        framesPlayedThisRun = playingBefore ? framesPlayedThisRun + 1 : 0;
+        driver->lookAheadUnits = framesPlayedThisRun > kCarefulFramesPerRun ? 0.0f : lookAheadUnits;
+        LongRunFrame frame;
+        frame.index = i;
+        const std::uint64_t allocationsBefore = bench::AllocationCount();
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double ownStart = ThreadCpuMilliseconds();
+        frame.startNanoseconds = MonotonicNanoseconds();
+        game->RunFrames(1);
+        frame.endNanoseconds = MonotonicNanoseconds();
+        frame.ownMilliseconds = ThreadCpuMilliseconds() - ownStart;
+        frame.wallMilliseconds = MillisecondsSince(wallStart);
+        frame.allocations = bench::AllocationCount() - allocationsBefore;
+        frame.meshesUploaded = game->Renderer()->LastFrameStats().meshesUploaded;
+        frame.waitedMilliseconds = game->Renderer()->LastFrameStats().waitedForPreviousFrameMilliseconds;
+        frame.crashed = playingBefore && controller && controller->GameState() != GameState::Playing;
+        frame.sceneLoaded = !controller;  // the old scene's controller went with it
+        if (frame.sceneLoaded) controller = engine::Ref<GameManager>(GameManager::Instance());
+        if (controller) frame.state = controller->GameState();
+        const int now = environmentIndex();
+        frame.environmentChanged = !frame.sceneLoaded && now != environment;
+        environment = now;
+        if (now >= 0) played.environmentsSeen[static_cast<std::size_t>(now % content::layout::kEnvironmentCount)] = true;
+        frames.push_back(frame);
     }
+    return true;
+}
+
+// Whether two plays went through the same game: the same crashes and scene loads at the same frames.
+bool PlayedAlike(const std::vector<LongRunFrame>& a, const std::vector<LongRunFrame>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].crashed != b[i].crashed || a[i].sceneLoaded != b[i].sceneLoaded || a[i].state != b[i].state) return false;
+    }
+    return true;
+}
+
+void BM_Hitch_TenMinutesOfAutoplay(benchmark::State& state) {
+    TenMinutes first;
+    TenMinutes second;
+    for (auto _ : state) {
+        if (!PlayTenMinutes(state, "data-ten-minutes-1", first)) return;
+        if (!PlayTenMinutes(state, "data-ten-minutes-2", second)) return;
+    }
+    const std::vector<LongRunFrame>& frames = first.frames;
+    const std::vector<bool>& environmentsSeen = first.environmentsSeen;
+    // The machine's noise only ever adds to a frame's time, and it does not come back at the
+    // same frame: of two plays of the same frames, the lesser time of each is the game's own.
+    const bool alike = PlayedAlike(first.frames, second.frames);
+    int overTwiceMedianInBoth = 0;
+    double worstInBoth = 0.0;
+    if (alike) {
+        std::vector<double> lesser;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            lesser.push_back(std::min(first.frames[i].ownMilliseconds, second.frames[i].ownMilliseconds));
+        }
+        const double lesserMedian = Median(lesser);
+        for (std::size_t i = 0; i < lesser.size(); ++i) {
+            if (lesser[i] <= 2.0 * lesserMedian) continue;
+            ++overTwiceMedianInBoth;
+            if (lesser[i] > worstInBoth) worstInBoth = lesser[i];
+            std::fprintf(stderr, "over 2 x median in both plays (%.2f ms lesser): %s\n", lesser[i], Describe(frames[i]).c_str());
+        }
+        state.counters["own_median_both_ms"] = lesserMedian;
+    } else {
+        std::fprintf(stderr, "the two plays went different ways: no frame-by-frame figure\n");
+    }
+    state.counters["plays_alike"] = alike ? 1.0 : 0.0;
+    state.counters["frames_over_2x_median_own_both_plays"] = overTwiceMedianInBoth;
+    state.counters["own_worst_both_plays_ms"] = worstInBoth;
+
     std::vector<double> own;
     for (const LongRunFrame& frame : frames) own.push_back(frame.ownMilliseconds);
     const double median = Median(own);
