@@ -36,8 +36,10 @@
 
 #include "apps/swerve/GameStartup.h"
 #include "content/GameplayLayout.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PngCodec.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -205,6 +207,10 @@ struct LongRunFrame {
     std::uint64_t allocations = 0;  // AllocationCount(): engine's and game's
     int meshesUploaded = 0;
     double waitedMilliseconds = 0.0;  // for the rasteriser's previous frame: asleep, not own work
+    // What the frame had to do: the GL driver shades vertices and bins triangles on this thread.
+    std::int64_t triangles = 0;
+    int particles = 0;
+    std::size_t bodies = 0;  // in the physics world
     bool sceneLoaded = false;       // the frame ended with a scene load (a restart)
     bool crashed = false;           // the run ended in this frame
     bool environmentChanged = false;
@@ -233,9 +239,10 @@ std::string Describe(const LongRunFrame& frame) {
     char line[256];
     std::snprintf(line, sizeof line,
                   "frame %d (%s): own %.2f ms, wall %.2f ms (%.2f waiting for the rasteriser), %llu allocations, "
-                  "%d meshes uploaded%s%s%s",
+                  "%d meshes uploaded, %lld triangles, %d particles, %zu bodies%s%s%s",
                   frame.index, StateName(frame.state), frame.ownMilliseconds, frame.wallMilliseconds, frame.waitedMilliseconds,
                   static_cast<unsigned long long>(frame.allocations), frame.meshesUploaded,
+                  static_cast<long long>(frame.triangles), frame.particles, frame.bodies,
                   frame.sceneLoaded ? ", scene load" : "", frame.crashed ? ", crash" : "",
                   frame.environmentChanged ? ", environment change" : "");
     return line;
@@ -290,6 +297,9 @@ bool PlayTenMinutes(benchmark::State& state, const std::string& dataFolderName, 
         frame.allocations = bench::AllocationCount() - allocationsBefore;
         frame.meshesUploaded = game->Renderer()->LastFrameStats().meshesUploaded;
         frame.waitedMilliseconds = game->Renderer()->LastFrameStats().waitedForPreviousFrameMilliseconds;
+        frame.triangles = game->Renderer()->LastFrameStats().triangles;
+        frame.particles = game->Renderer()->LastFrameStats().particlesDrawn;
+        frame.bodies = engine::PhysicsWorld::Of(engine::Engine::Current()).BodyCount();
         frame.crashed = playingBefore && controller && controller->GameState() != GameState::Playing;
         frame.sceneLoaded = !controller;  // the old scene's controller went with it
         if (frame.sceneLoaded) controller = engine::Ref<GameManager>(GameManager::Instance());
@@ -338,6 +348,20 @@ void BM_Hitch_TenMinutesOfAutoplay(benchmark::State& state) {
             if (lesser[i] > worstInBoth) worstInBoth = lesser[i];
             std::fprintf(stderr, "over 2 x median in both plays (%.2f ms lesser): %s\n", lesser[i], Describe(frames[i]).c_str());
         }
+        // What the frames that stand out had to do, against every frame.
+        auto medianOf = [&](auto field, bool onlyOver) {
+            std::vector<double> values;
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                if (!onlyOver || lesser[i] > 2.0 * lesserMedian) values.push_back(static_cast<double>(field(frames[i])));
+            }
+            return Median(values);
+        };
+        auto triangles = [](const LongRunFrame& f) { return f.triangles; };
+        auto particles = [](const LongRunFrame& f) { return f.particles; };
+        auto bodies = [](const LongRunFrame& f) { return f.bodies; };
+        std::fprintf(stderr, "median of the frames over 2 x median in both plays / of all: %.0f / %.0f triangles, %.0f / %.0f particles, %.0f / %.0f bodies\n",
+                     medianOf(triangles, true), medianOf(triangles, false), medianOf(particles, true), medianOf(particles, false),
+                     medianOf(bodies, true), medianOf(bodies, false));
         state.counters["own_median_both_ms"] = lesserMedian;
     } else {
         std::fprintf(stderr, "the two plays went different ways: no frame-by-frame figure\n");
