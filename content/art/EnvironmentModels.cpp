@@ -3,6 +3,7 @@
 //   pieces                    the named pieces the road builder places
 #include "content/art/EnvironmentModels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -109,10 +110,24 @@ void HayBale(MeshBuilder& m, Scatter& s, const Vector3& at) {
     m.Cylinder(Axis::X, 0.75f, 1.3f, at + Vector3{0.0f, 0.72f, 0.0f}, 10, Vary(s, kHay, 0.05f));
 }
 
+// The piece's decor is clustered by cells this size (MeshBuilder::ClusterBy): four strips beside
+// the road by four lengths of a piece, so a camera looking along the road draws the few it sees.
+const engine::Vector2 kDecorCellUnits{12.0f, 15.0f};
+
 void Fence(MeshBuilder& m, const PieceFrame& f, float fromRoad) {
     const float x = f.At(fromRoad, 0.0f).x;
     for (float z = -f.halfLength + 1.5f; z < f.halfLength; z += 3.0f) m.Box({0.2f, 1.2f, 0.2f}, {x, 0.6f, z}, kWood);
-    for (const float y : {0.5f, 0.95f}) m.Box({0.08f, 0.14f, f.halfLength * 2.0f}, {x, y, 0.0f}, Shade(kWood, 0.1f));
+    // Each rail in lengths of a cell, end to end, so that each length falls in its own cell; the
+    // ends where two meet are hidden and left out.
+    const int lengths = std::max(1, static_cast<int>(std::round(f.halfLength * 2.0f / kDecorCellUnits.y)));
+    const float length = f.halfLength * 2.0f / static_cast<float>(lengths);
+    for (const float y : {0.5f, 0.95f}) {
+        for (int i = 0; i < lengths; ++i) {
+            const BoxFaces ends = (i == 0 ? kFaceBack : 0u) | (i == lengths - 1 ? kFaceFront : 0u);
+            m.Box({0.08f, 0.14f, length}, {x, y, -f.halfLength + (static_cast<float>(i) + 0.5f) * length}, Shade(kWood, 0.1f),
+                  kFaceBottom | kFaceTop | kFaceLeft | kFaceRight | ends);
+        }
+    }
 }
 
 void Barn(MeshBuilder& m, const Vector3& at) {
@@ -322,6 +337,7 @@ std::shared_ptr<engine::Mesh> MakeGroundDecorMesh(Environment environment, int v
                                                   float lengthUnits, Detail detail) {
     // The same placements at either detail: the scatter sequence does not depend on it.
     MeshBuilder decor(detail);
+    decor.ClusterBy(kDecorCellUnits);
     PieceFrame frame{widthUnits * 0.5f, lengthUnits * 0.5f, leftSide ? 1.0f : -1.0f, {}};
     Scatter scatter(0x5eed0000u + static_cast<std::uint32_t>(environment) * 97u + static_cast<std::uint32_t>(variant) * 13u +
                     (leftSide ? 1u : 0u));

@@ -38,6 +38,10 @@ void MeshBuilder::Face(const Vector3& a, const Vector3& b, const Vector3& c, con
     normals_.insert(normals_.end(), 3, flip ? -normal : normal);
     colors_.insert(colors_.end(), 3, color);
     indices_.insert(indices_.end(), {first, first + 1, first + 2});
+    if (clusterCellUnits_) {
+        const engine::Vector2 cell = glm::floor(engine::Vector2{partCenter.x, partCenter.z} / *clusterCellUnits_);
+        cellOfTriangle_.emplace_back(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    }
 }
 
 void MeshBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& partCenter,
@@ -163,12 +167,52 @@ MeshBuilder& MeshBuilder::Triangle(const Vector3& a, const Vector3& b, const Vec
     return *this;
 }
 
+MeshBuilder& MeshBuilder::ClusterBy(const engine::Vector2& cellUnits) {
+    // Parts added before had no cell: they stay in the cell of the origin.
+    cellOfTriangle_.resize(indices_.size() / 3, {0, 0});
+    clusterCellUnits_ = glm::max(cellUnits, engine::Vector2(1e-3f));
+    return *this;
+}
+
 std::shared_ptr<engine::Mesh> MeshBuilder::Build(std::string name) const {
     if (detail_ == Detail::Distant) name += kDistantNameSuffix;
     auto mesh = std::make_shared<engine::Mesh>(std::move(name));
-    mesh->SetGeometry(positions_, indices_);
-    mesh->SetNormals(normals_);
-    mesh->SetColors(colors_);
+    if (!clusterCellUnits_) {
+        mesh->SetGeometry(positions_, indices_);
+        mesh->SetNormals(normals_);
+        mesh->SetColors(colors_);
+        return mesh;
+    }
+    // Every triangle has its own three corners (Face), so triangles move with their corners:
+    // put them in cell order, keeping the order of parts within a cell.
+    std::vector<std::size_t> order(cellOfTriangle_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cellOfTriangle_[a] < cellOfTriangle_[b]; });
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Color> colors;
+    std::vector<std::uint32_t> indices;
+    std::vector<engine::MeshCluster> clusters;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t from = order[k] * 3;
+        const auto first = static_cast<std::uint32_t>(positions.size());
+        if (k == 0 || cellOfTriangle_[order[k]] != cellOfTriangle_[order[k - 1]]) {
+            clusters.push_back({first, 0, engine::Bounds{positions_[from], Vector3(0.0f)}});
+        }
+        engine::MeshCluster& cluster = clusters.back();
+        for (std::size_t corner = from; corner < from + 3; ++corner) {
+            positions.push_back(positions_[corner]);
+            normals.push_back(normals_[corner]);
+            colors.push_back(colors_[corner]);
+            cluster.bounds.Encapsulate(positions_[corner]);
+        }
+        indices.insert(indices.end(), {first, first + 1, first + 2});
+        cluster.indexCount += 3;
+    }
+    mesh->SetGeometry(std::move(positions), std::move(indices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetColors(std::move(colors));
+    mesh->SetClusters(std::move(clusters));
     return mesh;
 }
 

@@ -13,14 +13,20 @@
 // kSmallestDistantPartUnits and faces looking straight down are left out, and the mesh's name
 // gets "_distant". Renderers draw it through MeshRenderer::SetDistantMesh.
 //
+// A builder told to ClusterBy(cell sizes) groups its triangles by the cell (on the ground, x
+// and z) that their part's centre falls in, and gives the mesh one cluster per cell (Mesh.h):
+// a wide roadside piece is then drawn only where the camera sees it.
+//
 // Parts must be convex: each face is turned to look away from the part's centre, so the
 // corners may be given in any order. Meshes are drawn with a white material so that the
 // vertex colours show as they are; a tinted material multiplies them (the ground pieces).
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -70,6 +76,9 @@ public:
     MeshBuilder& Triangle(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c,
                           const engine::Vector3& outside, const engine::Color& color);
 
+    // From now on, parts go into clusters of cells this large on the ground (x, z; units).
+    MeshBuilder& ClusterBy(const engine::Vector2& cellUnits);
+
     std::size_t VertexCount() const { return positions_.size(); }
     std::shared_ptr<engine::Mesh> Build(std::string name) const;
 
@@ -84,6 +93,9 @@ private:
               const engine::Vector3& partCenter, const engine::Color& color);
 
     Detail detail_;
+    std::optional<engine::Vector2> clusterCellUnits_;
+    // Per triangle when clustering: its part's cell, as (x, z) cell numbers.
+    std::vector<std::pair<int, int>> cellOfTriangle_;
     std::vector<engine::Vector3> positions_;
     std::vector<engine::Vector3> normals_;
     std::vector<engine::Color> colors_;

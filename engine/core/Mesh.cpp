@@ -19,6 +19,7 @@ void Mesh::SetGeometry(std::vector<Vector3> positions, std::vector<std::uint32_t
         indices_.insert(indices_.end(), {indices[i], indices[i + 1], indices[i + 2]});
     }
     triangleCount_ = indices_.size() / 3;
+    clusters_.clear();
     cpuCopyReleased_ = false;
     if (dropped > 0 || indices.size() % 3 != 0) {
         Log::Warning("mesh: '" + name_ + "' had " + std::to_string(dropped) +
@@ -34,6 +35,23 @@ void Mesh::SetGeometry(std::vector<Vector3> positions, std::vector<std::uint32_t
         for (const Vector3& p : positions_) bounds_.Encapsulate(p);
     }
     ++version_;
+}
+
+void Mesh::SetClusters(std::vector<MeshCluster> clusters) {
+    // Only the draw reads them (the uploaded index list is the same), so the version stays.
+    std::size_t next = 0;
+    bool consecutive = true;
+    for (const MeshCluster& cluster : clusters) {
+        consecutive = consecutive && cluster.firstIndex == next && cluster.indexCount > 0 && cluster.indexCount % 3 == 0;
+        next += cluster.indexCount;
+    }
+    clusters_.clear();
+    if (clusters.empty()) return;
+    if (consecutive && next == static_cast<std::size_t>(triangleCount_) * 3) {
+        clusters_ = std::move(clusters);
+    } else {
+        Log::Warning("mesh: '" + name_ + "' was given clusters that do not run in whole triangles from its first index to its last; it is drawn whole");
+    }
 }
 
 void Mesh::ReleaseCpuCopy() {

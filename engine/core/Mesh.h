@@ -12,6 +12,12 @@
 // version stay. Only meshes that no collider, game code or second renderer reads may be marked
 // so; SetGeometry gives a mesh a copy again (a new version, uploaded anew).
 //
+// Clusters: a mesh that spreads wide (a roadside piece of many props) may name consecutive runs
+// of its index list with their bounds; the renderer then draws only the runs in view, as one
+// draw per stretch of neighbouring runs. They must cover the whole list, in order:
+//
+//   mesh->SetClusters({{0, 36, nearBounds}, {36, 120, farBounds}});   // indices [0, 36), [36, 156)
+//
 // Winding: a triangle's front face is the side from which its corners a, b, c run clockwise.
 // In the left-handed world (+x right, +y up, +z forward) glm's cross (b - a) x (c - a) then
 // points out of the front face, and on screen the corners of a front face run clockwise too:
@@ -26,6 +32,13 @@
 
 namespace engine {
 
+// A run of whole triangles in a mesh's index list, with the local bounds of its corners.
+struct MeshCluster {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;  // a multiple of 3
+    Bounds bounds;
+};
+
 class Mesh {
 public:
     explicit Mesh(std::string name = "Mesh") : name_(std::move(name)) {}
@@ -37,6 +50,11 @@ public:
     void SetColors(std::vector<Color> colors);      // one per position, or empty
     void SetUvs(std::vector<Vector2> uvs);          // one per position, or empty
     void RecalculateNormals();                      // flat-ish: averaged face normals
+    // Replaces the clusters (see above; empty: none, the mesh is drawn whole). A list that is not
+    // consecutive whole triangles from 0 to the end of the indices is refused (logged) and the
+    // mesh has none. SetGeometry drops them.
+    void SetClusters(std::vector<MeshCluster> clusters);
+    const std::vector<MeshCluster>& Clusters() const { return clusters_; }  // kept when the CPU copy goes
 
     const std::vector<Vector3>& Positions() const { return positions_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
@@ -63,6 +81,7 @@ private:
     std::vector<Vector3> normals_;
     std::vector<Color> colors_;
     std::vector<Vector2> uvs_;
+    std::vector<MeshCluster> clusters_;
     Bounds bounds_;
     std::size_t triangleCount_ = 0;
     std::uint64_t version_ = 0;

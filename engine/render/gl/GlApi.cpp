@@ -33,9 +33,10 @@ GLuint Compile(GLenum stage, const char* source, const char* label, std::string*
 
 FrameStats& CurrentStats() { return stats; }
 
-void DrawElementsInstanced(GLenum mode, GLsizei indexCount, GLenum indexType, GLsizei instanceCount) {
+void DrawElementsInstanced(GLenum mode, GLsizei indexCount, GLenum indexType, GLsizei instanceCount,
+                           std::size_t firstIndexBytes) {
     if (indexCount <= 0 || instanceCount <= 0) return;
-    glDrawElementsInstanced(mode, indexCount, indexType, nullptr, instanceCount);
+    glDrawElementsInstanced(mode, indexCount, indexType, reinterpret_cast<const void*>(firstIndexBytes), instanceCount);
     stats.drawCalls += 1;
     stats.instances += instanceCount;
     if (mode == GL_TRIANGLES) stats.triangles += static_cast<std::int64_t>(indexCount / 3) * instanceCount;

@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,7 +21,9 @@ struct FrameStats {
 FrameStats& CurrentStats();
 
 // Every draw of the back end goes through these, so the draw-call count is exact.
-void DrawElementsInstanced(GLenum mode, GLsizei indexCount, GLenum indexType, GLsizei instanceCount);
+// firstIndexBytes: where in the bound index buffer the draw starts.
+void DrawElementsInstanced(GLenum mode, GLsizei indexCount, GLenum indexType, GLsizei instanceCount,
+                           std::size_t firstIndexBytes = 0);
 void DrawArrays(GLenum mode, GLint first, GLsizei vertexCount);
 void DrawArraysInstanced(GLenum mode, GLint first, GLsizei vertexCount, GLsizei instanceCount);
 

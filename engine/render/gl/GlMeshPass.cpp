@@ -1,6 +1,7 @@
 // Mesh batches (instanced by mesh + material) and the blob shadows of their casters.
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "engine/core/Transform.h"
@@ -98,6 +99,8 @@ void MeshPass::StartBatch(Batch& batch, const std::shared_ptr<Mesh>& mesh, const
     batch.texture = textured ? resources_.TextureFor(texture) : 0;
     batch.transparent = material.GetColor().a < kOpaqueAlpha;
     batch.mirrored = mirrored;
+    batch.firstIndex = 0;  // the whole mesh unless its clusters say otherwise
+    batch.indexCount = 0;
     batch.nearestDistance = std::numeric_limits<float>::max();
 }
 
@@ -121,30 +124,56 @@ void MeshPass::Collect(const FrameView& view, const RenderEnvironment& environme
         if (drawn != mesh) ++stats.distantMeshesDrawn;
         const Material* material = renderer.DrawnMaterial();
         if (material == nullptr) material = &DefaultMaterial();
-
         const Color& color = material->GetColor();
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        const BatchKey key{drawn.get(), material->MainTexture().get(), {color.r, color.g, color.b, color.a}, mirrored};
-        bool added = false;
-        Batch& batch = BatchFor(key, added);
-        if (added) StartBatch(batch, drawn, *material, mirrored);
-        batch.nearestDistance = std::min(batch.nearestDistance, glm::distance(world.center, view.cameraPosition));
-
-        // A slot serves whichever batch comes to it in a frame, so a slot that must grow takes
-        // room for the most instances any batch has held: the lists stop growing once every
-        // slot has met the largest batch rather than each its own.
-        if (batch.instances.size() == batch.instances.capacity()) {
-            mostInstancesInABatch_ = std::max({mostInstancesInABatch_, 2 * batch.instances.size(), kInstancesPerBatchReserved});
-            batch.instances.reserve(mostInstancesInABatch_);
+        BatchKey key{drawn.get(), material->MainTexture().get(), {color.r, color.g, color.b, color.a}, mirrored, 0, 0};
+        const std::vector<MeshCluster>& clusters = drawn->Clusters();
+        if (clusters.empty()) {
+            AddInstance(key, drawn, *material, model, world, view);
+            return;
         }
-        Instance& instance = batch.instances.emplace_back();
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 4; ++column) instance.modelRows[row * 4 + column] = model[column][row];
+        // Neighbouring clusters in view are drawn as one run: fewer draws, the same triangles.
+        bool runOpen = false;
+        for (const MeshCluster& cluster : clusters) {
+            if (!view.MayBeVisible(cluster.bounds.Transformed(model))) {
+                ++stats.meshClustersCulled;
+                if (runOpen) AddInstance(key, drawn, *material, model, world, view);
+                runOpen = false;
+                continue;
+            }
+            if (!runOpen) key.firstIndex = cluster.firstIndex;
+            key.indexCount = cluster.firstIndex + cluster.indexCount - key.firstIndex;
+            runOpen = true;
         }
+        if (runOpen) AddInstance(key, drawn, *material, model, world, view);
     });
     stats.meshBatches = static_cast<int>(batchCount_);
     stats.shadowBlobs = static_cast<int>(blobs_.size());
     UploadInstances();
+}
+
+void MeshPass::AddInstance(const BatchKey& key, const std::shared_ptr<Mesh>& mesh, const Material& material,
+                           const Matrix4& model, const Bounds& world, const FrameView& view) {
+    bool added = false;
+    Batch& batch = BatchFor(key, added);
+    if (added) {
+        StartBatch(batch, mesh, material, key.mirrored);
+        batch.firstIndex = key.firstIndex;
+        batch.indexCount = key.indexCount;
+    }
+    batch.nearestDistance = std::min(batch.nearestDistance, glm::distance(world.center, view.cameraPosition));
+
+    // A slot serves whichever batch comes to it in a frame, so a slot that must grow takes
+    // room for the most instances any batch has held: the lists stop growing once every
+    // slot has met the largest batch rather than each its own.
+    if (batch.instances.size() == batch.instances.capacity()) {
+        mostInstancesInABatch_ = std::max({mostInstancesInABatch_, 2 * batch.instances.size(), kInstancesPerBatchReserved});
+        batch.instances.reserve(mostInstancesInABatch_);
+    }
+    Instance& instance = batch.instances.emplace_back();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) instance.modelRows[row * 4 + column] = model[column][row];
+    }
 }
 
 MeshPass::Batch& MeshPass::BatchFor(const BatchKey& key, bool& added) {
@@ -228,7 +257,11 @@ void MeshPass::DrawBatch(const Batch& batch, const FrameView& view, const Render
     }
     // Mirrored objects' front faces wind the other way round on screen.
     State().SetCulling(batch.mirrored ? Culling::BackCounterClockwise : Culling::BackClockwise);
-    DrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, static_cast<GLsizei>(batch.instances.size()));
+    // A run never reaches past the uploaded list (Mesh::SetClusters holds them to its triangles).
+    const GLsizei indexCount = batch.indexCount > 0 ? static_cast<GLsizei>(batch.indexCount) : gpu.indexCount;
+    assert(batch.firstIndex + static_cast<std::size_t>(indexCount) <= static_cast<std::size_t>(gpu.indexCount));
+    DrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, static_cast<GLsizei>(batch.instances.size()),
+                          batch.firstIndex * sizeof(std::uint32_t));
 }
 
 void MeshPass::DrawBatches(const std::vector<std::size_t>& order, const FrameView& view, const RenderEnvironment& environment) {
@@ -302,7 +335,7 @@ void MeshPass::WarmUp(const FrameView& view, const RenderEnvironment& environmen
     for (const Material& material : materials) {
         const Color& color = material.GetColor();
         bool added = false;
-        Batch& batch = BatchFor(BatchKey{triangle.get(), material.MainTexture().get(), {color.r, color.g, color.b, color.a}, false}, added);
+        Batch& batch = BatchFor(BatchKey{triangle.get(), material.MainTexture().get(), {color.r, color.g, color.b, color.a}, false, 0, 0}, added);
         StartBatch(batch, triangle, material, false);
         batch.nearestDistance = 1.0f;
         Instance& instance = batch.instances.emplace_back();

@@ -77,6 +77,7 @@ struct RenderFrameStats {
     int meshBatches = 0;             // distinct meshes x material looks (colour, texture) drawn
     int meshRenderersDrawn = 0;      // after culling
     int meshRenderersCulled = 0;
+    int meshClustersCulled = 0;      // clusters of drawn renderers' meshes out of view (Mesh.h)
     int distantMeshesDrawn = 0;      // renderers drawn with their simpler distant mesh
     int particlesDrawn = 0;
     int shadowBlobs = 0;

@@ -127,6 +127,8 @@ private:
         GLuint texture = 0;  // 0: the material has none (the untextured program draws it)
         bool transparent = false;
         bool mirrored = false;
+        std::uint32_t firstIndex = 0;  // the run of the mesh's indices drawn (clusters in view)
+        std::uint32_t indexCount = 0;  // 0: all of them
         float nearestDistance = 0.0f;
         std::vector<Instance> instances;
         std::size_t firstUploaded = 0;  // in the frame's instance buffer, in instances
@@ -139,17 +141,20 @@ private:
     // Materials that look the same draw as one: pooled cars each have their own material
     // instance (for their flashes), yet share a batch while their colours are alike.
     using BatchKeyBits = std::tuple<std::uintptr_t, std::uintptr_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                                    std::uint32_t, bool>;
+                                    std::uint32_t, bool, std::uint32_t, std::uint32_t>;
     struct BatchKey {
         const Mesh* mesh;
         const void* texture;
         std::array<float, 4> color;
         bool mirrored;  // a negative scale turns the triangles' winding round
+        std::uint32_t firstIndex;  // the run drawn, as Batch has it
+        std::uint32_t indexCount;
         // Keys compare by their bits: a total order, whatever the colour holds (NaN too).
         BatchKeyBits Bits() const {
             return {reinterpret_cast<std::uintptr_t>(mesh), reinterpret_cast<std::uintptr_t>(texture),
                     std::bit_cast<std::uint32_t>(color[0]), std::bit_cast<std::uint32_t>(color[1]),
-                    std::bit_cast<std::uint32_t>(color[2]), std::bit_cast<std::uint32_t>(color[3]), mirrored};
+                    std::bit_cast<std::uint32_t>(color[2]), std::bit_cast<std::uint32_t>(color[3]), mirrored,
+                    firstIndex, indexCount};
         }
     };
     struct Blob {
@@ -161,6 +166,9 @@ private:
     // This frame's batch for the key; `added` when the key is new this frame.
     Batch& BatchFor(const BatchKey& key, bool& added);
     void StartBatch(Batch& batch, const std::shared_ptr<Mesh>& mesh, const Material& material, bool mirrored);
+    // One more instance of the key's run of the mesh at `model` (whose world bounds are `world`).
+    void AddInstance(const BatchKey& key, const std::shared_ptr<Mesh>& mesh, const Material& material, const Matrix4& model,
+                     const Bounds& world, const FrameView& view);
     void AddBlob(const Bounds& bounds, const BlobShadowSettings& shadows, const FrameView& view);
     // One build of the mesh shaders (textured or not) with its uniforms' locations.
     struct MeshProgram {

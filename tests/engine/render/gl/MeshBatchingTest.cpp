@@ -1,6 +1,6 @@
 // What the mesh pass chooses to draw: distant meshes for far renderers, nothing for renderers
-// wholly in the fog, one batch for materials that look alike, and lighting that survives a
-// mirrored or stretched object.
+// wholly in the fog, only the clusters of a mesh in view, one batch for materials that look
+// alike, and lighting that survives a mirrored or stretched object.
 
 #include "engine/render/Light.h"
 #include "tests/engine/render/gl/GlTestSupport.h"
@@ -55,6 +55,71 @@ TEST_F(MeshBatchingTest, AClonedRendererKeepsItsDistantMesh) {
     EXPECT_EQ(clone.GetComponent<MeshRenderer>()->DistantMeshFromUnits(), 30.0f);
     RunFrames(1);
     EXPECT_EQ(renderer->LastFrameStats().distantMeshesDrawn, 2);
+}
+
+// Unit boxes at these local centres, one cluster each, in this order.
+std::shared_ptr<Mesh> ClusteredBoxes(const std::vector<Vector3>& centres, bool clustered) {
+    const Mesh box = Mesh::MakeBox(Vector3(1.0f));
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<std::uint32_t> indices;
+    std::vector<MeshCluster> clusters;
+    for (const Vector3& centre : centres) {
+        const auto first = static_cast<std::uint32_t>(positions.size());
+        clusters.push_back({static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(box.Indices().size()),
+                            Bounds{centre, Vector3(0.5f)}});
+        for (const Vector3& p : box.Positions()) positions.push_back(p + centre);
+        normals.insert(normals.end(), box.Normals().begin(), box.Normals().end());
+        for (std::uint32_t i : box.Indices()) indices.push_back(first + i);
+    }
+    auto mesh = std::make_shared<Mesh>("Boxes");
+    mesh->SetGeometry(std::move(positions), std::move(indices));
+    mesh->SetNormals(std::move(normals));
+    if (clustered) mesh->SetClusters(std::move(clusters));
+    return mesh;
+}
+
+TEST_F(MeshBatchingTest, ClustersOutOfViewAreLeftOutAndNeighboursInViewDrawAsOneRunOfTheWholeMeshsPixels) {
+    AddCamera({0.0f, 1.0f, -6.0f});  // looking along +z, about 0.32 units either side per unit ahead
+    renderer->Environment().sky.enabled = false;  // the frame's draws are the boxes'
+    renderer->Environment().shadows.enabled = false;
+    // A, B 20 behind A, C 20 ahead of A, D beside C.
+    const std::vector<Vector3> centres{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 20.0f}, {8.0f, 0.0f, 20.0f}};
+    const auto clustered = ClusteredBoxes(centres, true);
+    const auto whole = ClusteredBoxes(centres, false);
+    ASSERT_EQ(clustered->Clusters().size(), 4u);
+    auto material = std::make_shared<Material>("Boxes", Color{0.9f, 0.3f, 0.2f, 1.0f});
+    struct Case {
+        const char* what;
+        Vector3 at;
+        int drawCalls;
+        int triangles;
+        int culled;
+    };
+    const Case cases[] = {
+        {"all four ahead", {-4.0f, 1.0f, 30.0f}, 1, 48, 0},
+        {"B behind the camera, between A and C", {0.0f, 1.0f, 4.0f}, 2, 36, 1},
+        {"A and B out of view: C and D, the last run", {-8.0f, 1.0f, 4.0f}, 1, 24, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshRenderer& boxes = AddBox(c.at, whole, material);
+        RunFrames(1);
+        const std::vector<std::uint8_t> wholePixels = grabber->pixels;
+        boxes.SetSharedMesh(clustered);
+        RunFrames(1);
+        const RenderFrameStats& stats = renderer->LastFrameStats();
+        EXPECT_EQ(stats.meshClustersCulled, c.culled);
+        EXPECT_EQ(stats.drawCalls, c.drawCalls);
+        EXPECT_EQ(stats.triangles, c.triangles);
+        EXPECT_EQ(grabber->CountDifferent(wholePixels, 0), 0) << "the clusters left out were not on screen";
+        SceneObject::Destroy(boxes.Owner());
+    }
+    // Two renderers that see the same clusters share one instanced draw.
+    AddBox({-4.0f, 1.0f, 30.0f}, clustered, material);
+    AddBox({-3.0f, 1.5f, 30.0f}, clustered, material);
+    RunFrames(1);
+    EXPECT_EQ(renderer->LastFrameStats().meshBatches, 1);
 }
 
 TEST_F(MeshBatchingTest, OwnMaterialsThatLookAlikeShareABatchUntilOneChangesColour) {
