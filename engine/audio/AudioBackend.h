@@ -15,7 +15,8 @@
 // stream, so there only one source at a time plays a long clip on its clip voice (the latest;
 // see SdlMixerAudioBackend.h). The whole output can be held (SetOutputPaused) while the game is out
 // of sight: everything stands still where it is, sources' own pauses included, and goes on from
-// there when released. Main thread only.
+// there when released. Prepare makes a clip ready to play ahead of time (while a scene loads),
+// so that its first play does the same work as any later one. Main thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -49,6 +50,11 @@ public:
     virtual void SetOutputPaused(bool paused) = 0;
     virtual bool OutputPaused() const = 0;
 
+    // Makes now what a back end would make on the clip's first play (a copy in the device's
+    // format, a buffer), so that no play of it creates anything. Harmless for nullptr, an empty
+    // clip, or a clip prepared or played before. Never waits for the device: a back end whose
+    // device is still opening does it once the device is open.
+    virtual void Prepare(const AudioClipRef& clip) {}
     // Once per frame with the frame's real (unscaled) length: sound plays in real time.
     virtual void Advance(double realSeconds) {}
     // Decodes a sound file. The default reads WAV only; a device back end reads what its

@@ -58,6 +58,11 @@ void AudioSource::PlayOneShot(const AudioClipRef& oneShotClip, float volumeScale
     if (AudioBackend* backend = Voice()) backend->PlayOneShot(sourceId_, oneShotClip, scale);
 }
 
+void AudioSource::Prepare(const AudioClipRef& clipToPlay) const {
+    if (!clipToPlay) return;
+    if (AudioBackend* backend = Backend()) backend->Prepare(clipToPlay);
+}
+
 void AudioSource::SetMute(bool mute) {
     if (mute_ == mute) return;
     mute_ = mute;

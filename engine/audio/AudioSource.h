@@ -6,6 +6,7 @@
 //   source.clip = music;  source.loop = true;  source.Play();
 //   source.PlayOneShot(coinClip, 0.5f);       // on top of the music, at half volume
 //   source.SetMute(true);                     // both go silent and keep running
+//   source.Prepare(coinClip);                 // while loading: the first play creates nothing
 //
 // Playback goes through the current engine's AudioSubsystem. A source only sounds while its
 // object is active and it is enabled: playing an inactive source does nothing, and
@@ -31,6 +32,10 @@ public:
     void Stop();     // the clip voice; one-shots play to their end
     bool IsPlaying() const;  // the clip voice is playing (false while paused or after its end)
     void PlayOneShot(const AudioClipRef& oneShotClip, float volumeScale = 1.0f);  // scale >= 0
+    // Readies a clip for quick plays ahead of time (AudioBackend::Prepare), whether or not the
+    // source is active: call it while loading for clips played in play. A long clip voice (music)
+    // streams on the desktop and gains nothing from it.
+    void Prepare(const AudioClipRef& clipToPlay) const;
 
     bool Mute() const { return mute_; }
     void SetMute(bool mute);

@@ -104,6 +104,12 @@ void RecordingAudioBackend::SetOutputPaused(bool paused) {
     outputPaused_ = paused;
 }
 
+void RecordingAudioBackend::Prepare(const AudioClipRef& clip) {
+    RecordedAudioCall call = CallOf(AudioCallKind::Prepare, kNoAudioSource);
+    call.clipName = clip ? clip->Name() : "";
+    Record(std::move(call));
+}
+
 void RecordingAudioBackend::Advance(double realSeconds) {
     // A held device mixes nothing: no voice moves on and no one-shot nears its end.
     if (!(realSeconds > 0.0) || outputPaused_) return;
@@ -137,6 +143,14 @@ std::vector<float> RecordingAudioBackend::OneShotScales(const std::string& clipN
         if (call.kind == AudioCallKind::PlayOneShot && call.clipName == clipName) scales.push_back(call.volumeScale);
     }
     return scales;
+}
+
+std::vector<std::string> RecordingAudioBackend::PreparedClipNames() const {
+    std::vector<std::string> names;
+    for (const RecordedAudioCall& call : calls_) {
+        if (call.kind == AudioCallKind::Prepare) names.push_back(call.clipName);
+    }
+    return names;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 //   ... run frames ...
 //   EXPECT_EQ(audio.OneShotScales("coin"), (std::vector<float>{1.0f, 0.5f}));
 //   EXPECT_EQ(audio.CountOf(AudioCallKind::Pause), 1);
+//   EXPECT_EQ(audio.PreparedClipNames(), (std::vector<std::string>{"coin"}));
 
 #include <cstddef>
 #include <string>
@@ -18,17 +19,17 @@
 
 namespace engine {
 
-enum class AudioCallKind { Play, Pause, UnPause, Stop, PlayOneShot, SetMute, SetVolume, SetOutputPaused };
+enum class AudioCallKind { Play, Pause, UnPause, Stop, PlayOneShot, SetMute, SetVolume, SetOutputPaused, Prepare };
 
 struct RecordedAudioCall {
     AudioCallKind kind = AudioCallKind::Play;
     AudioSourceId source = kNoAudioSource;
-    std::string clipName;     // Play, PlayOneShot
+    std::string clipName;     // Play, PlayOneShot, Prepare ("" for no clip)
     bool loop = false;        // Play
     float volumeScale = 1.0f; // PlayOneShot
     bool muted = false;       // SetMute
     float volume = 1.0f;      // SetVolume
-    bool paused = false;      // SetOutputPaused (source is kNoAudioSource)
+    bool paused = false;      // SetOutputPaused (source is kNoAudioSource, as for Prepare)
 };
 
 class RecordingAudioBackend final : public AudioBackend {
@@ -63,12 +64,14 @@ public:
     void SetVolume(AudioSourceId source, float volume) override;
     void SetOutputPaused(bool paused) override;
     bool OutputPaused() const override { return outputPaused_; }
+    void Prepare(const AudioClipRef& clip) override;
     void Advance(double realSeconds) override;
 
     // --- what tests read
     const std::vector<RecordedAudioCall>& Calls() const { return calls_; }
     int CountOf(AudioCallKind kind) const;
     std::vector<float> OneShotScales(const std::string& clipName) const;  // in play order
+    std::vector<std::string> PreparedClipNames() const;                   // in call order
     void ClearCalls() { calls_.clear(); }
     const SourceState* Source(AudioSourceId source) const;  // nullptr once destroyed
     std::size_t LiveSourceCount() const { return sources_.size(); }

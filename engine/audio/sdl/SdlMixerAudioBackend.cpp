@@ -217,8 +217,10 @@ void SdlMixerAudioBackend::OpenDevice() {
 
 void SdlMixerAudioBackend::Advance(double /*realSeconds*/) {
     // The first frame after the device opened says how it went, whether or not anything has
-    // played yet.
-    if (opening_ != nullptr && opening_->done.load(std::memory_order_acquire)) WaitUntilOpen();
+    // played yet, and makes what was prepared meanwhile: a scene that loads while the device
+    // opens plays its first sounds without making anything.
+    if (opening_ != nullptr && !opening_->done.load(std::memory_order_acquire)) return;
+    FinishOpening();
 }
 
 void SdlMixerAudioBackend::WaitUntilOpen() const {
@@ -226,6 +228,13 @@ void SdlMixerAudioBackend::WaitUntilOpen() const {
     if (opening_->worker != nullptr) SDL_WaitThread(opening_->worker, nullptr);
     const std::unique_ptr<Opening> done = std::move(opening_);  // lets ALSA's messages go
     for (const auto& [level, line] : done->lines) Log::Write(level, line);
+}
+
+void SdlMixerAudioBackend::FinishOpening() {
+    WaitUntilOpen();
+    if (preparedWhileOpening_.empty()) return;
+    for (const AudioClipRef& clip : preparedWhileOpening_) ChunkFor(clip);
+    preparedWhileOpening_.clear();
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
@@ -333,6 +342,17 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClipRef& clip) {
     return chunks_.emplace(clip.get(), std::move(cached)).first->second.chunk;
 }
 
+void SdlMixerAudioBackend::Prepare(const AudioClipRef& clip) {
+    if (!clip || clip->FrameCount() == 0) return;
+    if (StillOpening()) {
+        if (std::find(preparedWhileOpening_.begin(), preparedWhileOpening_.end(), clip) == preparedWhileOpening_.end()) {
+            preparedWhileOpening_.push_back(clip);
+        }
+        return;
+    }
+    ChunkFor(clip);
+}
+
 int SdlMixerAudioBackend::FreeChannel() {
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
         if (MixerLibrary::Get()->Playing(static_cast<int>(channel)) == 0) return static_cast<int>(channel);  // paused counts as busy
@@ -405,7 +425,7 @@ bool SdlMixerAudioBackend::StartStream(AudioSourceId id, const Source& source, c
 
 // --- playback ------------------------------------------------------------------------------------
 void SdlMixerAudioBackend::Play(AudioSourceId id, const AudioClipRef& clip, bool loop) {
-    WaitUntilOpen();
+    FinishOpening();
     Source* source = Find(id);
     if (source == nullptr || !open_) return;
     EndClipVoice(id, *source);
@@ -420,7 +440,7 @@ void SdlMixerAudioBackend::Play(AudioSourceId id, const AudioClipRef& clip, bool
 }
 
 void SdlMixerAudioBackend::Pause(AudioSourceId id) {
-    WaitUntilOpen();
+    FinishOpening();
     if (IsStreaming(id)) {
         stream_.Pause();
         return;
@@ -430,7 +450,7 @@ void SdlMixerAudioBackend::Pause(AudioSourceId id) {
 }
 
 void SdlMixerAudioBackend::UnPause(AudioSourceId id) {
-    WaitUntilOpen();
+    FinishOpening();
     if (IsStreaming(id)) {
         stream_.Resume();
         return;
@@ -440,7 +460,7 @@ void SdlMixerAudioBackend::UnPause(AudioSourceId id) {
 }
 
 void SdlMixerAudioBackend::Stop(AudioSourceId id) {
-    WaitUntilOpen();
+    FinishOpening();
     if (Source* source = Find(id)) EndClipVoice(id, *source);
 }
 
@@ -452,7 +472,7 @@ bool SdlMixerAudioBackend::IsPlaying(AudioSourceId id) const {
 }
 
 void SdlMixerAudioBackend::PlayOneShot(AudioSourceId id, const AudioClipRef& clip, float volumeScale) {
-    WaitUntilOpen();
+    FinishOpening();
     const Source* source = Find(id);
     if (source == nullptr) return;
     if (Mix_Chunk* chunk = ChunkFor(clip)) Start(id, *source, chunk, 0, volumeScale);
@@ -473,7 +493,7 @@ void SdlMixerAudioBackend::SetVolume(AudioSourceId id, float volume) {
 }
 
 void SdlMixerAudioBackend::SetOutputPaused(bool paused) {
-    WaitUntilOpen();
+    FinishOpening();
     outputPaused_ = paused;
     // A paused device stops calling the mixer, so channels and the stream stand still where they
     // are, each with its own paused flag as its source left it. Once this returns the mixer is
@@ -483,7 +503,7 @@ void SdlMixerAudioBackend::SetOutputPaused(bool paused) {
 
 // --- clips ---------------------------------------------------------------------------------------
 AudioClipRef SdlMixerAudioBackend::LoadClip(const std::filesystem::path& file) {
-    WaitUntilOpen();
+    FinishOpening();
     if (!open_) return AudioBackend::LoadClip(file);
     const std::string path = file.string();
     Mix_Chunk* chunk = MixerLibrary::Get()->LoadWAV(path.c_str());

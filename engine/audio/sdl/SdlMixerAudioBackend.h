@@ -12,7 +12,9 @@
 // and the first source's clip voice ends (IsPlaying false, as if it had been stopped). Shorter
 // clip voices and every one-shot (one-shots overlap, the stream cannot) are chunks: converted
 // once to the device format at their exact size, or played in place when the clip is already in
-// it (LoadClip's clips are), and kept for the next play.
+// it (LoadClip's clips are), and kept for the next play. Prepare makes a clip's chunk ahead of its
+// first play; a clip prepared while the device is still opening gets its chunk at the first frame
+// after it opened (Advance) or by the first play, whichever comes first: preparing never waits.
 //
 // Opening: the default device at 44.1 kHz, 16-bit stereo. When that fails (no sound card: ALSA
 // refuses) it opens SDL's silent "dummy" driver instead and logs one "audio: ..." line; when even
@@ -74,7 +76,9 @@ public:
     void SetMute(AudioSourceId source, bool muted) override;
     void SetVolume(AudioSourceId source, float volume) override;
     void SetOutputPaused(bool paused) override;
-    void Advance(double realSeconds) override;  // logs how the device opened, once it has
+    void Prepare(const AudioClipRef& clip) override;
+    // Logs how the device opened, once it has, and makes the chunks prepared until then.
+    void Advance(double realSeconds) override;
     bool OutputPaused() const override { return outputPaused_; }
     // WAV, Ogg, ... decoded by the mixer into the device format; the clip holds the only copy.
     AudioClipRef LoadClip(const std::filesystem::path& file) override;
@@ -101,6 +105,7 @@ private:
     struct Opening;
     void OpenDevice();           // on the worker thread
     void WaitUntilOpen() const;  // joins the worker and writes its log lines
+    void FinishOpening();        // WaitUntilOpen, then the chunks of clips prepared meanwhile
     bool StillOpening() const { return opening_ != nullptr; }
     Source* Find(AudioSourceId source);
     int ClipChannel(AudioSourceId id, const Source& source) const;  // -1: the clip voice is gone
@@ -125,6 +130,7 @@ private:
     std::unordered_map<AudioSourceId, Source> sources_;
     std::unordered_map<const AudioClip*, CachedChunk> chunks_;
     std::size_t convertedChunkBytes_ = 0;
+    std::vector<AudioClipRef> preparedWhileOpening_;  // chunks to make once the device is open
     SdlMusicStream stream_;
     AudioSourceId streamOwner_ = kNoAudioSource;  // whose clip voice the stream is
     std::uint64_t nextPlay_ = 1;

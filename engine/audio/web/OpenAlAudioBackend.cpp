@@ -155,6 +155,10 @@ ALuint OpenAlAudioBackend::BufferFor(const AudioClipRef& clip) {
     return buffers_.emplace(clip.get(), std::move(uploaded)).first->second.buffer;
 }
 
+void OpenAlAudioBackend::Prepare(const AudioClipRef& clip) {
+    if (open_ && clip && clip->FrameCount() > 0) BufferFor(clip);
+}
+
 int OpenAlAudioBackend::FreeVoice() {
     for (std::size_t voice = 0; voice < voices_.size(); ++voice) {
         if (voices_[voice].owner == kNoAudioSource) return static_cast<int>(voice);

@@ -5,7 +5,8 @@
 // past that a play is dropped (logged once). Voices whose play has ended are taken back in
 // Advance, once a frame. Each clip is uploaded once into an AL buffer (Web Audio converts it to
 // float at the clip's own rate and resamples it as it plays) and kept, by clip identity, for the
-// next play; the music is one looping buffer. Mute and volume are each voice's gain, live.
+// next play; the music is one looping buffer. Prepare uploads a clip ahead of its first play.
+// Mute and volume are each voice's gain, live.
 //
 // Holding the output (SetOutputPaused) pauses the AL device (ALC_SOFT_pause_device: emscripten's
 // alcSuspendContext does nothing): the AudioContext is suspended and its clock stops, so every
@@ -72,6 +73,7 @@ public:
     void SetVolume(AudioSourceId source, float volume) override;
     void SetOutputPaused(bool paused) override;
     bool OutputPaused() const override { return outputPaused_; }
+    void Prepare(const AudioClipRef& clip) override;  // uploads it now: the AL context opens at once
     void Advance(double realSeconds) override;  // takes back ended voices
 
 private:

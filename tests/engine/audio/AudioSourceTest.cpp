@@ -127,6 +127,17 @@ TEST_F(AudioSourcePlayback, AClonedSourceHasItsSettingsButAVoiceOfItsOwn) {
     EXPECT_NE(copy->BackendSourceId(), source.BackendSourceId());
 }
 
+TEST_F(AudioSourcePlayback, PreparingReachesTheBackEndEvenWhileInactiveAndStartsNoVoice) {
+    object.SetActive(false);
+    source.Prepare(blip);
+    source.Prepare(nullptr);  // nothing to prepare: the back end is not asked
+    object.SetActive(true);
+    source.Prepare(music);
+    EXPECT_EQ(audio.PreparedClipNames(), (std::vector<std::string>{"blip", "music"}));
+    EXPECT_EQ(audio.LiveSourceCount(), 0u);
+    EXPECT_EQ(source.BackendSourceId(), kNoAudioSource);
+}
+
 TEST(AudioSourceWithoutAudio, PlaysNothingAndDoesNotCrash) {
     Engine engine;
     HeadlessDriver driver(engine);
@@ -134,6 +145,7 @@ TEST(AudioSourceWithoutAudio, PlaysNothingAndDoesNotCrash) {
     source.clip = AudioClip::Silence("music", 1.0);
     source.Play();
     source.PlayOneShot(source.clip, 1.0f);
+    source.Prepare(source.clip);
     source.SetMute(true);
     driver.RunFrames(2);
     EXPECT_FALSE(source.IsPlaying());

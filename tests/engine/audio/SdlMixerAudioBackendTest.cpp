@@ -20,6 +20,7 @@
 #include "engine/core/SceneObject.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/engine/platform/KeyValueStoreTestSupport.h"
+#include "tests/support/AllocationCount.h"
 
 namespace engine {
 namespace {
@@ -440,6 +441,108 @@ TEST(SdlMixerAudioBackend, LoadsAWavFileThroughTheMixerInTheDeviceFormat) {
     LogCapture capture;
     EXPECT_EQ(device.LoadClip("/nonexistent/hit.ogg"), nullptr);
     EXPECT_TRUE(capture.Contains("audio: cannot load '/nonexistent/hit.ogg'"));
+}
+
+// Allocations (of any thread, the mixer's included) made while `plays` runs; -1 where they
+// cannot be counted (the sanitizer build counts them).
+int AllocationsDuring(const std::function<void()>& plays) {
+    if (!CountedAllocations::IsAvailable()) {
+        plays();
+        return -1;
+    }
+    const CountedAllocations counted;
+    plays();
+    return counted.Count();
+}
+
+// A prepared clip plays on the chunk made for it: its first play, a one-shot or a short clip
+// voice, makes nothing, whether the clip needed converting (a generated tone) or was already in
+// the device's format (a loaded file). Preparing again, nullptr or an empty clip changes nothing.
+TEST(SdlMixerAudioBackend, APreparedClipsFirstPlaysAllocateNothing) {
+    DriverEnvironment dummy("dummy");
+    SdlMixerAudioBackend device;
+    ASSERT_TRUE(device.IsOpen());
+    testing::TemporaryFolder folder;
+    const std::filesystem::path wav = folder.File("tone.wav");
+    testing::WriteBytes(wav, testing::EightBitWav(22050, 1, std::vector<std::uint8_t>(11025, 200)));
+    const AudioClipRef loaded = device.LoadClip(wav);
+    ASSERT_NE(loaded, nullptr);
+    const AudioClipRef tone = testing::ToneClip("tone", 0.5);
+    const AudioClipRef hum = testing::ToneClip("hum", 1.0, 110.0);
+    const AudioClipRef empty = AudioClip::FromSamples("empty", 22050, 1, {});
+    const AudioSourceId source = device.CreateSource(false, 1.0f);
+
+    for (const AudioClipRef& clip : {loaded, tone, hum, tone, loaded, AudioClipRef{}, empty}) device.Prepare(clip);
+    EXPECT_EQ(device.ConvertedChunkBytes(), (22050u + 44100u) * 4u);  // tone and hum once each, at 44.1 kHz stereo
+    const int madeByPlays = AllocationsDuring([&] {
+        device.PlayOneShot(source, tone, 1.0f);
+        device.PlayOneShot(source, loaded, 0.5f);
+        device.Play(source, hum, true);
+        device.PlayOneShot(source, empty, 1.0f);
+    });
+    if (madeByPlays >= 0) {
+        EXPECT_EQ(madeByPlays, 0);
+    }
+    EXPECT_EQ(SoundingChannels(device), 3);
+    EXPECT_TRUE(device.IsPlaying(source));
+    EXPECT_EQ(device.ConvertedChunkBytes(), (22050u + 44100u) * 4u);
+
+    // Unprepared, the first play makes its chunk: what the counting above would have seen.
+    const AudioClipRef blip = testing::ToneClip("blip", 0.5, 880.0);
+    const int madeByFirstPlay = AllocationsDuring([&] { device.PlayOneShot(source, blip, 1.0f); });
+    if (madeByFirstPlay >= 0) {
+        EXPECT_GT(madeByFirstPlay, 0);
+    }
+    EXPECT_EQ(device.ConvertedChunkBytes(), (22050u + 44100u + 22050u) * 4u);
+    device.DestroySource(source);
+}
+
+// Preparing never waits for the device: what is prepared while it opens (as the first scene
+// loads) has its chunk made at the first frame after it has opened, and plays on it.
+TEST(SdlMixerAudioBackend, ClipsPreparedWhileTheDeviceOpensAreMadeReadyOnceItHasOpened) {
+    DriverEnvironment dummy("dummy");
+    Engine engine;
+    HeadlessDriver driver(engine);
+    auto& device = static_cast<SdlMixerAudioBackend&>(AudioSubsystem::AddDevice(engine).Backend());
+    auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
+    const AudioClipRef coin = testing::ToneClip("coin", 0.5);
+    const AudioClipRef hit = testing::ToneClip("hit", 1.0, 220.0);
+    for (const AudioClipRef& clip : {coin, hit, coin}) source.Prepare(clip);
+    EXPECT_EQ(device.ConvertedChunkBytes(), 0u);  // nothing made yet: the device was not waited for
+
+    ASSERT_TRUE(device.IsOpen());  // the worker's end
+    driver.RunFrames(1);
+    source.Stop();  // the source's own voice, made by its first call
+    EXPECT_EQ(device.ConvertedChunkBytes(), (22050u + 44100u) * 4u);
+    const int madeByPlays = AllocationsDuring([&] {
+        source.PlayOneShot(coin);
+        source.PlayOneShot(hit, 0.5f);
+    });
+    if (madeByPlays >= 0) {
+        EXPECT_EQ(madeByPlays, 0);
+    }
+    EXPECT_EQ(SoundingChannels(device), 2);
+    EXPECT_EQ(device.ConvertedChunkBytes(), (22050u + 44100u) * 4u);
+    SceneObject::Destroy(source.Owner());
+}
+
+// A play that comes before any frame after the opening finds every clip prepared meanwhile ready.
+TEST(SdlMixerAudioBackend, TheFirstPlayAfterTheOpeningMakesEveryClipPreparedWhileItOpened) {
+    DriverEnvironment dummy("dummy");
+    SdlMixerAudioBackend device;
+    const AudioSourceId source = device.CreateSource(false, 1.0f);
+    const AudioClipRef coin = testing::ToneClip("coin", 0.5);
+    const AudioClipRef hit = testing::ToneClip("hit", 1.0, 220.0);
+    device.Prepare(coin);
+    device.Prepare(hit);
+    device.PlayOneShot(source, coin, 1.0f);
+    EXPECT_EQ(device.ConvertedChunkBytes(), (22050u + 44100u) * 4u);
+    const int madeByPlay = AllocationsDuring([&] { device.PlayOneShot(source, hit, 1.0f); });
+    if (madeByPlay >= 0) {
+        EXPECT_EQ(madeByPlay, 0);
+    }
+    EXPECT_EQ(SoundingChannels(device), 2);
+    device.DestroySource(source);
 }
 
 }  // namespace
