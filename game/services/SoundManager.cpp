@@ -23,7 +23,15 @@ bool SoundManager::IsMuted() const { return engine::PlayerStore().GetInt(MUTE_PR
 
 bool SoundManager::IsMusicOff() const { return engine::PlayerStore().GetInt(MUSIC_PREF_KEY, MUSIC_ON) == MUSIC_OFF; }
 
-void SoundManager::Start() { SetMute(IsMuted()); }
+void SoundManager::Start() {
+    SetMute(IsMuted());
+    // Effects play in the middle of a run, where a first play must not make the device's copy of
+    // its clip. The music is left out: it starts with a run, and on the desktop it streams, where
+    // a copy of it whole would be megabytes.
+    for (const Sound* effect : {&button, &coin, &healing, &hitCar, &rewarded, &unlock, &tick}) {
+        AudioSource()->Prepare(effect->clip);
+    }
+}
 
 bool SoundManager::IsSlot(const Sound* sound) const {
     for (const Sound* slot : {&background, &button, &coin, &healing, &hitCar, &rewarded, &unlock, &tick}) {

@@ -91,7 +91,7 @@ public:
     void ToggleMusic();  // stores, pauses or resumes the music, raises MusicStatusChanged
 
 protected:
-    void Start() override;
+    void Start() override;  // applies the mute switch and prepares every slot's clip but the music's
 
 private:
     // The count of a slot while one play is counted; going away (at the end of the wait, or when
