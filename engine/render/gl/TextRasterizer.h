@@ -84,8 +84,9 @@ public:
     // another control character, when a glyph is missing from the font, when the back end draws
     // no glyphs on their own, or without the font: Rasterize then draws it whole.
     bool LayOutLine(std::string_view utf8, float sizePixels, bool bold, GlyphLine& line);
-    // Every glyph image made so far, in the order they were made (a digit brings all ten), so
-    // that a renderer can take each one in as it appears rather than when first drawn.
+    // Every glyph image made so far, in the order they were made (a digit or a sign of numbers,
+    // ".,:/-+%", brings all ten digits and those signs at its size), so that a renderer can
+    // take each one in as it appears rather than when first drawn.
     const std::vector<std::shared_ptr<Texture>>& GlyphImages() const { return glyphImages_; }
 
     // Drops strings unused for kKeepUnusedTicks ticks; the renderer ticks once per frame.

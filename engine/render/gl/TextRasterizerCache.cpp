@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Utf8.h"
 #include "engine/render/gl/TextFonts.h"
@@ -18,6 +19,11 @@ int UsableSize(float sizePixels) {
 
 // A line wider than a texture may be is drawn whole, where the back end refuses it.
 constexpr std::int64_t kMaxLinePixels = Texture::kMaxDimensionPixels;
+
+// What numbers that change in play are written with: clocks, scores, health, percentages.
+constexpr std::u32string_view kNumberCharacters = U"0123456789.,:/-+%";
+
+bool IsNumberCharacter(char32_t codePoint) { return kNumberCharacters.find(codePoint) != std::u32string_view::npos; }
 
 bool Abandon(TextRasterizer::GlyphLine& line) {
     line.glyphs.clear();
@@ -94,10 +100,11 @@ const TextRasterizer::CachedGlyph* TextRasterizer::GlyphFor(int size, bool bold,
         if (glyph.image) glyphImages_.push_back(glyph.image);
     }
     const CachedGlyph* made = &glyphs_.emplace(key, std::move(glyph)).first->second;
-    // A number that changes soon shows the other digits: all ten are made with the first.
-    if (codePoint >= U'0' && codePoint <= U'9') {
-        for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
-            if (digit != codePoint) GlyphFor(size, bold, digit);
+    // A number that changes soon shows the other digits and the signs numbers are written with
+    // (a health of "30/30" becomes "7.7/30"): all are made with the first of them at a size.
+    if (IsNumberCharacter(codePoint)) {
+        for (const char32_t other : kNumberCharacters) {
+            if (other != codePoint) GlyphFor(size, bold, other);
         }
     }
     return made;

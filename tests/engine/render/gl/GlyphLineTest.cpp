@@ -106,6 +106,36 @@ TEST(GlyphLine, AChangedNumberLaysOutWithoutAllocating) {
     EXPECT_EQ(counted.Count(), 0);
 }
 
+// A number first shown as a whole count ("30/30") later shows fractions, signs and percentages:
+// their glyphs come with the first digit at that size.
+TEST(GlyphLine, ANumberTakingSignsItDidNotShowAtFirstLaysOutWithoutAllocating) {
+    if (!CountedAllocations::IsAvailable()) GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
+    TextRasterizer& text = TextRasterizer::Shared();  // one per process: the fonts library is shared
+    struct NumberCase {
+        const char* first;
+        float sizePixels;
+        bool bold;
+        std::vector<const char*> later;
+    };
+    const NumberCase cases[] = {
+        {"30/30", 43.0f, false, {"7.725282/30", "0.5/30", "30/30"}},
+        {"00:00:00", 37.0f, true, {"00:01:07", "-1:59", "+12"}},
+        {"7", 29.0f, true, {"1,024", "99%", "12.5%", "3/4"}},
+        {"%", 31.0f, false, {"100", "-0.25"}},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " at " + std::to_string(c.sizePixels));
+        TextRasterizer::GlyphLine line;
+        ASSERT_TRUE(text.LayOutLine(c.first, c.sizePixels, c.bold, line));
+        CountedAllocations counted;
+        for (const char* number : c.later) {  // no trace here: making one allocates
+            ASSERT_TRUE(text.LayOutLine(number, c.sizePixels, c.bold, line)) << number;
+            EXPECT_EQ(text.Measure(number, c.sizePixels, c.bold), Vector2(line.widthPixels, line.heightPixels)) << number;
+        }
+        EXPECT_EQ(counted.Count(), 0);
+    }
+}
+
 struct ScriptedPainter : Canvas2DPainter {
     std::function<void(Canvas2D&)> paint;
     ~ScriptedPainter() override { Canvas2DPainters::Remove(*this); }
