@@ -2,41 +2,81 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <new>
-#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 
 namespace engine {
 namespace {
 
-// Free lists of coroutine frames by size class (64-byte steps); larger frames use the heap.
+// Frames by size class (64-byte steps); larger frames use the heap. A class's frames are carved
+// from one block taken with the first routine, so a new most of routines alive at once (the
+// first run's traffic filling the road) costs no allocation; beyond it they come from the heap.
+// Either way a frame given back is kept on its class's free list, linked through the frame
+// itself, so giving frames back never allocates either.
 constexpr std::size_t kFrameGranule = 64;
 constexpr std::size_t kPooledClasses = 32;
+// Room for about 500 frames of the usual size (64 to 192 bytes): the game's heaviest play keeps
+// under 64 routines alive at once.
+constexpr std::size_t kReservedFrameBytes = 64 * 1024;
 
-std::array<std::vector<void*>, kPooledClasses>& FramePool() {
-    static auto* pool = new std::array<std::vector<void*>, kPooledClasses>;  // never destroyed
-    return *pool;
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+struct FramePool {
+    std::array<FreeFrame*, kPooledClasses> freeFrames{};
+    std::byte* reserve = nullptr;  // never freed, like the frames carved from it
+    std::size_t reserveUsedBytes = 0;
+    bool reportedReserveUsedUp = false;
+};
+
+FramePool& Frames() {
+    static FramePool pool;
+    return pool;
 }
 
 std::size_t SizeClass(std::size_t size) { return (size + kFrameGranule - 1) / kFrameGranule; }
 
 std::size_t heapAllocations = 0;
 
+void* FromReserve(FramePool& pool, std::size_t bytes) {
+    if (pool.reserve == nullptr) {
+        pool.reserve = static_cast<std::byte*>(::operator new(kReservedFrameBytes));
+        ++heapAllocations;
+    }
+    if (kReservedFrameBytes - pool.reserveUsedBytes < bytes) {
+        if (!pool.reportedReserveUsedUp) {
+            pool.reportedReserveUsedUp = true;
+            Log::Warning("routines: more are alive at once than the frames' reserve holds; the rest take the heap "
+                         "(raise kReservedFrameBytes in engine/core/Routine.cpp)");
+        }
+        return nullptr;
+    }
+    void* frame = pool.reserve + pool.reserveUsedBytes;
+    pool.reserveUsedBytes += bytes;
+    return frame;
+}
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t sizeClass = SizeClass(size);
-    ++heapAllocations;  // undone below when the free list has a frame
-    if (sizeClass >= kPooledClasses) return ::operator new(size);
-    auto& freeFrames = FramePool()[sizeClass];
-    if (!freeFrames.empty()) {
-        --heapAllocations;
-        void* frame = freeFrames.back();
-        freeFrames.pop_back();
-        return frame;
+    if (sizeClass >= kPooledClasses) {
+        ++heapAllocations;
+        return ::operator new(size);
     }
-    return ::operator new(sizeClass * kFrameGranule);
+    FramePool& pool = Frames();
+    if (FreeFrame* free = pool.freeFrames[sizeClass]) {
+        pool.freeFrames[sizeClass] = free->next;
+        return free;
+    }
+    const std::size_t bytes = sizeClass * kFrameGranule;
+    if (void* carved = FromReserve(pool, bytes)) return carved;
+    ++heapAllocations;
+    return ::operator new(bytes);
 }
 
 std::size_t Routine::promise_type::HeapAllocations() { return heapAllocations; }
@@ -47,9 +87,8 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) {
         ::operator delete(frame);
         return;
     }
-    auto& freeFrames = FramePool()[sizeClass];
-    if (freeFrames.size() == freeFrames.capacity()) ++heapAllocations;
-    freeFrames.push_back(frame);
+    FramePool& pool = Frames();
+    pool.freeFrames[sizeClass] = ::new (frame) FreeFrame{pool.freeFrames[sizeClass]};
 }
 
 #if SWERVE_ROUTINE_SYMMETRIC_TRANSFER

@@ -82,11 +82,12 @@ public:
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
 
-        // Frames come from a free list, so restarting routines does not touch the heap.
+        // Frames come from a reserve taken with the first routine and are kept on free lists
+        // when given back, so neither starting nor ending routines touches the heap.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size);
-        // How often the free lists took memory from the heap (a frame, or room to keep one):
-        // a new most of routines alive at once, told apart from an allocation of steady play.
+        // How often frames took memory from the heap (the reserve, then frames beyond it): a
+        // new most of routines alive at once, told apart from an allocation of steady play.
         static std::size_t HeapAllocations();
     };
 

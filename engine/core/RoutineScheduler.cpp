@@ -14,9 +14,13 @@ constexpr double kTimeSlackSeconds = 1e-9;
 }  // namespace
 
 RoutineScheduler::RoutineScheduler() {
-    frameWaiters_.reserve(256);
-    scratch_.reserve(256);
-    due_.reserve(256);
+    // Every list of waiters the same room: resuming swaps lists with scratch_, so their room
+    // moves from one to another.
+    for (std::vector<RoutineId>* waiters : {&frameWaiters_, &endOfFrameWaiters_, &physicsWaiters_, &scratch_, &due_}) {
+        waiters->reserve(kRoutinesReserved);
+    }
+    slots_.reserve(kRoutinesReserved);
+    freeSlots_.reserve(kRoutinesReserved);
 }
 
 RoutineScheduler::~RoutineScheduler() {

@@ -3,6 +3,7 @@
 // frame's fixed points, in the order they began to wait. Part of the frame loop; game code
 // uses Component::StartRoutine and the waits of Routine.h instead.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,10 @@ class Component;
 
 class RoutineScheduler {
 public:
+    // Routines alive at once with no allocation in the scheduler (the game's play keeps under
+    // 64): beyond, its lists grow and keep the room.
+    static constexpr std::size_t kRoutinesReserved = 256;
+
     RoutineScheduler();
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "tests/support/AllocationCount.h"
 
 namespace engine {
 namespace {
@@ -97,6 +101,29 @@ public:
 protected:
     void Update() override { events.push_back("Update"); }
     void LateUpdate() override { events.push_back("LateUpdate"); }
+};
+
+// Routines of a few frame sizes, at each kind of wait, that allocate nothing themselves.
+class Waiter : public Component {
+public:
+    int steps = 0;
+    Routine Waits(int kind, int frames) {
+        std::array<std::uint8_t, 200> room{};  // lives across the waits: a larger frame
+        for (int i = 0; i < frames; ++i) {
+            switch (kind % 4) {
+                case 0: co_await NextFrame(); break;
+                case 1: co_await WaitForEndOfFrame(); break;
+                case 2: co_await WaitForFixedUpdate(); break;
+                default: co_await WaitForSeconds(0.01f); break;
+            }
+            room[static_cast<std::size_t>(i) % room.size()] = 1;
+        }
+        steps += room[0];
+    }
+    Routine Short() {
+        co_await NextFrame();
+        ++steps;
+    }
 };
 
 class RoutineTest : public ::testing::Test {
@@ -237,6 +264,31 @@ TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectFinishesItsStepSafely) {
 TEST_F(RoutineTest, AnExceptionInARoutineReachesTheFrameLoop) {
     runner->StartRoutine(runner->Throws());
     EXPECT_THROW(driver.RunFrames(1), std::runtime_error);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
+// The first run of a game reaches its most routines alive at once in play: that costs no heap
+// memory, in the frames' free lists or in the scheduler's lists.
+TEST_F(RoutineTest, ANewMostOfRoutinesAliveAtOnceTakesNoHeapMemory) {
+    if (!CountedAllocations::IsAvailable()) GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
+    runner->Owner().SetActive(false);  // its Update records events
+    Waiter& waiter = SceneObject::Create("waiter").AddComponent<Waiter>();
+    driver.RunFrames(2);
+    waiter.StartRoutine(waiter.Short());  // the process's frames' reserve is taken by now
+    driver.RunFrames(2);
+    const std::size_t heapBefore = Routine::promise_type::HeapAllocations();
+    {
+        CountedAllocations counted;
+        for (int wave = 1; wave <= 3; ++wave) {
+            for (int i = 0; i < 60 * wave; ++i) {
+                waiter.StartRoutine(i % 2 == 0 ? waiter.Waits(i, 3) : waiter.Short());
+            }
+            driver.RunFrames(5);
+        }
+        EXPECT_EQ(counted.Count(), 0);
+    }
+    EXPECT_EQ(Routine::promise_type::HeapAllocations(), heapBefore);
+    EXPECT_EQ(waiter.steps, 1 + 60 * (1 + 2 + 3));
     EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
 
