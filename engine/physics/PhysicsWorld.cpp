@@ -85,6 +85,9 @@ bool PairFilter::IsEmptyCompound(const ProxyOwner& owner) {
 namespace {
 
 constexpr std::size_t kPartsReserved = 4;
+constexpr std::size_t kCollidersReserved = 1024;
+constexpr std::size_t kBodiesReserved = 256;
+constexpr std::size_t kTouchingPairsReserved = 256;
 
 struct Pose {
     Vector3 position{0.0f};
@@ -173,6 +176,14 @@ PhysicsWorld::PhysicsWorld()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())) {
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    // Sized up front like the solver, so that the first run's most objects in play and most
+    // touching pairs at once allocate nothing (the game peaks at about 70 colliders, 25 bodies
+    // and 10 pairs); past this room a list grows once and keeps it.
+    colliders_.reserve(kCollidersReserved);
+    colliderScratch_.reserve(kCollidersReserved);
+    bodies_.reserve(kBodiesReserved);
+    contacts_.Reserve(kTouchingPairsReserved);
+    pendingScratch_.reserve(kTouchingPairsReserved);
     // Only awake objects get their boxes refreshed each step; standalone ones sleep while still.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBullet(gravity_));

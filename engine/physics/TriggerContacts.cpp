@@ -5,6 +5,13 @@
 
 namespace engine::physics_detail {
 
+void TriggerContacts::Reserve(std::size_t pairs) {
+    // Update swaps the two sets' buffers: both get the room.
+    touching_.reserve(pairs);
+    touchingNow_.reserve(pairs);
+    entered_.reserve(pairs);
+}
+
 const std::vector<ColliderPair>& TriggerContacts::Update() {
     std::sort(touchingNow_.begin(), touchingNow_.end());
     touchingNow_.erase(std::unique(touchingNow_.begin(), touchingNow_.end()), touchingNow_.end());

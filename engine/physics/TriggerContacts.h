@@ -5,6 +5,7 @@
 // addresses. Every buffer here keeps its capacity from step to step: a steady stream of
 // contacts allocates nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct ColliderPair {
 
 class TriggerContacts {
 public:
+    // Room for that many touching pairs, and as many entering in one step, with no allocation.
+    void Reserve(std::size_t pairs);
     // The buffer to fill with the pairs touching after a step (any order, duplicates allowed);
     // it starts empty.
     std::vector<ColliderPair>& TouchingNow() { return touchingNow_; }
