@@ -78,6 +78,9 @@ void PlayerController::PlayerPrepare() {
         originalColor = material->GetColor();
     }
     currentHealth = DataController::Get_Health_Value();
+    // Read now so that a first start stores its first healing level here, not at the first
+    // health pack of play.
+    DataController::Get_Healing_Level();
     UpdateHealthBar();
     SetShown(starEffect, false);
     SetShown(auraEffect, false);

@@ -35,7 +35,7 @@ public:
     void ResetCoinsCount() { coinsCountOnGame_ = 0; }
 
 protected:
-    void Start() override { Reset(); }
+    void Start() override;
 
 private:
     void Store();
