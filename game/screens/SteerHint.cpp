@@ -7,7 +7,13 @@
 
 bool SteerHint::Seen() { return engine::PlayerStore().GetInt(kSeenKey, 0) == 1; }
 
-void SteerHint::Start() { SetShown(hintUI, false); }
+void SteerHint::Start() {
+    SetShown(hintUI, false);
+    // The key is made while the scene loads, so the first steer of an install rewrites a value
+    // rather than adding one in play.
+    engine::KeyValueStore& store = engine::PlayerStore();
+    if (!store.HasKey(kSeenKey)) store.SetInt(kSeenKey, 0);
+}
 
 void SteerHint::Update() {
     const engine::SceneObject* hint = hintUI.Get();
