@@ -3,10 +3,11 @@
 // threads, is left aside (AllocationCount.h). The car drives straight into the traffic at a
 // steady 80 units/s, so every frame draws impacts, fires, pickups, skid marks, the changing
 // HUD numbers and environment changes. The scene fills its pools while it loads, so no pool of
-// the game takes a new member in play from the first run's first frame on; the first run's
-// allocations are counted once every glyph of the HUD has been drawn. The routine frames' and
-// Bullet's pools keep their peak: the few frames in which one takes memory for a new most at
-// once are set apart. Then the run ends and the scene loads again, as the Restart button does,
+// the game takes a new member in play from the first run's first frame on, routine frames come
+// from a reserve and a number's glyphs are made with its first digit; the first run's
+// allocations are counted after half a minute of play, once every sound of play has played
+// (its first play loads it). Bullet's pool keeps its peak: the few frames in which it takes
+// memory for a new most at once are set apart. Then the run ends and the scene loads again, as the Restart button does,
 // and the new run is counted from its first frame of play. Debug (sanitizer) build only.
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@
 namespace {
 
 constexpr int kFramesPerSecond = 60;
-// A new most of routines or of Bullet's memory at once comes seldom once play is warm.
+// A new most of Bullet's memory at once comes seldom once play is warm.
 constexpr int kMostFramesEnginePoolsGrow = 3;
 
 class SteadyPlayOnScreen : public ::testing::Test {
@@ -78,7 +79,7 @@ protected:
         int allocations = 0;  // in every other frame of play, when counted
         int framesCounted = 0;
         std::size_t clones = 0;       // members the game's pools took in play
-        // Frames where the routine frames' or Bullet's pool took memory for a new most at once
+        // Frames where Bullet's pool took memory for a new most at once
         // (how many knocked-about cars fly at once is luck): their allocations are set apart.
         int framesEnginePoolsGrew = 0;
         int impacts = 0;
@@ -132,7 +133,7 @@ protected:
 TEST_F(SteadyPlayOnScreen, PlayThroughImpactsAndEnvironmentChangesAllocatesNothingFromTheFirstRunOnAndAfterARestart) {
     if (!CountedAllocations::IsAvailable()) GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
     StartRun();
-    const Stretch warmUp = Play(30, false);  // every glyph of the HUD seen
+    const Stretch warmUp = Play(30, false);  // every sound played once
     EXPECT_EQ(warmUp.clones, 0u) << "the first run's pools grew in play: their fill falls short (see the pool: log lines)";
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "first run" : "after a restart, from its first frame of play");

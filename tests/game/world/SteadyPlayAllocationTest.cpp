@@ -2,9 +2,9 @@
 // SQLite's included): a minute of driving straight into the traffic at 80 units/s, through
 // environment changes, impacts, pickups and score saves, and the same again after a restart.
 // The scene fills its pools while it loads, so from the first frame of play no pool of the
-// game takes a new member. The routine frames' and Bullet's pools keep their peak: the few
-// frames in which one takes memory for a new most at once are set apart. Counted through the
-// sanitizer's allocation hook (debug build only).
+// game takes a new member, and routine frames come from a reserve: no frame is set apart for
+// them. Bullet's pool keeps its peak: the few frames in which it takes memory for a new most at
+// once are set apart. Counted through the sanitizer's allocation hook (debug build only).
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ namespace {
 using Access = GameManagerTestAccess;
 
 constexpr int kFramesPerSecond = 60;
-// A new most of routines or of Bullet's memory at once comes seldom once play is warm.
+// A new most of Bullet's memory at once comes seldom once play is warm.
 constexpr int kMostFramesEnginePoolsGrow = 3;
 
 class SteadyPlayAllocations : public gametest::GameScenario {
@@ -57,7 +57,7 @@ protected:
     struct Stretch {
         int allocations = 0;          // in every other frame, when counted
         std::size_t clones = 0;       // members the game's pools took
-        // Frames where the routine frames' or Bullet's pool took memory for a new most at once
+        // Frames where Bullet's pool took memory for a new most at once
         // (how many knocked-about cars fly at once is luck): their allocations are set apart.
         int framesEnginePoolsGrew = 0;
         int impacts = 0;
@@ -104,7 +104,7 @@ TEST_F(SteadyPlayAllocations, AMinuteOfPlayThroughImpactsAndEnvironmentChangesAl
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "first run" : "after a restart");
         StartRun();
-        const Stretch warmUp = Play(180, false);  // the routines and Bullet at their most
+        const Stretch warmUp = Play(180, false);  // every sound played once, Bullet at its most
         EXPECT_EQ(warmUp.clones, 0u) << "a pool grew in play: its fill falls short (see the pool: log lines)";
         const Stretch steady = Play(60, true);
         EXPECT_EQ(steady.allocations, 0) << "the first allocations' stacks are printed above";
