@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -157,6 +158,20 @@ public:
     }
 };
 
+// Bullet's broadphase takes a proxy and tree nodes from its allocator for each object that
+// joins the world. Made for that many boxes lying apart (so no pairs) and given back, they stay
+// in Bullet's pool (BulletMemory.h): the first run's most objects at once takes no new memory.
+void MakeBroadphaseRoom(btBroadphaseInterface& broadphase, btDispatcher& dispatcher, std::size_t objects) {
+    std::vector<btBroadphaseProxy*> proxies;
+    proxies.reserve(objects);
+    for (std::size_t i = 0; i < objects; ++i) {
+        const btVector3 low(static_cast<btScalar>(i) * 4.0f, -1.0e5f, 0.0f);
+        proxies.push_back(broadphase.createProxy(low, low + btVector3(1.0f, 1.0f, 1.0f), BOX_SHAPE_PROXYTYPE, nullptr,
+                                                 btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter, &dispatcher));
+    }
+    for (btBroadphaseProxy* proxy : proxies) broadphase.destroyProxy(proxy, &dispatcher);
+}
+
 std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // Boxes of moving objects are stretched by half their size in the direction they move, so a
@@ -184,6 +199,7 @@ PhysicsWorld::PhysicsWorld()
     bodies_.reserve(kBodiesReserved);
     contacts_.Reserve(kTouchingPairsReserved);
     pendingScratch_.reserve(kTouchingPairsReserved);
+    if (physics_detail::UsePooledBulletMemory()) MakeBroadphaseRoom(*broadphase_, *dispatcher_, kBodiesReserved);
     // Only awake objects get their boxes refreshed each step; standalone ones sleep while still.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBullet(gravity_));

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/physics/BulletMemory.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 #include "tests/support/AllocationCount.h"
 
@@ -117,6 +118,47 @@ TEST(PhysicsAllocations, aPooledCarSwitchedOffAndOnAllocatesNothing) {
     // Bullet takes a new broadphase proxy and tree nodes for each object that joins its world:
     // the blocks freed when the car left are reused.
     EXPECT_EQ(counted, 0);
+}
+
+// The first run of a game switches on more pooled objects at once than ever before, and more
+// pairs touch at once: the world's lists have the room from the start, and each object's proxy
+// in Bullet's broadphase comes from memory made with the world. Bullet's other arrays grow to
+// a new most in its pool (BulletMemory.h), which is told apart.
+TEST(PhysicsAllocations, aFirstMostOfObjectsAndTouchingPairsAtOnceFindsRoomInTheWorldsLists) {
+    if (!CountedAllocations::IsAvailable()) GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
+    PhysicsFixture fixture;
+    PhysicsWorld& world = PhysicsWorld::Of(fixture.engine);
+    SceneObject& road = SceneObject::Create("Road");
+    road.AddComponent<BoxCollider>(Vector3{200.0f, 1.0f, 8.0f});
+    constexpr int kCars = 60;
+    std::vector<SceneObject*> cars;
+    std::vector<EnterCounter*> enters;
+    for (int i = 0; i < kCars; ++i) {
+        // Each made and switched on alone, as a pool fills and its first member drives.
+        SceneObject& car = SceneObject::Create("Car");
+        car.GetTransform().SetPosition({3.0f * static_cast<float>(i) - 90.0f, 1.0f, 0.0f});
+        car.AddComponent<Rigidbody>().SetKinematic(true);
+        car.AddComponent<BoxCollider>(Vector3{2.0f, 1.2f, 4.0f}).SetTrigger(true);
+        enters.push_back(&car.AddComponent<EnterCounter>());
+        world.FixedStep(1.0f / 50.0f);
+        car.SetActive(false);
+        world.FixedStep(1.0f / 50.0f);
+        cars.push_back(&car);
+    }
+    const std::size_t bulletTakesBefore = physics_detail::PooledBulletMemoryHeapAllocations();
+    int counted = 0;
+    {
+        const CountedAllocations allocations;
+        for (SceneObject* car : cars) car->SetActive(true);
+        for (int i = 0; i < 3; ++i) world.FixedStep(1.0f / 50.0f);
+        counted = allocations.Count();
+    }
+    const auto bulletTakes = static_cast<int>(physics_detail::PooledBulletMemoryHeapAllocations() - bulletTakesBefore);
+
+    EXPECT_EQ(world.BodyCount(), static_cast<std::size_t>(kCars));
+    EXPECT_EQ(world.TouchingPairCount(), static_cast<std::size_t>(kCars));
+    for (const EnterCounter* counter : enters) EXPECT_EQ(counter->enters, 2);  // alone, then with the rest
+    EXPECT_EQ(counted - bulletTakes, 0);
 }
 
 }  // namespace
