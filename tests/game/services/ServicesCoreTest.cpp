@@ -7,6 +7,7 @@
 #include "game/services/ScoreManager.h"
 #include "game/services/ServicesManager.h"
 #include "tests/engine/platform/KeyValueStoreTestSupport.h"
+#include "tests/support/AllocationCount.h"
 
 namespace VantryGames {
 namespace {
@@ -45,6 +46,24 @@ TEST_F(ServicesCore, AFirstStartShowsTheInitialBalanceAndABestScoreOfZero) {
     EXPECT_EQ(Coins().Coins(), 0);
     EXPECT_EQ(Score().BestScore(), 0);
     EXPECT_EQ(Score().Score(), 0);
+}
+
+// A first start stores its initial balance while the scene loads, so the first coin of play
+// rewrites a value in the store instead of adding one, and raises an event made before it.
+TEST_F(ServicesCore, AFirstStartStoresTheInitialBalanceSoTheFirstCoinAllocatesNothing) {
+    if (!CountedAllocations::IsAvailable()) GTEST_SKIP() << "counts allocations through the sanitizer's hooks";
+    ASSERT_FALSE(engine::PlayerStore().HasKey(CoinManager::PPK_COINS));
+    Open();
+    EXPECT_EQ(engine::PlayerStore().GetInt(CoinManager::PPK_COINS, -1), 0);
+    driver.RunFrames(1);  // the store commits it
+    int counted = 0;
+    {
+        CountedAllocations allocations;
+        Coins().AddCoins(1);
+        counted = allocations.Count();
+    }
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(engine::PlayerStore().GetInt(CoinManager::PPK_COINS), 1);
 }
 
 TEST_F(ServicesCore, CoinChangesAreStoredAndRaisedEvenBelowZero) {
