@@ -188,6 +188,8 @@ TEST_F(PauseAndHintTest, TheSteerHintShowsOnAFreshInstallUntilTheFirstTurnAndNev
     game_->RunFrames(120);
     EXPECT_TRUE(Shown("SteerHintUI")) << "it waits for the player";
     EXPECT_FALSE(SteerHint::Seen());
+    // Stored as not seen while the scene loaded: the first turn rewrites a value in play.
+    EXPECT_EQ(engine::PlayerStore().GetInt(SteerHint::kSeenKey, -1), 0);
 
     Key(SDLK_RIGHT, true);
     ASSERT_TRUE(RunUntil([] { return !Shown("SteerHintUI"); }, 5));

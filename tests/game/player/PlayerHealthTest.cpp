@@ -33,6 +33,9 @@ protected:
 
 TEST_F(PlayerHealth, TheCarStartsWithTheUpgradeLevelsMaximumAndEffectsHidden) {
     EXPECT_EQ(player->CurrentHealth(), 30.0f);
+    // Both levels of a fresh store are stored as the car gets ready, not at the first pickup.
+    EXPECT_EQ(engine::PlayerStore().GetInt("HEALTH_LEVEL_KEY", -1), 1);
+    EXPECT_EQ(engine::PlayerStore().GetInt("HEALING_LEVEL_KEY", -1), 1);
     EXPECT_FALSE(star->ActiveSelf());
     EXPECT_FALSE(aura->ActiveSelf());
     EXPECT_FALSE(burning->ActiveSelf());
