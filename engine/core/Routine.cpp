@@ -8,6 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, bytes) ((void)(address), (void)(bytes))
+#define ASAN_UNPOISON_MEMORY_REGION(address, bytes) ((void)(address), (void)(bytes))
+#endif
+
 namespace engine {
 namespace {
 
@@ -15,7 +22,8 @@ namespace {
 // from one block taken with the first routine, so a new most of routines alive at once (the
 // first run's traffic filling the road) costs no allocation; beyond it they come from the heap.
 // Either way a frame given back is kept on its class's free list, linked through the frame
-// itself, so giving frames back never allocates either.
+// itself, so giving frames back never allocates either. The sanitizer build marks the reserve
+// not yet carved and every frame given back (but its link) as unusable, as the heap would.
 constexpr std::size_t kFrameGranule = 64;
 constexpr std::size_t kPooledClasses = 32;
 // Room for about 500 frames of the usual size (64 to 192 bytes): the game's heaviest play keeps
@@ -45,6 +53,7 @@ std::size_t heapAllocations = 0;
 void* FromReserve(FramePool& pool, std::size_t bytes) {
     if (pool.reserve == nullptr) {
         pool.reserve = static_cast<std::byte*>(::operator new(kReservedFrameBytes));
+        ASAN_POISON_MEMORY_REGION(pool.reserve, kReservedFrameBytes);
         ++heapAllocations;
     }
     if (kReservedFrameBytes - pool.reserveUsedBytes < bytes) {
@@ -57,6 +66,7 @@ void* FromReserve(FramePool& pool, std::size_t bytes) {
     }
     void* frame = pool.reserve + pool.reserveUsedBytes;
     pool.reserveUsedBytes += bytes;
+    ASAN_UNPOISON_MEMORY_REGION(frame, bytes);
     return frame;
 }
 
@@ -71,6 +81,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     FramePool& pool = Frames();
     if (FreeFrame* free = pool.freeFrames[sizeClass]) {
         pool.freeFrames[sizeClass] = free->next;
+        ASAN_UNPOISON_MEMORY_REGION(free, sizeClass * kFrameGranule);
         return free;
     }
     const std::size_t bytes = sizeClass * kFrameGranule;
@@ -89,6 +100,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) {
     }
     FramePool& pool = Frames();
     pool.freeFrames[sizeClass] = ::new (frame) FreeFrame{pool.freeFrames[sizeClass]};
+    ASAN_POISON_MEMORY_REGION(static_cast<std::byte*>(frame) + sizeof(FreeFrame), sizeClass * kFrameGranule - sizeof(FreeFrame));
 }
 
 #if SWERVE_ROUTINE_SYMMETRIC_TRANSFER
