@@ -8,6 +8,8 @@ namespace engine {
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 Scene::~Scene() = default;
 
+void Scene::ReserveRoots(std::size_t count) { roots_.reserve(count); }
+
 void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) {
     Engine::Current().RegisterScene(name, std::move(builder));
 }

@@ -28,6 +28,9 @@ public:
     const std::string& Name() const { return name_; }
     std::size_t RootCount() const { return roots_.size(); }
     SceneObject& GetRoot(std::size_t index) const { return *roots_[index]; }
+    // Room for that many roots, so that objects that become roots in play (a trail left on the
+    // road) find it: while the scene loads, from what its rules let stand at once.
+    void ReserveRoots(std::size_t count);
 
 private:
     friend class Engine;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -72,6 +73,8 @@ void PlayerController::PlayerPrepare() {
     // runs laid if more (ObjectPool.h).
     if (const engine::SceneObject* prefab = trailPrefab.Get()) {
         pool::Fill(trails_, MostTrailsAtOnce(*prefab), "trail", [prefab](std::size_t) { return prefab; });
+        // A trail left on the road becomes a root of the car's scene until it fades.
+        if (engine::Scene* scene = Owner().GetScene()) scene->ReserveRoots(scene->RootCount() + trails_.size());
     }
     if (engine::Material* material = CarMaterial()) {
         mainTexture = material->MainTexture();

@@ -15,6 +15,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/services/ObjectPool.h"
 #include "tests/game/VehicleTestRig.h"
+#include "tests/support/AllocationCount.h"
 
 namespace {
 
@@ -101,24 +102,30 @@ TEST_F(PlayerSteering, ReleasingKeepsTheCarTurnedAndLeavesTheTrailsBehindInTheWo
 
 // Steering started as often as the frames allow (a press, a release, a press...) lays a fresh
 // pair of trails each time: the pool the car filled while the scene loaded holds every pair
-// still fading.
+// still fading, and the scene has room for the ones left on the road, so none of it allocates.
 TEST_F(PlayerSteering, TappingEveryOtherFrameLaysFreshTrailsWithoutGrowingTheTrailPool) {
     const std::size_t growths = pool::GrowthsAfterFill();
     std::set<engine::SceneObject*> laid;
     std::size_t mostAtOnce = 0;
+    int allocations = 0;  // laying, leaving and putting away trails, the most at once included
     for (int frame = 0; frame < 4 * 60; ++frame) {  // three times as long as a trail takes to fade
         if (frame % 2 == 0) {
             driver.HoldPointer(kLeftHalf);
         } else {
             driver.ReleasePointer();
         }
-        driver.RunFrames(1);
+        {
+            const CountedAllocations counted;
+            driver.RunFrames(1);
+            allocations += counted.Count();
+        }
         if (player->LeftTrail() != nullptr) laid.insert({player->LeftTrail(), player->RightTrail()});
         mostAtOnce = std::max<std::size_t>(
             mostAtOnce, std::count_if(laid.begin(), laid.end(), [](engine::SceneObject* t) { return t->ActiveInHierarchy(); }));
     }
     EXPECT_EQ(pool::GrowthsAfterFill(), growths) << "the trail pool cloned in play";
     EXPECT_GT(mostAtOnce, 60u) << "a pair every other frame for the 1.2 s a trail fades";
+    EXPECT_EQ(allocations, 0);
 }
 
 TEST_F(PlayerSteering, PointerInputOutsidePlayingIsIgnored) {
