@@ -19,7 +19,7 @@ TrafficSpawner::SegmentFilling TrafficSpawner::DrawFilling() const {
 
 // --- pools ---------------------------------------------------------------------------------
 
-void TrafficSpawner::FillPools(const PoolSizes& sizes) {
+void TrafficSpawner::FillPools(const TrafficPoolSizes& sizes) {
     arePoolsFilled_ = true;
     // Cars of every template in turn: a free car is taken whatever its template.
     pool::Fill(listCarControl, sizes.cars, "traffic car", [&](std::size_t i) -> const engine::SceneObject* {

@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "game/flow/RunWorld.h"
+#include "game/traffic/TrafficPoolSizes.h"
 
 namespace engine {
 class ParticleSystem;
@@ -58,19 +59,9 @@ public:
     void PlayCarBurningParticle(const engine::Vector3& pos, engine::Transform& parent) override;
     void PlayMoneyExplodeParticle(const engine::Vector3& pos) override;
 
-    // How many members each pool holds before play: the road builder works them out from the
-    // game's rules (game/world/PoolBounds.h). A pool's peak in this engine's earlier runs wins
-    // when larger (ObjectPool.h).
-    struct PoolSizes {
-        std::size_t cars = 0;
-        std::size_t moneyPacks = 0;
-        std::size_t healthPacks = 0;
-        std::size_t carFires = 0;
-        std::size_t moneyBursts = 0;
-    };
     // Fills every pool to its size; without it (a rig without a road) the start step fills them
     // to their peaks only.
-    void FillPools(const PoolSizes& sizes);
+    void FillPools(const TrafficPoolSizes& sizes);
 
     // Every traffic car this spawner has made, in the order it made them (which is their order
     // among the scene's roots); the pooled ones are inactive.
@@ -93,7 +84,7 @@ private:
     // pools first: every pool to the size it reached in this engine's earlier runs.
     void Start() override { FillPoolsOnce(); }
     void FillPoolsOnce() {
-        if (!arePoolsFilled_) FillPools(PoolSizes{});
+        if (!arePoolsFilled_) FillPools(TrafficPoolSizes{});
     }
     bool arePoolsFilled_ = false;
 

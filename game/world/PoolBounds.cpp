@@ -59,14 +59,14 @@ PoolBounds BoundPools(const PlayRules& rules) {
         thrown = carsPerSegment * (std::ceil(std::min(fastest * flightSeconds / length, kMostMembers)) + 1.0);
     }
     bounds.thrownCars = Members(thrown);
-    bounds.cars = Members(onTheRoad + thrown);
-    bounds.carFires = bounds.thrownCars;
-    bounds.moneyPacks = rules.hasMoneyPacks && spots > 0.0 ? Members(segmentsWithPickups) : 0;
-    bounds.healthPacks = rules.hasHealthPacks && spots > 0.0 ? Members(segmentsWithPickups) : 0;
+    bounds.traffic.cars = Members(onTheRoad + thrown);
+    bounds.traffic.carFires = bounds.thrownCars;
+    bounds.traffic.moneyPacks = rules.hasMoneyPacks && spots > 0.0 ? Members(segmentsWithPickups) : 0;
+    bounds.traffic.healthPacks = rules.hasHealthPacks && spots > 0.0 ? Members(segmentsWithPickups) : 0;
     // Packs are a segment apart but for two neighbours' packs on facing spot rows.
-    if (bounds.moneyPacks > 0 && length > 0.0) {
+    if (bounds.traffic.moneyPacks > 0 && length > 0.0) {
         const double passedUnits = fastest * Positive(rules.moneyBurstSeconds);
-        bounds.moneyBursts = Members(std::floor(std::min(passedUnits / length, kMostMembers)) + 2.0);
+        bounds.traffic.moneyBursts = Members(std::floor(std::min(passedUnits / length, kMostMembers)) + 2.0);
     }
     return bounds;
 }

@@ -5,7 +5,7 @@
 // the rules from its own settings, the traffic spawner's, the player's car and the recycler:
 //
 //   PlayRules rules;  rules.segmentsAhead = firstPathNumber;  rules.segmentLengthUnits = ...;
-//   const PoolBounds bounds = BoundPools(rules);   // bounds.cars, bounds.lampsPerSide, ...
+//   const PoolBounds bounds = BoundPools(rules);   // bounds.traffic.cars, bounds.lampsPerSide, ...
 //
 // The rules behind each bound:
 //   - segments: the scene's own and segmentsAhead stand at once, and one more while the
@@ -31,6 +31,8 @@
 
 #include <cstddef>
 
+#include "game/traffic/TrafficPoolSizes.h"
+
 struct PlayRules {
     int segmentsAhead = 0;             // segments placed ahead of the scene's own
     float segmentLengthUnits = 0.0f;   // along the road
@@ -54,12 +56,8 @@ struct PoolBounds {
     std::size_t segments = 0;  // the scene's own included
     std::size_t groundPiecesPerSide = 0;  // of each environment
     std::size_t lampsPerSide = 0;
-    std::size_t cars = 0;  // on the road and thrown
-    std::size_t thrownCars = 0;
-    std::size_t moneyPacks = 0;
-    std::size_t healthPacks = 0;
-    std::size_t carFires = 0;
-    std::size_t moneyBursts = 0;
+    std::size_t thrownCars = 0;  // of traffic.cars
+    TrafficPoolSizes traffic;
 };
 
 // Every count is 0 or more whatever the rules hold (negative or absurd values count as none).

@@ -232,7 +232,7 @@ void RoadBuilder::FillPools() {
     pool::Fill(listLeftLamp, bounds.lampsPerSide, "left lamp", [&](std::size_t) { return leftLampPrefab.Get(); });
     pool::Fill(listRightLamp, bounds.lampsPerSide, "right lamp", [&](std::size_t) { return rightLampPrefab.Get(); });
     if (TrafficSpawner* traffic = segmentTemplate != nullptr ? segmentTemplate->spawner.Get() : nullptr) {
-        traffic->FillPools({bounds.cars, bounds.moneyPacks, bounds.healthPacks, bounds.carFires, bounds.moneyBursts});
+        traffic->FillPools(bounds.traffic);
     }
 }
 

@@ -48,35 +48,35 @@ TEST(PoolBounds, EachPoolHoldsWhatTheRulesLetStandAtOnce) {
         // 7 segments stand; a car drives 15 x 155 / 25 = 93 units before the recycler catches
         // it, outliving two more segments than the 8 whose pickups stand: 30 on the road. A car
         // thrown up at 60 units/s flies 12.3 s, while the car at 80 passes 17 segments: 54.
-        {"the game's tuning", [](PlayRules&) {}, {7, 7, 4, 84, 54, 8, 8, 54, 3}},
+        {"the game's tuning", [](PlayRules&) {}, {7, 7, 4, 54, {84, 8, 8, 54, 3}}},
         {"at a slowest speed of 80 a car drives 36 units: one more segment",
-         [](PlayRules& r) { r.slowestPlayerUnitsPerSecond = 80.0f; }, {7, 7, 4, 81, 54, 8, 8, 54, 3}},
+         [](PlayRules& r) { r.slowestPlayerUnitsPerSecond = 80.0f; }, {7, 7, 4, 54, {81, 8, 8, 54, 3}}},
         {"a car as fast as the player's car gives no bound beyond the standing segments",
-         [](PlayRules& r) { r.carSpeedUnitsPerSecond = 40.0f; }, {7, 7, 4, 78, 54, 8, 8, 54, 3}},
-        {"cars standing still", [](PlayRules& r) { r.carSpeedUnitsPerSecond = 0.0f; }, {7, 7, 4, 78, 54, 8, 8, 54, 3}},
+         [](PlayRules& r) { r.carSpeedUnitsPerSecond = 40.0f; }, {7, 7, 4, 54, {78, 8, 8, 54, 3}}},
+        {"cars standing still", [](PlayRules& r) { r.carSpeedUnitsPerSecond = 0.0f; }, {7, 7, 4, 54, {78, 8, 8, 54, 3}}},
         {"no more cars on a segment than it has spots",
          [](PlayRules& r) {
              r.mostCarsPerSegment = 6;
              r.spotsPerSegment = 2;
          },
-         {7, 7, 4, 56, 36, 8, 8, 36, 3}},
+         {7, 7, 4, 36, {56, 8, 8, 36, 3}}},
         // Thrown up at 15 units/s: 3.2 s in the air, 5 segments passed.
         {"a car of 2 kg flies a quarter as fast", [](PlayRules& r) { r.carMassKilograms = 2.0f; },
-         {7, 7, 4, 48, 18, 8, 8, 18, 3}},
+         {7, 7, 4, 18, {48, 8, 8, 18, 3}}},
         {"without gravity a thrown car has no bound", [](PlayRules& r) { r.gravityUnitsPerSecondSquared = 0.0f; },
-         {7, 7, 4, 30, 0, 8, 8, 0, 3}},
+         {7, 7, 4, 0, {30, 8, 8, 0, 3}}},
         {"three segments ahead: an odd count of lamps rounds up", [](PlayRules& r) { r.segmentsAhead = 3; },
-         {5, 5, 3, 78, 54, 6, 6, 54, 3}},
+         {5, 5, 3, 54, {78, 6, 6, 54, 3}}},
         {"no pickups: no packs and no bursts",
          [](PlayRules& r) {
              r.hasMoneyPacks = false;
              r.hasHealthPacks = false;
          },
-         {7, 7, 4, 84, 54, 0, 0, 54, 0}},
+         {7, 7, 4, 54, {84, 0, 0, 54, 0}}},
         {"a burst outlasting three segments at the top speed", [](PlayRules& r) { r.moneyBurstSeconds = 2.5f; },
-         {7, 7, 4, 84, 54, 8, 8, 54, 5}},
+         {7, 7, 4, 54, {84, 8, 8, 54, 5}}},
         {"no spots: nothing placed on the road",
-         [](PlayRules& r) { r.spotsPerSegment = 0; }, {7, 7, 4, 0, 0, 0, 0, 0, 0}},
+         [](PlayRules& r) { r.spotsPerSegment = 0; }, {7, 7, 4, 0, {0, 0, 0, 0, 0}}},
         {"absurd values count as none",
          [](PlayRules& r) {
              r.segmentsAhead = -3;
@@ -85,7 +85,7 @@ TEST(PoolBounds, EachPoolHoldsWhatTheRulesLetStandAtOnce) {
              r.moneyBurstSeconds = -1.0f;
              r.carMassKilograms = -1.0f;
          },
-         {2, 2, 1, 0, 0, 3, 3, 0, 0}},
+         {2, 2, 1, 0, {0, 3, 3, 0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,12 +95,12 @@ TEST(PoolBounds, EachPoolHoldsWhatTheRulesLetStandAtOnce) {
         EXPECT_EQ(bounds.segments, c.expected.segments);
         EXPECT_EQ(bounds.groundPiecesPerSide, c.expected.groundPiecesPerSide);
         EXPECT_EQ(bounds.lampsPerSide, c.expected.lampsPerSide);
-        EXPECT_EQ(bounds.cars, c.expected.cars);
+        EXPECT_EQ(bounds.traffic.cars, c.expected.traffic.cars);
         EXPECT_EQ(bounds.thrownCars, c.expected.thrownCars);
-        EXPECT_EQ(bounds.moneyPacks, c.expected.moneyPacks);
-        EXPECT_EQ(bounds.healthPacks, c.expected.healthPacks);
-        EXPECT_EQ(bounds.carFires, c.expected.carFires);
-        EXPECT_EQ(bounds.moneyBursts, c.expected.moneyBursts);
+        EXPECT_EQ(bounds.traffic.moneyPacks, c.expected.traffic.moneyPacks);
+        EXPECT_EQ(bounds.traffic.healthPacks, c.expected.traffic.healthPacks);
+        EXPECT_EQ(bounds.traffic.carFires, c.expected.traffic.carFires);
+        EXPECT_EQ(bounds.traffic.moneyBursts, c.expected.traffic.moneyBursts);
     }
 }
 
@@ -110,7 +110,7 @@ TEST(PoolBounds, ACarBarelySlowerThanThePlayersCarOrBarelyHeavierThanNothingIsBo
     rules.segmentsAhead = std::numeric_limits<int>::max();
     rules.carMassKilograms = std::numeric_limits<float>::denorm_min();
     const PoolBounds bounds = BoundPools(rules);
-    EXPECT_EQ(bounds.cars, 512u);
+    EXPECT_EQ(bounds.traffic.cars, 512u);
     EXPECT_EQ(bounds.segments, 512u);
     EXPECT_EQ(bounds.thrownCars, 512u);
 }
